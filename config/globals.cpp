@@ -1,0 +1,10 @@
+// Program-lifetime storage of the configuration subsystem.
+#include "config/lang_def.h"
+#include "config/settings_block.h"
+
+sys_settings g_sys_settings;
+std::int16_t g_default_sysfile = 1;
+
+lang_def g_lang_defs[kMaxLangDefs];
+macro_rec g_macro_tbl[kMaxMacros];
+int g_macro_slot = -1;

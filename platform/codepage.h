@@ -1,0 +1,30 @@
+// Code-page conversion between the program's internal encoding (Shift_JIS as
+// Windows code page 932) and Unicode forms. Conversion never fails: a byte
+// sequence that is not valid in the source encoding becomes U+FFFD, and a
+// character that the target cannot hold becomes '?', as the Windows
+// conversions do, so that a count or compare is never stopped by it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// CP932 lead byte: 0x81-0x9F and 0xE0-0xFC.
+inline bool is_cp932_lead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// UTF-8 to CP932. When lossless is given it is set to false if any character
+// was invalid or had no CP932 form (and so became '?').
+std::string utf8_to_cp932(std::string_view text, bool* lossless = nullptr);
+// CP932 to UTF-8.
+std::string cp932_to_utf8(std::string_view text);
+// UTF-16 code units (given as bytes in the stated byte order) to CP932.
+std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool big_endian,
+                           bool* lossless = nullptr);
+// CP932 to UTF-16 in native order.
+std::u16string cp932_to_utf16(std::string_view text);
+
+}  // namespace platform

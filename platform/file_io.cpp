@@ -1,0 +1,138 @@
+// Files through stdio, with paths converted from CP932 to UTF-8 and the
+// Windows text-mode translation done by hand.
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/codepage.h"
+
+namespace platform {
+
+namespace {
+
+bool os_path(const char* path, std::string& out) {
+  if (path == nullptr || *path == '\0') return false;
+  out = cp932_to_utf8(path);
+  return true;
+}
+
+}  // namespace
+
+std::FILE* open_file(const char* path, const char* mode) {
+  std::string p;
+  if (!os_path(path, p)) return nullptr;
+  std::string m(mode);
+  if (m.find('b') == std::string::npos) m += 'b';
+  struct stat st;
+  // fopen succeeds on folders for reading; a folder is never a file here.
+  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  return std::fopen(p.c_str(), m.c_str());
+}
+
+char* text_gets(char* buf, int size, std::FILE* f) {
+  if (size <= 0) return nullptr;
+  int n = 0;
+  while (n < size - 1) {
+    int c = getc_unlocked(f);
+    if (c == EOF) break;
+    if (c == '\r') {
+      int d = getc_unlocked(f);
+      if (d == '\n') {
+        c = '\n';
+      } else if (d != EOF) {
+        ungetc(d, f);
+      }
+    }
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buf[n] = '\0';
+  if (n == 0) return nullptr;
+  return buf;
+}
+
+int text_write(std::FILE* f, const char* data, std::size_t len) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    if (data[i] != '\n') continue;
+    if (i > start && std::fwrite(data + start, 1, i - start, f) != i - start) return -1;
+    if (std::fwrite("\r\n", 1, 2, f) != 2) return -1;
+    start = i + 1;
+  }
+  if (len > start && std::fwrite(data + start, 1, len - start, f) != len - start) return -1;
+  if (std::ferror(f)) return -1;
+  return static_cast<int>(len);
+}
+
+int text_puts(std::FILE* f, const char* s) { return text_write(f, s, std::strlen(s)); }
+
+int text_printf(std::FILE* f, const char* fmt, ...) {
+  char small[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  if (n < 0) return -1;
+  if (static_cast<std::size_t>(n) < sizeof small) return text_write(f, small, static_cast<std::size_t>(n));
+  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  va_start(ap, fmt);
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  va_end(ap);
+  return text_write(f, big.data(), static_cast<std::size_t>(n));
+}
+
+int close_file(std::FILE* f) {
+  if (f == nullptr) return -1;
+  return std::fclose(f) == 0 ? 0 : -1;
+}
+
+int remove_file(const char* path) {
+  std::string p;
+  if (!os_path(path, p)) return -1;
+  return std::remove(p.c_str()) == 0 ? 0 : -1;
+}
+
+int rename_file(const char* from, const char* to) {
+  std::string a, b;
+  if (!os_path(from, a) || !os_path(to, b)) return -1;
+  return std::rename(a.c_str(), b.c_str()) == 0 ? 0 : -1;
+}
+
+int file_exists(const char* path) {
+  std::string p;
+  struct stat st;
+  if (!os_path(path, p) || ::stat(p.c_str(), &st) != 0) return 0;
+  return S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int folder_exists(const char* path) {
+  std::string p;
+  struct stat st;
+  if (!os_path(path, p) || ::stat(p.c_str(), &st) != 0) return 0;
+  return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int make_folders(const char* path) {
+  std::string p;
+  if (!os_path(path, p)) return -1;
+  for (std::size_t i = 1; i <= p.size(); ++i) {
+    if (i != p.size() && p[i] != '/') continue;
+    std::string part = p.substr(0, i);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return -1;
+  }
+  struct stat st;
+  return (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 0 : -1;
+}
+
+long long file_size_of(const char* path) {
+  std::string p;
+  struct stat st;
+  if (!os_path(path, p) || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// File access for the whole program. Paths inside the program are CP932
+// texts; these functions convert them to the operating system's UTF-8 before
+// calling it. Text-mode helpers keep the Windows runtime's convention so that
+// files stay byte-identical with the Windows program's: CR LF on disk, LF in
+// memory (a lone CR stays a CR).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace platform {
+
+// Opens a file with an fopen mode ("rb", "wb", "ab", ...; every file is opened
+// as binary, text translation is done by the text_* helpers). Returns nullptr
+// when the file cannot be opened or the path cannot be converted.
+std::FILE* open_file(const char* path, const char* mode);
+
+// Reads a text-mode line the way fgets does: at most size-1 bytes, up to and
+// including the first LF, NUL-terminated; a CR LF pair on disk reads as one LF.
+// Returns buf, or nullptr at end of file with nothing read.
+char* text_gets(char* buf, int size, std::FILE* f);
+
+// Writes len bytes in text mode (each LF becomes CR LF). Returns len, or -1
+// when the write failed.
+int text_write(std::FILE* f, const char* data, std::size_t len);
+// Writes a NUL-terminated text in text mode; returns its length or -1.
+int text_puts(std::FILE* f, const char* s);
+// fprintf in text mode: returns the number of bytes formatted, or -1 when
+// formatting or writing failed.
+int text_printf(std::FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Closes a file; 0, or -1 when the final flush failed.
+int close_file(std::FILE* f);
+
+// 0 when the file was removed, -1 otherwise.
+int remove_file(const char* path);
+// Renames over an existing target; 0 or -1.
+int rename_file(const char* from, const char* to);
+// 1 when the path names an existing regular file, else 0.
+int file_exists(const char* path);
+// 1 when the path names an existing folder, else 0.
+int folder_exists(const char* path);
+// Creates the folder and any missing parents; 0, or -1 when one cannot be made.
+int make_folders(const char* path);
+// The size of a regular file in bytes, or -1 when it cannot be read.
+long long file_size_of(const char* path);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/file_io.h"
+
+#include "platform/codepage.h"
+#include "platform/system.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(TextMode, WriteTurnsLfIntoCrLfAndReadTurnsItBack) {
+  test::ScratchDir dir;
+  std::string path = dir.file("t.txt");
+  std::FILE* f = platform::open_file(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(platform::text_puts(f, "a\nb\rc\n"), 6);
+  EXPECT_GT(platform::text_printf(f, "%d\n", 42), 0);
+  EXPECT_EQ(platform::close_file(f), 0);
+  EXPECT_EQ(test::read_bytes(path), "a\r\nb\rc\r\n42\r\n");
+
+  f = platform::open_file(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buf[16];
+  ASSERT_NE(platform::text_gets(buf, sizeof buf, f), nullptr);
+  EXPECT_STREQ(buf, "a\n");
+  ASSERT_NE(platform::text_gets(buf, sizeof buf, f), nullptr);
+  EXPECT_STREQ(buf, "b\rc\n");  // a lone CR stays inside the line
+  ASSERT_NE(platform::text_gets(buf, 3, f), nullptr);
+  EXPECT_STREQ(buf, "42");  // cut at size - 1, like fgets
+  ASSERT_NE(platform::text_gets(buf, sizeof buf, f), nullptr);
+  EXPECT_STREQ(buf, "\n");
+  EXPECT_EQ(platform::text_gets(buf, sizeof buf, f), nullptr);
+  platform::close_file(f);
+}
+
+TEST(TextMode, CrAtEndOfFileStays) {
+  test::ScratchDir dir;
+  std::string path = dir.file("t.txt");
+  test::write_bytes(path, "x\r");
+  std::FILE* f = platform::open_file(path.c_str(), "r");
+  char buf[16];
+  ASSERT_NE(platform::text_gets(buf, sizeof buf, f), nullptr);
+  EXPECT_STREQ(buf, "x\r");
+  platform::close_file(f);
+}
+
+TEST(Files, FoldersAreNotOpenedAsFiles) {
+  test::ScratchDir dir;
+  EXPECT_EQ(platform::open_file(dir.path().c_str(), "rb"), nullptr);
+  EXPECT_EQ(platform::open_file("", "rb"), nullptr);
+  EXPECT_EQ(platform::folder_exists(dir.path().c_str()), 1);
+  EXPECT_EQ(platform::file_exists(dir.path().c_str()), 0);
+}
+
+TEST(Files, MakeFoldersCreatesParents) {
+  test::ScratchDir dir;
+  std::string deep = dir.file("a/b/c");
+  EXPECT_EQ(platform::make_folders(deep.c_str()), 0);
+  EXPECT_EQ(platform::folder_exists(deep.c_str()), 1);
+  test::write_bytes(dir.file("f"), "x");
+  EXPECT_EQ(platform::make_folders(dir.file("f/g").c_str()), -1);
+}
+
+TEST(Files, Cp932PathsReachTheFileSystemAsUtf8) {
+  test::ScratchDir dir;
+  std::string utf8_name = dir.file("\xE8\xA1\xA8.txt");  // U+8868, 0x95 0x5C in CP932
+  test::write_bytes(utf8_name, "abc");
+  std::string cp932 = platform::utf8_to_cp932(utf8_name);
+  EXPECT_NE(cp932.find("\x95\x5C"), std::string::npos);
+  EXPECT_EQ(platform::file_size_of(cp932.c_str()), 3);
+  platform::file_time t{};
+  EXPECT_EQ(platform::last_write_time(cp932.c_str(), &t), 0);
+  EXPECT_GT(t.high, 0u);
+}
+
+TEST(FileTime, MissingFileLeavesOutUntouched) {
+  platform::file_time t{7, 9};
+  EXPECT_EQ(platform::last_write_time("/no/such/file", &t), -1);
+  EXPECT_EQ(t.low, 7u);
+  EXPECT_EQ(t.high, 9u);
+}
+
+TEST(TempFile, CreatesAFileWithThePrefix) {
+  test::ScratchDir dir;
+  char name[600];
+  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", name, sizeof name), 0);
+  EXPECT_EQ(std::string(name).rfind(dir.path() + "/pav", 0), 0u);
+  EXPECT_EQ(platform::file_exists(name), 1);
+  char tiny[8];
+  EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), -1);
+  EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), -1);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Shared test helpers: a scratch folder per test, file helpers, and
+// recording fakes of the window interfaces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/progress.h"
+#include "platform/user_message.h"
+
+namespace test {
+
+// A fresh folder for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = std::filesystem::temp_directory_path() / ("mirto_test_" + std::to_string(::getpid())) / name;
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  std::string path() const { return path_.string(); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream f(path, std::ios::binary);
+  f << bytes;
+}
+
+inline std::string read_bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class RecordingMessages : public platform::UserMessages {
+ public:
+  RecordingMessages() { previous_ = platform::set_user_messages(this); }
+  ~RecordingMessages() override { platform::set_user_messages(previous_); }
+  void warning(const char* text) override { warnings.emplace_back(text); }
+  bool ask_yes_no(const char* text) override {
+    questions.emplace_back(text);
+    return answer;
+  }
+  std::vector<std::string> warnings;
+  std::vector<std::string> questions;
+  bool answer = false;
+
+ private:
+  platform::UserMessages* previous_;
+};
+
+class RecordingProgress : public platform::Progress {
+ public:
+  void set_range(int minimum, int maximum) override {
+    range_min = minimum;
+    range_max = maximum;
+    position = minimum;
+  }
+  void set_position(int p) override { position = p; }
+  void set_label(const char* text) override { labels.emplace_back(text); }
+  void pump() override {
+    ++pumps;
+    if (on_pump) on_pump(pumps);
+  }
+  int range_min = 0, range_max = 0, position = 0, pumps = 0;
+  std::vector<std::string> labels;
+  std::function<void(int)> on_pump;
+};
+
+}  // namespace test
