@@ -4,7 +4,7 @@
 #include "config/byte_class.h"
 #include "config/text_utils.h"
 
-char g_pending_modname[256];
+char g_pending_name[256];
 
 namespace {
 
@@ -13,9 +13,9 @@ inline bool ends_line(unsigned char c) { return c == 0 || c == '\r' || c == '\n'
 }  // namespace
 
 int modname_get(int mode, const char* line, const char* keyword) {
-  constexpr int kMaxName = static_cast<int>(sizeof g_pending_modname) - 1;
+  constexpr int kMaxName = static_cast<int>(sizeof g_pending_name) - 1;
   int taken = 0;
-  g_pending_modname[0] = '\0';
+  g_pending_name[0] = '\0';
   const auto* l = reinterpret_cast<const unsigned char*>(line ? line : "");
   const auto* k = reinterpret_cast<const unsigned char*>(keyword ? keyword : "");
   if (k[0] == 0) return 0;  // no keyword: no name
@@ -45,9 +45,9 @@ int modname_get(int mode, const char* line, const char* keyword) {
     } else if (c == '"') {
       if (++quotes == 2) break;
     } else if (taken < kMaxName) {
-      g_pending_modname[taken++] = static_cast<char>(c);
+      g_pending_name[taken++] = static_cast<char>(c);
     }
   }
-  g_pending_modname[taken] = '\0';
+  g_pending_name[taken] = '\0';
   return 0;
 }

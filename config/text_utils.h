@@ -106,12 +106,12 @@ const char* find_nocase(int mode, const char* text, const char* pattern);
 int is_identifier_boundary(const char* p, int length, int position);
 // Finds keyword in line (up to its NUL, CR or LF; mode 1 ignores ASCII
 // case) and stores the word after it, at most 255 bytes, in
-// g_pending_modname: a double-quoted word may hold blanks, which are left
+// g_pending_name: a double-quoted word may hold blanks, which are left
 // out. The name is empty when the keyword is empty or not found. Returns 0.
 int modname_get(int mode, const char* line, const char* keyword);
 
 // The module name that modname_get found last (module cutting reads it).
-extern char g_pending_modname[256];
+extern char g_pending_name[256];
 
 // ---- window placement ----
 

@@ -149,9 +149,9 @@ TEST(ModnameGet, TakesTheWordAfterTheKeyword) {
       {0, "Sub " + std::string(300, 'n'), "Sub", std::string(255, 'n')},
   };
   for (const Case& c : cases) {
-    copy_cut(g_pending_modname, "stale");  // every call rewrites the name
+    copy_cut(g_pending_name, "stale");  // every call rewrites the name
     EXPECT_EQ(modname_get(c.mode, c.line.c_str(), c.keyword), 0);
-    EXPECT_EQ(std::string(g_pending_modname), c.expected) << c.line;
+    EXPECT_EQ(std::string(g_pending_name), c.expected) << c.line;
   }
 }
 
