@@ -50,6 +50,11 @@ int create_temp_file(const char* folder, const char* prefix, char* out, std::siz
   std::string os = cp932_to_utf8(name);
   int fd = ::mkstemp(os.data());
   if (fd < 0) return -1;
+  // mkstemp makes the file private; give it the mode any new file gets, as
+  // the file may become a user's settings or report file by a rename.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
   if (!copy_out(utf8_to_cp932(os), out, size)) {
     ::unlink(os.c_str());

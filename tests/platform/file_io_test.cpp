@@ -4,6 +4,8 @@
 #include "platform/system.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(TextMode, WriteTurnsLfIntoCrLfAndReadTurnsItBack) {
@@ -87,6 +89,21 @@ TEST(TempFile, CreatesAFileWithThePrefix) {
   char tiny[8];
   EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), -1);
   EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TempFile, GetsTheModeOfAnyNewFile) {
+  test::ScratchDir dir;
+  char name[600];
+  mode_t old = ::umask(022);
+  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "t", name, sizeof name), 0);
+  ::umask(old);
+  struct stat st;
+  ASSERT_EQ(::stat(name, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace

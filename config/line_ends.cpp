@@ -1,0 +1,61 @@
+// Line ends by the line separation code (0 CR LF, 1 CR, 2 LF, 3 AUTO, where
+// AUTO reads LF after a lone CR was turned into LF), masking a text while its
+// lines stay, and the UTF-8 byte-order mark. All work in place.
+#include "config/text_utils.h"
+
+int is_line_end(const char* p, int code) {
+  switch (code) {
+    case 0:
+      return (p[0] == '\r' && p[1] == '\n') ? 1 : 0;
+    case 1:
+      return p[0] == '\r' ? 1 : 0;
+    case 2:
+    case 3:
+      return p[0] == '\n' ? 1 : 0;
+    default:
+      return -1;
+  }
+}
+
+int cut_line_end(char* buffer, int length, int code) {
+  if (code < 0 || code > 3) return 0;
+  for (int i = 0; i < length; ++i) {
+    if (code == 0) {
+      // Both bytes of the pair must lie inside the range.
+      if (buffer[i] == '\r' && i + 1 < length && buffer[i + 1] == '\n') {
+        buffer[i] = '\0';
+        buffer[i + 1] = '\0';
+        ++i;
+      }
+    } else if (is_line_end(buffer + i, code) == 1) {
+      buffer[i] = '\0';
+    }
+  }
+  return 0;
+}
+
+int normalize_cr_to_lf(char* buffer, int length, int code) {
+  if (code != 3) return 0;
+  for (int i = 0; i < length; ++i) {
+    if (buffer[i] != '\r') continue;
+    if (i + 1 < length && buffer[i + 1] == '\n')
+      ++i;  // a CR LF pair stays whole
+    else
+      buffer[i] = '\n';
+  }
+  return 0;
+}
+
+int mask_except_line_ends(char* buffer, char ch, int length) {
+  for (int i = 0; i < length; ++i)
+    if (buffer[i] != '\r' && buffer[i] != '\n') buffer[i] = ch;
+  return 0;
+}
+
+int strip_utf8_bom(char* buffer) {
+  auto* b = reinterpret_cast<unsigned char*>(buffer);
+  // Tested byte by byte so that a shorter text is never read past its NUL.
+  if (b[0] != 0xEF || b[1] != 0xBB || b[2] != 0xBF) return 0;
+  b[0] = b[1] = b[2] = 0;
+  return 1;
+}

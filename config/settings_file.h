@@ -1,0 +1,48 @@
+// The system settings file (duzizavi.dat in the program folder, or another
+// file that the user or an auto-execution file names): the settings block as
+// key lines, each followed by its value line. This file owns the 70 keys with
+// their ranges and load defaults, the loader, the writer, the pre-load
+// defaults and the rule that decides which file is the current settings file
+// (g_default_sysfile).
+#pragma once
+
+#include <cstdio>
+
+#include "config/key_file.h"
+
+constexpr int kDuzizaviKeyCount = 70;
+
+// The keys with their handlers, and in the same order their parameter rows.
+extern const key_rec duzizavi_key_tbl[kDuzizaviKeyCount];
+extern const prm_rec duzizavi_prm_tbl[kDuzizaviKeyCount];
+
+// The [EXTFILE] handler: reads the count line (outside 0..100 it reads as 0),
+// then one path line of at most 520 bytes per entry, taking each path's
+// last-write time; a list shorter than its count ends with the count of the
+// paths read. Entries from the count upward are left as they were. Returns 0.
+int prm_read_extfile(std::FILE* file, const prm_rec* prm);
+
+// Loads a settings file over the block; null or empty means the default file.
+// Loading any path other than the default one first saves the current
+// settings to the default file (unless "/ml" was given and while the default
+// file is the current one) and makes it no longer current. Returns 0 when the
+// file was opened and at least one key line was recognised, -1 when it cannot
+// be opened (the block is unchanged) or holds no known key line.
+int duzizavi_load(const char* path);
+
+// Writes the block to a settings file; null or empty means the default file.
+// The file is replaced only when every write succeeded: a failed write shows
+// "Unable to save system data as lack of disk space." and leaves the previous
+// file as it was. Returns -1 when the file cannot be created (no message),
+// else 0 (also after a failed write, which it reports itself).
+int duzizavi_save(const char* path);
+
+// Sets the keys that a save may leave out to the values their absence means:
+// WEBFLG -1, the counts and positions 0, the texts empty, EXTPATH the program
+// folder. Returns 0.
+int duzizavi_load_defaults();
+
+// The file that a save opens for writing (path, "w"). Tests replace it to make
+// writes fail; nullptr restores the default. Returns the previous opener.
+using settings_file_opener = std::FILE* (*)(const char* path, const char* mode);
+settings_file_opener set_settings_file_opener(settings_file_opener opener);

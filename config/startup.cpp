@@ -1,0 +1,66 @@
+// Program folder, TEMP folder, command-line switch and help file path.
+#include "config/startup.h"
+
+#include <cstring>
+#include <string>
+
+#include "config/fixed_text.h"
+#include "platform/system.h"
+
+char g_program_folder[kPathSize];
+const char* g_temp_folder = g_program_folder;
+std::int16_t g_ml_mode = 0;
+
+namespace {
+
+bool equals_ignoring_ascii_case(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+int parse_command_line(int argc, const char* const* argv) {
+  g_ml_mode = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr && equals_ignoring_ascii_case(argv[i], "/ml")) g_ml_mode = 1;
+  }
+  return 0;
+}
+
+int set_program_folder_from(const char* exe_path) {
+  g_program_folder[0] = '\0';
+  if (exe_path == nullptr) return 0;
+  const char* last = std::strrchr(exe_path, platform::kPathSeparator);
+  if (last == nullptr) return 0;
+  const auto len = static_cast<std::size_t>(last - exe_path);
+  if (len >= sizeof g_program_folder) return 0;
+  std::memcpy(g_program_folder, exe_path, len);
+  g_program_folder[len] = '\0';
+  return 0;
+}
+
+int init_folders(int mode) {
+  if (mode != 0) return 0;
+  char exe[4096];
+  if (platform::executable_path(exe, sizeof exe) == 0) {
+    set_program_folder_from(exe);
+  } else {
+    g_program_folder[0] = '\0';
+  }
+  const char* temp = platform::temp_variable();
+  g_temp_folder = temp != nullptr ? temp : g_program_folder;
+  g_default_sysfile = 1;
+  return 0;
+}
+
+int help_file_path(char* out, std::size_t size) {
+  const std::string path = std::string(g_program_folder) + "/vidazudor.oza";
+  copy_if_fits(out, size, path.c_str());
+  return 0;
+}

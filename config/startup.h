@@ -1,0 +1,35 @@
+// Start-up facts that every relative file name hangs on: the program folder,
+// the folder of temporary files, the "/ml" switch of the command line and the
+// help file path. They are fixed once, before any window exists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "config/settings_block.h"
+
+// The folder of the running executable without a trailing '/' (empty for an
+// executable in the root folder).
+extern char g_program_folder[kPathSize];
+// The folder of temporary files: the value of TEMP when it is set, else
+// g_program_folder itself (not a copy).
+extern const char* g_temp_folder;
+// 1 when the command line holds "/ml": the default settings file is not saved
+// before another one is loaded, nor the keyword history.
+extern std::int16_t g_ml_mode;
+
+// Sets g_ml_mode to 1 when any parameter after the program's own path equals
+// "/ml" ignoring ASCII case (the whole parameter), else to 0. Returns 0.
+int parse_command_line(int argc, const char* const* argv);
+
+// Sets g_program_folder to everything before the last '/' of exe_path (empty
+// when the folder does not fit the buffer or the path has no '/'). Returns 0.
+int set_program_folder_from(const char* exe_path);
+
+// Mode 0: sets g_program_folder from the executable's path, g_temp_folder and
+// g_default_sysfile = 1. Any other mode does nothing. Returns 0.
+int init_folders(int mode);
+
+// out = program folder + "/vidazudor.oza", or empty when that does not fit in
+// size bytes. Returns 0.
+int help_file_path(char* out, std::size_t size);
