@@ -6,14 +6,14 @@
 #include "config/lang_def_file.h"
 
 #include <charconv>
-#include <climits>
 #include <cstring>
 
 #include "config/fixed_text.h"
+#include "config/key_file.h"
 #include "config/lang_def.h"
-#include "config/pending_shim.h"
 #include "config/settings_access.h"
 #include "config/settings_block.h"
+#include "config/startup.h"
 #include "config/text_utils.h"
 #include "platform/file_io.h"
 
@@ -35,22 +35,8 @@ int loaded_count() {
 
 void clear_slot(int slot) { std::memset(&g_lang_defs[slot], 0, sizeof(lang_def)); }
 
-// The runtime's decimal conversion: leading white space, one sign, digits up
-// to the first other byte; no digits give 0. Out-of-range values saturate.
-int to_int(const char* s) {
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-  bool negative = false;
-  if (*s == '+' || *s == '-') negative = (*s++ == '-');
-  long long v = 0;
-  for (; *s >= '0' && *s <= '9'; ++s) {
-    v = v * 10 + (*s - '0');
-    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+// The runtime's decimal conversion (saturating), as the key files read it.
+int to_int(const char* s) { return key_file_atoi(s); }
 
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 

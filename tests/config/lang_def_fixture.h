@@ -10,7 +10,7 @@
 #include "config/fixed_text.h"
 #include "config/lang_def.h"
 #include "config/lang_def_file.h"
-#include "config/pending_shim.h"
+#include "config/startup.h"
 #include "config/settings_block.h"
 #include "test_support.h"
 

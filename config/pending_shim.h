@@ -1,4 +1,0 @@
-// TEMPORARY: stands in for declarations of branches not merged yet.
-#pragma once
-#include "config/settings_block.h"
-extern char g_program_folder[kPathSize];
