@@ -12,7 +12,7 @@ namespace {
 using test::LangDefTest;
 
 TEST_F(LangDefTest, ReadlineCutsSkipsTheRestAndPassesOverCommentLines) {
-  std::string path = dir.file("lines.txt");
+  std::string path = dir_.file("lines.txt");
   test::write_bytes(path, std::string(130, 'a') + "\r\n//+-skipped\r\n//+\r\n//+-\r\n\r\nlast");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -30,7 +30,7 @@ TEST_F(LangDefTest, ReadlineCutsSkipsTheRestAndPassesOverCommentLines) {
 }
 
 TEST_F(LangDefTest, ReadlineKeepsLinesApartWhenALineHoldsNulBytes) {
-  std::string path = dir.file("nul.txt");
+  std::string path = dir_.file("nul.txt");
   test::write_bytes(path, std::string("ab\0cd\r\nnext\r\n", 13));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   char buf[127];
@@ -122,7 +122,7 @@ TEST_F(LangDefTest, CommentHeaders) {
     for (int i = 0; i < c.end_count; ++i) lines.push_back("end");
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
-    test::write_bytes(dir.file("h.edt"), text);
+    test::write_bytes(dir_.file("h.edt"), text);
     ASSERT_EQ(edt_load("h.edt", -1), 0) << c.header;
     const comment_rec& r = d().comments[0];
     EXPECT_EQ(r.end_count, c.end_count) << c.header;
@@ -206,7 +206,7 @@ TEST_F(LangDefTest, MultiStatementItemsCheckTheirTokenItem) {
     edt_clear_all();
     std::string text;
     for (auto& l : c.lines) text += l + "\r\n";
-    test::write_bytes(dir.file("m.edt"), text);
+    test::write_bytes(dir_.file("m.edt"), text);
     EXPECT_EQ(edt_load("m.edt", -1), c.result) << text;
   }
   edt_clear_all();
@@ -253,7 +253,7 @@ TEST_F(LangDefTest, ModuleHeadJudges) {
     edt_clear_all();
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
-    test::write_bytes(dir.file("h.edt"), text);
+    test::write_bytes(dir_.file("h.edt"), text);
     EXPECT_EQ(edt_load("h.edt", -1), -1) << text;
   }
   // Lines missing at the end of the file leave zeros and do not reject it.
@@ -422,7 +422,7 @@ TEST_F(LangDefTest, MacroLoadIsSilentWithoutAFileOrASlot) {
   ASSERT_EQ(load("m.edt", {"[EXTNAME]", "m", "[MACRO]", "1", "X,3"}), 0);
   EXPECT_EQ(edt_macro_load(5), 0);
   EXPECT_EQ(g_macro_slot, -1);
-  std::remove(dir.file("m.edt").c_str());
+  std::remove(dir_.file("m.edt").c_str());
   g_macro_tbl[0].value = 42;
   EXPECT_EQ(edt_macro_load(0), 0);
   EXPECT_EQ(g_macro_tbl[0].value, 42);

@@ -37,12 +37,12 @@ TEST_F(LangDefTest, LoadResultsForSlotsAndFiles) {
 }
 
 TEST_F(LangDefTest, RelativePathsAreTakenFromTheProgramFolder) {
-  test::write_bytes(dir.file("lang/sub.edt"), "[EXTNAME]\r\nsub\r\n");
-  test::write_bytes(dir.file("elsewhere/abs.edt"), "[EXTNAME]\r\nabs\r\n");
+  test::write_bytes(dir_.file("lang/sub.edt"), "[EXTNAME]\r\nsub\r\n");
+  test::write_bytes(dir_.file("elsewhere/abs.edt"), "[EXTNAME]\r\nabs\r\n");
   edt("bare.edt", {"[EXTNAME]", "bare"});
   EXPECT_EQ(edt_load("bare.edt", -1), 0);
   EXPECT_EQ(edt_load("lang/sub.edt", -1), 0);
-  const std::string abs = dir.file("elsewhere/abs.edt");
+  const std::string abs = dir_.file("elsewhere/abs.edt");
   EXPECT_EQ(edt_load(abs.c_str(), -1), 0);
   EXPECT_EQ(count(), 3);
   EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "lang/sub.edt");
@@ -113,12 +113,12 @@ TEST_F(LangDefTest, ReloadReparsesChangedFilesAndDeletesTheOnesThatFail) {
   EXPECT_EQ(changed, 0);
 
   edt("a.edt", {"[EXTNAME]", "a", "[NONUM]", "1"});
-  touch_later(dir.file("a.edt"), 10);
+  touch_later(dir_.file("a.edt"), 10);
   edt("b.edt", {"[EXTNAME]", "C"});  // now clashes with c
-  touch_later(dir.file("b.edt"), 10);
+  touch_later(dir_.file("b.edt"), 10);
   edt("c.edt", {"[EXTNAME]", "c", "[SPCCOUNT]", "1"});
-  touch_later(dir.file("c.edt"), 10);
-  std::filesystem::remove(dir.file("d.edt"));  // no file time: left as it is
+  touch_later(dir_.file("c.edt"), 10);
+  std::filesystem::remove(dir_.file("d.edt"));  // no file time: left as it is
 
   EXPECT_EQ(edt_reload_changed(&changed), -1);
   EXPECT_EQ(changed, 1);
@@ -185,7 +185,7 @@ class FakeList : public EdtListView {
 };
 
 TEST_F(LangDefTest, TheListShowsNumberNameAndFileAndKeepsTheSelection) {
-  test::write_bytes(dir.file("lang/c.edt"), "[EXTNAME]\r\nc\r\n");
+  test::write_bytes(dir_.file("lang/c.edt"), "[EXTNAME]\r\nc\r\n");
   edt("my.cpp.edt", {"[EXTNAME]", "cpp"});
   edt("noext", {"[EXTNAME]", "h"});
   ASSERT_EQ(edt_load("lang/c.edt", -1), 0);
