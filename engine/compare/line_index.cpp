@@ -15,15 +15,40 @@ struct line_form {
   std::int32_t length;
 };
 
+// Upper-cases the ASCII letters a..z among eight bytes at once; other bytes,
+// those of 0x80 and above included, stay.
+inline std::uint64_t fold8(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  const std::uint64_t low7 = w & ~high;
+  const std::uint64_t at_least_a = low7 + (0x80 - 'a') * ones;  // high bit set where low7 >= 'a'
+  const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * ones;  // high bit set where low7 > 'z'
+  const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
+  return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+inline std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 32);
+}
+
+// Hashes eight bytes at a time; the last word is padded with zero bytes.
 std::uint64_t hash_form(line_form f, bool ignore_case) {
-  std::uint64_t h = 14695981039346656037ull;
-  const auto* p = reinterpret_cast<const unsigned char*>(f.text);
-  if (ignore_case) {
-    for (std::int32_t i = 0; i < f.length; ++i) h = (h ^ fold(p[i])) * 1099511628211ull;
-  } else {
-    for (std::int32_t i = 0; i < f.length; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(f.length);
+  const char* p = f.text;
+  std::int32_t n = f.length;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h, ignore_case ? fold8(w) : w);
   }
-  return h ^ (h >> 29);
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, static_cast<std::size_t>(n));
+    h = mix(h, ignore_case ? fold8(w) : w);
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
 }
 
 bool same_form(line_form a, line_form b, bool ignore_case) {
@@ -56,11 +81,6 @@ void split_lines(const char* text, std::int32_t length, int delimit, std::vector
 
 }  // namespace
 
-std::int32_t line_ids::next_with(std::int32_t ident, std::int32_t from) const {
-  const std::int32_t* p = occ_from(ident, from);
-  return p == occ_end(ident) ? count : *p;
-}
-
 const std::int32_t* line_ids::occ_from(std::int32_t ident, std::int32_t from) const {
   return std::lower_bound(occ_pos + occ_start[ident], occ_end(ident), from);
 }
@@ -91,33 +111,42 @@ bool line_pair_index::build(const char* after, int after_len, const char* before
     while (capacity < total * 2) capacity *= 2;
     const std::size_t mask = capacity - 1;
 
-    // Open addressing over identities; identity 0 is the empty line.
-    std::vector<std::int32_t> slots(capacity, -1);
-    std::vector<std::uint64_t> ident_hash;
+    // Open addressing over identities; identity 0 is the empty line. A slot
+    // holds the hash's high half and the identity + 1 (0: free), so that a
+    // probe reads one word. The hashes are computed first, so that the slot of
+    // a line a few lines ahead can be fetched while this one is looked up.
+    std::vector<std::uint64_t> slots(capacity, 0);
     std::vector<line_form> ident_form;
-    ident_hash.reserve(total);
     ident_form.reserve(total);
-    auto intern = [&](line_form f) {
-      const std::uint64_t h = hash_form(f, ignore_case);
+    auto intern = [&](line_form f, std::uint64_t h) {
+      const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
       std::size_t slot = h & mask;
-      for (; slots[slot] >= 0; slot = (slot + 1) & mask) {
-        const std::int32_t ident = slots[slot];
-        if (ident_hash[ident] == h && same_form(ident_form[ident], f, ignore_case)) return ident;
+      for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = slots[slot];
+        const auto ident = static_cast<std::int32_t>((entry & 0xFFFFFFFFull) - 1);
+        if ((entry & 0xFFFFFFFF00000000ull) == tag && same_form(ident_form[ident], f, ignore_case)) return ident;
       }
-      const auto ident = static_cast<std::int32_t>(ident_hash.size());
-      slots[slot] = ident;
-      ident_hash.push_back(h);
+      const auto ident = static_cast<std::int32_t>(ident_form.size());
+      slots[slot] = tag | static_cast<std::uint64_t>(ident + 1);
       ident_form.push_back(f);
       return ident;
     };
-    intern(line_form{"", 0});
+    const line_form empty{"", 0};
+    intern(empty, hash_form(empty, ignore_case));
+    constexpr std::size_t kAhead = 8;
     for (int k = 0; k < 2; ++k) {
-      sides_[k].id.resize(forms[k].size());
-      for (std::size_t i = 0; i < forms[k].size(); ++i) sides_[k].id[i] = intern(forms[k][i]);
+      const std::size_t n = forms[k].size();
+      std::vector<std::uint64_t> hashes(n);
+      for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_form(forms[k][i], ignore_case);
+      sides_[k].id.resize(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&slots[hashes[i + kAhead] & mask]);
+        sides_[k].id[i] = intern(forms[k][i], hashes[i]);
+      }
     }
 
     // Each side's line numbers grouped by identity (counting sort keeps them ascending).
-    const std::size_t idents = ident_hash.size();
+    const std::size_t idents = ident_form.size();
     for (side& s : sides_) {
       s.occ_start.assign(idents + 1, 0);
       for (std::int32_t ident : s.id) ++s.occ_start[ident + 1];

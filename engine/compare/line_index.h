@@ -21,8 +21,6 @@ struct line_ids {
 
   // The identity at a line number; the end (count) reads as the empty line.
   std::int32_t at(std::int32_t line) const { return line < count ? id[line] : 0; }
-  // The first line number from `from` on whose identity is `ident`, or count.
-  std::int32_t next_with(std::int32_t ident, std::int32_t from) const;
   // The line numbers of identity `ident` from `from` on, up to occ_end(ident).
   const std::int32_t* occ_from(std::int32_t ident, std::int32_t from) const;
   const std::int32_t* occ_end(std::int32_t ident) const { return occ_pos + occ_start[ident + 1]; }

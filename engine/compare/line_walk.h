@@ -13,9 +13,10 @@
 // and none(p) for "no line"; end_a/end_b (at or beyond the side's end);
 // step_a/step_b (the next line, a position at the end stays); eq(a, b) (the
 // lines are equal, an end reads as an empty line); swapped() (the same texts
-// with the sides exchanged); kSeeks, and when it is true seek_a(p, q, &prev)
-// (the first position from p on whose line equals q's, or the end; *prev gets
-// the line before it when it moved).
+// with the sides exchanged); kSeeks, and when it is true a type seek_cursor
+// and seek_a(p, q, &prev, &cursor) (the first position from p on whose line
+// equals q's, or the end; *prev gets the line before it when it moved; a
+// cursor starts value-initialised and serves seeks for one q with p growing).
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,7 @@ walk_result auto_walk(const V& v, typename V::pos ca, typename V::pos cb, int ki
   P p = ca, q = cb, prev_p = V::nil();
   int run = 0, first = -1;
   bool rejected = false;
+  [[maybe_unused]] typename V::seek_cursor cursor{};
   // Whether a run that just ended goes back to the candidate (else it rejects).
   auto returns = [&] { return first >= 0 && (weak ? run <= first : run < first); };
   for (;;) {
@@ -101,7 +103,7 @@ walk_result auto_walk(const V& v, typename V::pos ca, typename V::pos cb, int ki
       // Between runs (q is back at cb) a differing line changes nothing once a
       // first run is recorded, so go straight to the next line equal to cb's.
       if (run == 0 && first >= 0 && (weak || first > 0)) {
-        p = v.seek_a(p, q, &prev_p);
+        p = v.seek_a(p, q, &prev_p, &cursor);
         if (v.end_a(p)) continue;
       }
     }
@@ -222,6 +224,7 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
 struct line_ptr_view {
   using pos = const char*;
   static constexpr bool kSeeks = false;
+  struct seek_cursor {};
   const char* a_end;
   const char* b_end;
   int delimit;
@@ -251,8 +254,22 @@ struct line_id_view {
   pos step_b(pos p) const { return p < b->count ? p + 1 : p; }
   bool eq(pos p, pos q) const { return a->at(p) == b->at(q); }
   line_id_view swapped() const { return {b, a}; }
-  pos seek_a(pos p, pos q, pos* prev) const {
-    const pos found = a->next_with(b->at(q), p);
+  // The remaining lines of a whose identity is q's, from the first seek on.
+  struct seek_cursor {
+    const std::int32_t* next = nullptr;
+    const std::int32_t* end = nullptr;
+    bool started = false;
+  };
+  pos seek_a(pos p, pos q, pos* prev, seek_cursor* cursor) const {
+    if (!cursor->started) {
+      cursor->started = true;
+      const std::int32_t ident = b->at(q);
+      cursor->next = a->occ_from(ident, p);
+      cursor->end = a->occ_end(ident);
+    } else {
+      while (cursor->next != cursor->end && *cursor->next < p) ++cursor->next;
+    }
+    const pos found = cursor->next != cursor->end ? *cursor->next : a->count;
     if (found != p) *prev = found - 1;
     return found;
   }
