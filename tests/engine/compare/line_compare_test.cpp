@@ -311,6 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         count_row{"AutoCode", "a\nX\nc\n", "a\nb\nc\n", delimit(3), 1, 0, 2},
         count_row{"CaseIgnored", "ABC\nx\n", "abc\nX\n", ignore_case(1), 0, 0, 2},
         count_row{"CaseKept", "ABC\nx\n", "abc\nx\n", ignore_case(0), 1, 0, 1},
+        // Long lines: letters folded in every position; bytes of 0x80 and above never.
+        count_row{"CaseIgnoredLongLines", "abcdefghijklmnopqrstuvwxyz_0123456789@[`{\nq\xe1\x82\xe1x\n",
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789@[`{\nQ\xc1\x82\xc1X\n", ignore_case(1), 1, 0, 1},
         count_row{"CaseOptionTwoIsExact", "ABC\n", "abc\n", ignore_case(2), 1, 0, 0}),
     [](const ::testing::TestParamInfo<count_row>& info) { return info.param.name; });
 
