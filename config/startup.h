@@ -8,6 +8,9 @@
 
 #include "config/settings_block.h"
 
+// The static-analysis tool's executable in the program folder.
+constexpr const char* kStaticAnalysisTool = "zoridudevo";
+
 // The folder of the running executable without a trailing '/' (empty for an
 // executable in the root folder).
 extern char g_program_folder[kPathSize];

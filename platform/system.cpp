@@ -63,8 +63,16 @@ int create_temp_file(const char* folder, const char* prefix, char* out, std::siz
   return 0;
 }
 
-local_time now_local() {
-  std::time_t t = std::time(nullptr);
+local_time now_local() { return local_time_at(wall_clock_ms()); }
+
+long long wall_clock_ms() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+local_time local_time_at(long long ms) {
+  std::time_t t = static_cast<std::time_t>(ms / 1000);
   std::tm tm{};
   ::localtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};

@@ -41,6 +41,10 @@ struct local_time {
 };
 // The current local time.
 local_time now_local();
+// The wall clock in milliseconds since 1970-01-01 UTC.
+long long wall_clock_ms();
+// The local time of a wall-clock reading.
+local_time local_time_at(long long ms);
 
 // Sleeps for the given number of milliseconds.
 void sleep_ms(int ms);

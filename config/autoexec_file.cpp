@@ -1,0 +1,281 @@
+// Reading and writing auto-execution files, report file names and the run's
+// keyword file.
+#include "config/autoexec_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "config/fixed_text.h"
+#include "config/keyword_state.h"
+#include "config/startup.h"
+#include "config/text_utils.h"
+#include "platform/file_io.h"
+#include "platform/system.h"
+#include "platform/user_message.h"
+
+autoexec_rec g_autoexec;
+char g_auto_stamp[16];
+
+namespace {
+
+std::FILE* g_autoexec_fp = nullptr;
+std::FILE* g_keyword_fp = nullptr;
+
+constexpr const char* kDefaultRslname = "lumo_rslt";
+
+}  // namespace
+
+const key_rec autoexec_key_tbl[kAutoexecKeyCount] = {
+    {"[AFTPATH]", prm_read_str},  {"[BFRPATH]", prm_read_str},  {"[RSLPATH]", prm_read_str},
+    {"[RSLMODE]", prm_read_int},  {"[EXEMODE]", prm_read_int},  {"[RSLNAME]", prm_read_str},
+    {"[MSGMODE]", prm_read_int},  {"[SCHMODE]", prm_read_int},  {"[SCHPATH]", prm_read_str},
+    {"[SCHSLCT]", prm_read_int},  {"[RSLSLCT]", prm_read_int},  {"[PAVLPATH]", prm_read_str},
+    {"[PAVLAUTO]", prm_read_int}, {"[PAVLSLCT]", prm_read_int}, {"[SYSPATH]", prm_read_str},
+};
+
+const prm_rec autoexec_prm_tbl[kAutoexecKeyCount] = {
+    {0, 0, kPathSize, g_autoexec.path},
+    {0, 0, kPathSize, g_autoexec.path},
+    {0, 0, kAutoexecRslpathSize, g_autoexec.rslpath},
+    {-1, 0, 10, &g_autoexec.rslmode},
+    {0, 0, 3, &g_autoexec.exemode},
+    {0, 0, kAutoexecRslnameSize, g_autoexec.rslname},
+    {0, 0, 1, &g_autoexec.msgmode},
+    {0, 0, 5, &g_autoexec.schmode},
+    {0, 0, kPathSize, g_autoexec.schpath},
+    {0, 0, 1, &g_autoexec.schslct},
+    {0, 0, 6, &g_autoexec.rslslct},
+    {0, 0, kPathSize, g_autoexec.pavlpath},
+    {0, 0, 2, &g_autoexec.pavlauto},
+    {0, 0, 6, &g_autoexec.pavlslct},
+    {0, 0, kPathSize, g_autoexec.syspath},
+};
+
+const char* const output_type_tbl[11] = {"csv", "html", "txt", "tag", "csv", "html",
+                                         "txt", "csv", "html", "txt", "csv"};
+
+namespace {
+
+// A file named without a folder lives in the program folder.
+std::string in_program_folder(const char* path) {
+  char folder[kPathSize];
+  if (std::strlen(path) >= kPathSize) return path;
+  path_folder_part(path, folder);
+  if (folder[0] != '\0') return path;
+  return std::string(g_program_folder) + "/" + path;
+}
+
+}  // namespace
+
+int autoexec_reset() {
+  std::memset(&g_autoexec, 0, sizeof g_autoexec);
+  copy_cut(g_autoexec.rslname, kDefaultRslname);
+  return 0;
+}
+
+int autoexec_open(const char* path, int* after_count, int* before_count) {
+  autoexec_reset();
+  autoexec_close();
+  *after_count = 0;
+  *before_count = 0;
+  if (path == nullptr || path[0] == '\0') return -1;
+  const std::string full = in_program_folder(path);
+  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  if (g_autoexec_fp == nullptr) return -1;
+  char entry[kAutoexecEntrySize];
+  int kind = 0;
+  while (autoexec_next(entry, &kind) == 0) {
+    if (kind == kAutoAftpath) ++*after_count;
+    if (kind == kAutoBfrpath) ++*before_count;
+  }
+  g_autoexec.kind = 0;
+  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  return g_autoexec_fp == nullptr ? -1 : 0;
+}
+
+int autoexec_next(char* out, int* kind) {
+  if (g_autoexec_fp == nullptr) return -1;
+  char line[kKeyFileLineMax + 1];
+  if (read_key_file_line(g_autoexec_fp, line, kKeyFileLineMax) != 0) {
+    autoexec_close();
+    g_autoexec.kind = 0;
+    out[0] = '\0';
+    *kind = 0;
+    return 1;
+  }
+  const int key = key_find(line, autoexec_key_tbl, kAutoexecKeyCount);
+  if (key >= 0) {
+    autoexec_key_tbl[key].handler(g_autoexec_fp, &autoexec_prm_tbl[key]);
+    g_autoexec.kind = key + 1;
+    const char* value = "";
+    switch (g_autoexec.kind) {
+      case kAutoAftpath:
+      case kAutoBfrpath: value = g_autoexec.path; break;
+      case kAutoRslpath: value = g_autoexec.rslpath; break;
+      case kAutoSyspath: value = g_autoexec.syspath; break;
+      default: break;
+    }
+    copy_cut(out, kAutoexecEntrySize, value);
+  } else if (g_autoexec.kind >= kAutoAftpath && g_autoexec.kind <= kAutoRslpath) {
+    copy_cut(out, kAutoexecEntrySize, line);
+  } else {
+    out[0] = '\0';
+  }
+  *kind = g_autoexec.kind;
+  return 0;
+}
+
+void autoexec_close() {
+  if (g_autoexec_fp != nullptr) platform::close_file(g_autoexec_fp);
+  g_autoexec_fp = nullptr;
+}
+
+int autoexec_save_tail(std::FILE* f) {
+  const autoexec_rec& a = g_autoexec;
+  int r = 0;
+  if (a.exemode > 0) r |= platform::text_printf(f, "[EXEMODE]\n%d\n", a.exemode);
+  r |= platform::text_printf(f, "[RSLMODE]\n%d\n", a.rslmode);
+  r |= platform::text_printf(f, "[RSLSLCT]\n%d\n", a.rslslct);
+  if (std::strcmp(a.rslname, kDefaultRslname) != 0)
+    r |= platform::text_printf(f, "[RSLNAME]\n%s\n", a.rslname);
+  if (a.rslpath[0] != '\0') r |= platform::text_printf(f, "[RSLPATH]\n%s\n", a.rslpath);
+  if (a.schmode > 0) r |= platform::text_printf(f, "[SCHMODE]\n%d\n", a.schmode);
+  if (a.schpath[0] != '\0') {
+    r |= platform::text_printf(f, "[SCHPATH]\n%s\n", a.schpath);
+    r |= platform::text_printf(f, "[SCHSLCT]\n%d\n", a.schslct);
+  }
+  if (a.pavlpath[0] != '\0') {
+    r |= platform::text_printf(f, "[PAVLAUTO]\n%d\n", a.pavlauto);
+    r |= platform::text_printf(f, "[PAVLSLCT]\n%d\n", a.pavlslct);
+    r |= platform::text_printf(f, "[PAVLPATH]\n%s\n", a.pavlpath);
+  }
+  return r;
+}
+
+namespace {
+
+// Writes the file; join turns a list entry of a side into the line written.
+template <typename Join>
+int write_autoexec(const char* path, const std::vector<std::string>& after,
+                   const std::vector<std::string>& before, platform::Progress& progress,
+                   Join join) {
+  const int rows = static_cast<int>(after.size() + before.size());
+  progress.set_range(0, rows);
+  progress.set_position(0);
+  if (rows == 0) return 0;
+  std::FILE* f = platform::open_file(path, "w");
+  if (f == nullptr) return -1;
+  int r = 0;
+  if (g_autoexec.msgmode == 1) r |= platform::text_puts(f, "[MSGMODE]\n1\n");
+  if (g_autoexec.syspath[0] != '\0') r |= platform::text_printf(f, "[SYSPATH]\n%s\n", g_autoexec.syspath);
+  int position = 0;
+  const std::vector<std::string>* lists[2] = {&after, &before};
+  const char* keys[2] = {"[AFTPATH]\n", "[BFRPATH]\n"};
+  for (int side = 0; side < 2; ++side) {
+    if (lists[side]->empty()) continue;
+    r |= platform::text_puts(f, keys[side]);
+    for (const std::string& entry : *lists[side]) {
+      progress.set_position(++position);
+      progress.pump();
+      const std::string line = join(side, entry);
+      r |= platform::text_printf(f, "%s\n", line.c_str());
+    }
+  }
+  r |= autoexec_save_tail(f);
+  if (platform::close_file(f) != 0) r = -1;
+  if (r < 0) {
+    platform::show_warning("Unable to save the file.");
+    platform::remove_file(path);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int autoexec_save2(const char* path, const std::vector<std::string>& after_folders,
+                   const std::vector<std::string>& before_folders, platform::Progress& progress) {
+  return write_autoexec(path, after_folders, before_folders, progress,
+                        [](int, const std::string& s) { return s; });
+}
+
+int make_result_file_name(char* out) {
+  out[0] = '\0';
+  autoexec_rec& a = g_autoexec;
+  if (a.rslmode < 0 || a.rslmode > 10) return -1;
+  const char* type = output_type_tbl[a.rslmode];
+  // The separator, the 15-byte stamp, the dot and the NUL.
+  const std::size_t fixed = 18 + std::strlen(a.rslpath) + std::strlen(type);
+  const std::size_t total = fixed + std::strlen(a.rslname);
+  if (total >= kPathSize) {
+    if (fixed >= kPathSize) return -1;
+    a.rslname[kPathSize - 1 - fixed] = '\0';
+  }
+  // Wait until the clock has moved on by a second, so that every report of a
+  // run gets a stamp of its own.
+  const long long start = platform::wall_clock_ms();
+  long long now = start;
+  while (now - start < 1000) {
+    platform::sleep_ms(static_cast<int>(1000 - (now - start)));
+    now = platform::wall_clock_ms();
+  }
+  const platform::local_time t = platform::local_time_at(now);
+  auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
+  std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
+                static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
+                two(t.minute), two(t.second));
+  std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
+  return a.rslmode;
+}
+
+const char* output_type_ext(int window, int index) {
+  if (window == 0 && index >= 0 && index <= 9) return output_type_tbl[index];
+  if (window == 1 && index >= 0 && index <= 2) return output_type_tbl[index];
+  if (window == 1 && index >= 3 && index <= 8) return output_type_tbl[index + 1];
+  return "csv";
+}
+
+int keyword_file_open() {
+  if (g_keyword_fp != nullptr) {
+    platform::close_file(g_keyword_fp);
+    g_keyword_fp = nullptr;
+  }
+  if (g_autoexec.schpath[0] == '\0') return -1;
+  g_keyword_fp = platform::open_file(in_program_folder(g_autoexec.schpath).c_str(), "r");
+  return g_keyword_fp == nullptr ? -1 : 0;
+}
+
+int keyword_file_next() {
+  if (g_keyword_fp == nullptr) return -1;
+  char line[kKeyFileLineMax + 1];
+  if (read_key_file_line(g_keyword_fp, line, kKeyFileLineMax) != 0) {
+    platform::close_file(g_keyword_fp);
+    g_keyword_fp = nullptr;
+    return 1;
+  }
+  set_keyword(0, line);
+  set_keyword_slots(line[0] != '\0' ? 1 : 0);
+  return 0;
+}
+
+int autoexec_exemode() { return g_autoexec.exemode; }
+int autoexec_msgmode() { return g_autoexec.msgmode; }
+int autoexec_schmode() { return g_autoexec.schmode; }
+int autoexec_schslct() { return g_autoexec.schslct; }
+int autoexec_rslslct() { return g_autoexec.rslslct; }
+int autoexec_pavlslct() { return g_autoexec.pavlslct; }
+int autoexec_schpath_len() { return static_cast<int>(std::strlen(g_autoexec.schpath)); }
+const char* autoexec_pavlpath() { return g_autoexec.pavlpath; }
+
+int pavlen_auto_enabled() {
+  if (g_autoexec.pavlpath[0] != '\0') {
+    const std::string tool = std::string(g_program_folder) + "/" + kStaticAnalysisTool;
+    std::FILE* f = platform::open_file(tool.c_str(), "rb");
+    if (f != nullptr) {
+      platform::close_file(f);
+      return g_autoexec.pavlauto;
+    }
+  }
+  g_autoexec.pavlauto = 0;
+  return 0;
+}

@@ -1,0 +1,444 @@
+// Text-encoding detection (BOM, NUL bytes on the first lines, ISO-2022-JP
+// escapes, pure ASCII, then three validators that weigh UTF-8, Shift_JIS and
+// EUC-JP against each other) and the small UTF-16 text functions.
+#include "engine/count/text_encoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "config/lang_def.h"
+#include "platform/codepage.h"
+
+char16_t g_utf_pending_name[256];
+
+namespace {
+
+using byte = unsigned char;
+
+const byte* bytes_of(const char* text) { return reinterpret_cast<const byte*>(text); }
+
+constexpr char16_t kCr = u'\r';
+constexpr char16_t kLf = u'\n';
+
+char16_t fold_unit(char16_t u) { return (u >= u'a' && u <= u'z') ? static_cast<char16_t>(u - 0x20) : u; }
+bool is_space_or_tab(char16_t u) { return u == u' ' || u == u'\t'; }
+
+// Whether the escape sequence seq (of len bytes) starts at i and fits within
+// the window.
+bool escape_at(const byte* t, int i, int window, const char* seq, int len) {
+  return i + len <= window && std::memcmp(t + i, seq, static_cast<std::size_t>(len)) == 0;
+}
+
+bool is_continuation(byte b) { return b >= 0x80 && b <= 0xBF; }
+
+// Valid when the scan stopped at the window's end or within its last `slack`
+// bytes.
+int validity(int stop, int window, int slack) { return stop >= window - slack ? 1 : 0; }
+
+}  // namespace
+
+// ---- detection ----
+
+int is_jis_escaped(const char* text, int window) {
+  const byte* t = bytes_of(text);
+  for (int i = 0; i < window; ++i) {
+    if (t[i] > 0x7F) return 0;
+    if (t[i] != 0x1B) continue;
+    if (escape_at(t, i, window, "\x1B(B", 3) || escape_at(t, i, window, "\x1B(J", 3) ||
+        escape_at(t, i, window, "\x1B(I", 3) || escape_at(t, i, window, "\x1B$@", 3) ||
+        escape_at(t, i, window, "\x1B$B", 3) || escape_at(t, i, window, "\x1B$(D", 4) ||
+        escape_at(t, i, window, "\x1B&@\x1B$B", 6))
+      return 1;
+  }
+  return 0;
+}
+
+int is_all_ascii(const char* text, int window) {
+  const byte* t = bytes_of(text);
+  for (int i = 0; i < window; ++i)
+    if (t[i] >= 0x80) return 0;
+  return 1;
+}
+
+int utf8_valid_count(const char* text, int window, int* count) {
+  const byte* t = bytes_of(text);
+  int n = 0;
+  int i = 0;
+  while (i < window) {
+    byte b = t[i];
+    int len = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    if (b >= 0xC0 && b <= 0xDF) {
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;  // EF BB BF (the byte-order mark) is one of these
+    } else if (b >= 0xF0 && b <= 0xF7) {
+      len = 4;
+    } else {
+      break;
+    }
+    if (i + len > window) break;
+    bool ok = true;
+    for (int k = 1; k < len; ++k) ok = ok && is_continuation(t[i + k]);
+    if (!ok) break;
+    n += len;
+    i += len;
+  }
+  *count = n;
+  return validity(i, window, 3);
+}
+
+int sjis_valid_count(const char* text, int window, int* count) {
+  const byte* t = bytes_of(text);
+  int n = 0;
+  int i = 0;
+  while (i < window) {
+    byte b = t[i];
+    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {  // ASCII or half-width kana
+      ++i;
+      continue;
+    }
+    if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) break;
+    if (i + 1 >= window) break;
+    byte trail = t[i + 1];
+    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) break;
+    n += 2;
+    i += 2;
+  }
+  *count = n;
+  return validity(i, window, 1);
+}
+
+int euc_valid_count(const char* text, int window, int* count) {
+  const byte* t = bytes_of(text);
+  auto in = [](byte b, byte lo, byte hi) { return b >= lo && b <= hi; };
+  int n = 0;
+  int i = 0;
+  while (i < window) {
+    byte b = t[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int len = 0;
+    if (in(b, 0xA1, 0xFE)) {
+      if (i + 1 < window && in(t[i + 1], 0xA1, 0xFE)) len = 2;
+    } else if (b == 0x8E) {
+      if (i + 1 < window && in(t[i + 1], 0xA1, 0xDF)) len = 2;
+    } else if (b == 0x8F) {
+      if (i + 2 < window && in(t[i + 1], 0xA1, 0xFE) && in(t[i + 2], 0xA1, 0xFE)) len = 3;
+    }
+    if (len == 0) break;
+    n += len;
+    i += len;
+  }
+  *count = n;
+  return validity(i, window, 2);
+}
+
+int detect_text_encoding(const char* text, std::size_t size, int* is_utf16, int* code) {
+  *is_utf16 = 0;
+  *code = kEncodingAscii;
+  const int n = static_cast<int>(std::min(size, kDetectWindow));
+  const byte* t = bytes_of(text);
+
+  if (n >= 2) {
+    if (t[0] == 0xFF && t[1] == 0xFE) {
+      *is_utf16 = 1;
+      *code = kUtf16Little;
+      return 0;
+    }
+    if (t[0] == 0xFE && t[1] == 0xFF) {
+      *is_utf16 = 1;
+      *code = kUtf16Big;
+      return 0;
+    }
+  }
+
+  // NUL bytes on the first lines: each CR and each LF byte counts, and the
+  // scan ends after the second one. The last NUL seen gives the byte order.
+  int line_ends = 0;
+  for (int i = 0; i < n && line_ends < 2; ++i) {
+    if (t[i] == 0) {
+      *is_utf16 = 1;
+      *code = (i + 1) % 2;
+    } else if (t[i] == '\r' || t[i] == '\n') {
+      ++line_ends;
+    }
+  }
+  if (*is_utf16) return 0;
+
+  if (is_jis_escaped(text, n)) {
+    *code = kEncodingJis;
+    return 0;
+  }
+  if (is_all_ascii(text, n)) return 0;
+
+  int utf8 = 0, sjis = 0, euc = 0;
+  const int utf8_ok = utf8_valid_count(text, n, &utf8);
+  const int sjis_ok = sjis_valid_count(text, n, &sjis);
+  const int euc_ok = euc_valid_count(text, n, &euc);
+  if (!utf8_ok && !sjis_ok && !euc_ok) return 0;
+
+  // The strictly largest count wins, whichever validators were valid; a tie
+  // for the largest leaves the text undetermined.
+  if (euc > sjis && euc > utf8) {
+    *code = kEncodingEuc;
+  } else if (sjis > euc && sjis > utf8) {
+    *code = kEncodingSjis;
+  } else if (utf8 > euc && utf8 > sjis) {
+    *code = kEncodingUtf8;
+  }
+  return 0;
+}
+
+int swap_utf16_bytes(char* text, std::size_t size, int code) {
+  if (code != kUtf16Big || size < 1) return 0;
+  for (std::size_t i = 0; i + 1 < size; i += 2) std::swap(text[i], text[i + 1]);
+  return 0;
+}
+
+// ---- UTF-16 text functions ----
+
+int utf_strip_bom(char16_t* text, int units) {
+  if (units < 1) return 0;
+  if (text[0] == 0xFEFF || text[0] == 0xFFFE) {
+    text[0] = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int utf_normalize_cr_to_lf(char16_t* text, int units, int code) {
+  if (code != 3) return 0;
+  for (int i = 0; i < units; ++i) {
+    if (text[i] != kCr) continue;
+    if (i + 1 < units && text[i + 1] == kLf) {
+      ++i;
+    } else {
+      text[i] = kLf;
+    }
+  }
+  return 0;
+}
+
+int utf_is_line_end(const char16_t* p, int kind) {
+  switch (kind) {
+    case 0: return (p[0] == kCr && p[1] == kLf) ? 1 : 0;
+    case 1: return p[0] == kCr ? 1 : 0;
+    case 2:
+    case 3: return p[0] == kLf ? 1 : 0;
+    default: return -1;
+  }
+}
+
+int utf_blank_fixed_columns(char16_t* text, int length, const lang_def* def, int code) {
+  const int columns = def->stdelbyte;
+  if (columns <= 0) return 0;
+  int column = 0;
+  int i = 0;
+  while (i < length) {
+    const bool crlf_fits = code != 0 || i + 1 < length;
+    if (crlf_fits && utf_is_line_end(text + i, code) == 1) {
+      i += code == 0 ? 2 : 1;
+      column = 0;
+      continue;
+    }
+    if (column < columns) text[i] = 0;
+    ++column;
+    ++i;
+  }
+  return 0;
+}
+
+int utf_str_compare_mode(const char16_t* a, const char16_t* b, int mode) {
+  for (;; ++a, ++b) {
+    char16_t x = *a, y = *b;
+    if (mode == 1) {
+      x = fold_unit(x);
+      y = fold_unit(y);
+    }
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
+
+int utf_match_loose_full(int flags, const char16_t* text, const char16_t* pattern, int* consumed) {
+  int plen = 0;
+  while (pattern[plen] != 0) ++plen;
+  int matched = 0;
+  int used = 0;
+  int blanks = 0;
+  bool failed = false;
+  while (text[used] != 0 && matched < plen && !failed) {
+    char16_t t = text[used];
+    char16_t p = pattern[matched];
+    if (flags & 4) {
+      t = fold_unit(t);
+      p = fold_unit(p);
+    }
+    if (t == p || (is_space_or_tab(t) && is_space_or_tab(p))) {
+      if (is_space_or_tab(t)) ++blanks;
+      ++used;
+      ++matched;
+    } else if (is_space_or_tab(t) && blanks > 0) {
+      ++used;
+    } else {
+      failed = true;
+    }
+  }
+  *consumed = used == 0 ? 1 : used;
+  if (text[0] == 0 && plen > 0) return -1;
+  if (used < plen) return -1;
+  return failed ? -1 : 0;
+}
+
+int utf_match_wildcard(int mode, const char16_t* text, const char16_t* pattern, int* consumed) {
+  int plen = 0;
+  while (pattern[plen] != 0) ++plen;
+  int matched = 0;
+  int used = 0;
+  bool failed = false;
+  while (text[used] != 0 && matched < plen && !failed) {
+    char16_t t = text[used];
+    char16_t p = pattern[matched];
+    char16_t next = pattern[matched + 1];
+    if (mode == 1) {
+      t = fold_unit(t);
+      p = fold_unit(p);
+      next = fold_unit(next);
+    }
+    if (is_space_or_tab(p)) {
+      if (is_space_or_tab(t)) {
+        ++used;
+      } else {
+        ++matched;
+      }
+    } else if (p == u'*') {
+      if (next == t) {
+        ++matched;
+      } else {
+        ++used;
+      }
+    } else if (p == t) {
+      ++used;
+      ++matched;
+    } else {
+      failed = true;
+    }
+  }
+  *consumed = used;
+  if (text[0] == 0 || plen == 0) return -1;
+  if (failed || matched < plen) return -1;
+  return 0;
+}
+
+int utf_modname_get(int mode, const char16_t* line, const char* keyword) {
+  g_utf_pending_name[0] = 0;
+  const std::u16string key = platform::cp932_to_utf16(keyword ? keyword : "");
+  if (key.empty()) return 0;
+  auto same = [mode](char16_t a, char16_t b) {
+    return mode == 1 ? fold_unit(a) == fold_unit(b) : a == b;
+  };
+  auto at_line_end = [](char16_t u) { return u == 0 || u == kCr || u == kLf; };
+
+  // The first occurrence of the keyword on the line; a partial match that
+  // fails restarts at the unit after the one where it began.
+  int after = -1;
+  for (int start = 0; !at_line_end(line[start]) && after < 0; ++start) {
+    std::size_t k = 0;
+    while (k < key.size() && !at_line_end(line[start + k]) && same(line[start + k], key[k])) ++k;
+    if (k == key.size()) after = start + static_cast<int>(k);
+  }
+  if (after < 0) return 0;
+
+  int taken = 0;
+  int quotes = 0;
+  for (int i = after; !at_line_end(line[i]); ++i) {
+    char16_t u = line[i];
+    if (is_space_or_tab(u)) {
+      if (taken > 0 && quotes == 0) break;
+    } else if (u == u'"') {
+      if (++quotes == 2) break;
+    } else if (taken < 255) {
+      g_utf_pending_name[taken++] = u;
+    }
+  }
+  g_utf_pending_name[taken] = 0;
+  return 0;
+}
+
+int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def) {
+  const std::u16string join = platform::cp932_to_utf16(def->stepjoin);
+  if (join.empty()) return 0;
+  int i = line_end;
+  while (i >= 0 && text[i] <= 0x20) --i;
+  const int len = static_cast<int>(join.size());
+  if (i + 1 < len) return 0;
+  return std::equal(join.begin(), join.end(), text + i + 1 - len) ? 1 : 0;
+}
+
+int utf_blank_line_before(char16_t* at, int position) {
+  for (int k = 1; k <= position; ++k) {
+    if (at[-k] == kCr || at[-k] == kLf) break;
+    at[-k] = 0;
+  }
+  return 0;
+}
+
+int utf_string_tag_end_ok(const char16_t* at, int position, int end_length, int check_before) {
+  if (at[end_length] >= 0x21) return -1;
+  if (check_before == 1 && position > 0) {
+    const char16_t before = at[-1];
+    if (before != kCr && before != kLf && before != 0) return -1;
+  }
+  return 0;
+}
+
+int utf_string_tag_end(const char16_t* text, int position, int length, const string_rec* item,
+                       int code, char16_t* end_out) {
+  // The tag terminator: what follows "%s" in the start text cut to 15 bytes.
+  char start[16];
+  std::size_t start_len = strnlen(item->start, 15);
+  std::memcpy(start, item->start, start_len);
+  start[start_len] = '\0';
+  const char* mark = std::strstr(start, "%s");
+  const std::u16string terminator = platform::cp932_to_utf16(mark ? mark + 2 : "");
+  const std::u16string end =
+      platform::cp932_to_utf16(std::string(item->end, strnlen(item->end, sizeof item->end)));
+
+  const int limit = 127 - static_cast<int>(end.size());
+  const int term_len = static_cast<int>(terminator.size());
+  int tag = 0;
+  while (position + tag < length && tag < limit) {
+    const char16_t* p = text + position + tag;
+    if (term_len > 0 && position + tag + term_len <= length &&
+        std::equal(terminator.begin(), terminator.end(), p))
+      break;
+    const bool crlf_fits = code != 0 || position + tag + 1 < length;
+    if (crlf_fits && utf_is_line_end(p, code) == 1) break;
+    ++tag;
+  }
+
+  const std::size_t hole = end.find(u"%s");
+  std::u16string out;
+  if (hole == std::u16string::npos) {
+    out = end;
+  } else {
+    int first = position;
+    int last = position + tag;  // one past the tag
+    while (first < last && text[first] <= 0x2F) ++first;
+    while (last > first && text[last - 1] <= 0x2F) --last;
+    out = end.substr(0, hole);
+    out.append(text + first, text + last);
+    out.append(end.substr(hole + 2));
+  }
+  if (out.size() > 127) out.resize(127);
+  std::copy(out.begin(), out.end(), end_out);
+  end_out[out.size()] = 0;
+  return tag;
+}

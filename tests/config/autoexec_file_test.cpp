@@ -1,0 +1,233 @@
+#include "config/autoexec_file.h"
+
+#include <cstring>
+
+#include "config/keyword_state.h"
+#include "platform/file_io.h"
+#include "settings_fixture.h"
+
+namespace {
+
+using AutoexecFile = test::SettingsFixture;
+
+struct Entry {
+  std::string text;
+  int kind;
+};
+
+std::vector<Entry> read_all() {
+  std::vector<Entry> entries;
+  char out[kAutoexecEntrySize];
+  int kind = -1;
+  while (autoexec_next(out, &kind) == 0) entries.push_back({out, kind});
+  return entries;
+}
+
+TEST_F(AutoexecFile, TwoPassesCountThenDeliverEntries) {
+  test::write_bytes(dir_.file("run.lmc"), "[AFTPATH]\r\n/src/a.c\r\n/src/b.c\r\n[EXEMODE]\r\n2\r\n");
+  int after = -1, before = -1;
+  ASSERT_EQ(autoexec_open("run.lmc", &after, &before), 0);  // found in the program folder
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(g_autoexec.exemode, 2);  // the first pass already ran the handlers
+  std::vector<Entry> e = read_all();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].text, "/src/a.c");
+  EXPECT_EQ(e[0].kind, 1);
+  EXPECT_EQ(e[1].text, "/src/b.c");
+  EXPECT_EQ(e[1].kind, 1);
+  EXPECT_EQ(e[2].text, "");
+  EXPECT_EQ(e[2].kind, 5);
+  char out[kAutoexecEntrySize];
+  int kind;
+  EXPECT_EQ(autoexec_next(out, &kind), -1);  // closed at its end
+}
+
+TEST_F(AutoexecFile, KeyLineAsValueAndLongPaths) {
+  std::string long_path(600, 'p');
+  test::write_bytes(dir_.file("run.lmc"), "junk\n[AFTPATH]\n[BFRPATH]\n\n[BFRPATH]\n" + long_path +
+                                              "\n" + long_path + "\n[RSLMODE]\n11\n");
+  int after = 0, before = 0;
+  ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+  EXPECT_EQ(after, 2);   // "[BFRPATH]" taken as the first after-change path, then an empty line
+  EXPECT_EQ(before, 2);
+  std::vector<Entry> e = read_all();
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0].kind, 0);  // a line before the first key
+  EXPECT_EQ(e[1].text, "[BFRPATH]");
+  EXPECT_EQ(e[1].kind, 1);
+  EXPECT_EQ(e[2].text, "");
+  EXPECT_EQ(e[2].kind, 1);
+  EXPECT_EQ(e[3].text, "");  // a first path of 600 bytes does not fit its buffer
+  EXPECT_EQ(e[3].kind, 2);
+  EXPECT_EQ(e[4].text, long_path);  // a further path line may be longer
+  EXPECT_EQ(e[5].kind, 4);
+  EXPECT_EQ(g_autoexec.rslmode, -1);  // out of range: the load default
+}
+
+TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
+  g_autoexec.exemode = 3;
+  int a = 5, b = 5;
+  EXPECT_EQ(autoexec_open("none.lmc", &a, &b), -1);
+  EXPECT_EQ(g_autoexec.exemode, 0);
+  EXPECT_STREQ(g_autoexec.rslname, "lumo_rslt");
+}
+
+TEST_F(AutoexecFile, SaveReadsBackToTheSameRecord) {
+  autoexec_reset();
+  g_autoexec.msgmode = 1;
+  copy_cut(g_autoexec.syspath, "/cfg/s.dat");
+  g_autoexec.exemode = 1;
+  g_autoexec.rslmode = 4;
+  g_autoexec.rslslct = 2;
+  copy_cut(g_autoexec.rslname, "daily");
+  copy_cut(g_autoexec.rslpath, "/out");
+  g_autoexec.schmode = 3;
+  copy_cut(g_autoexec.schpath, "keys.txt");
+  g_autoexec.schslct = 1;
+  copy_cut(g_autoexec.pavlpath, "/pavl");
+  g_autoexec.pavlauto = 0;
+  g_autoexec.pavlslct = 6;
+  const autoexec_rec saved = g_autoexec;
+  test::RecordingProgress progress;
+  std::string file = dir_.file("out.lmc");
+  ASSERT_EQ(autoexec_save2(file.c_str(), {"/a1", "/a2"}, {"/b1"}, progress), 0);
+  EXPECT_EQ(progress.range_max, 3);
+  EXPECT_EQ(progress.pumps, 3);
+  EXPECT_EQ(test::read_bytes(file),
+            "[MSGMODE]\r\n1\r\n[SYSPATH]\r\n/cfg/s.dat\r\n[AFTPATH]\r\n/a1\r\n/a2\r\n[BFRPATH]\r\n/b1\r\n"
+            "[EXEMODE]\r\n1\r\n[RSLMODE]\r\n4\r\n[RSLSLCT]\r\n2\r\n[RSLNAME]\r\ndaily\r\n"
+            "[RSLPATH]\r\n/out\r\n[SCHMODE]\r\n3\r\n[SCHPATH]\r\nkeys.txt\r\n[SCHSLCT]\r\n1\r\n"
+            "[PAVLAUTO]\r\n0\r\n[PAVLSLCT]\r\n6\r\n[PAVLPATH]\r\n/pavl\r\n");
+  int a = 0, b = 0;
+  ASSERT_EQ(autoexec_open(file.c_str(), &a, &b), 0);
+  std::vector<Entry> e = read_all();
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  g_autoexec.kind = saved.kind;
+  // The path buffer is shared by both lists and holds the last one read.
+  EXPECT_STREQ(g_autoexec.path, "/b1");
+  std::memcpy(g_autoexec.path, saved.path, sizeof saved.path);
+  EXPECT_EQ(std::memcmp(&g_autoexec, &saved, sizeof saved), 0);
+}
+
+TEST_F(AutoexecFile, SaveLeavesOutDefaultsAndEmptyLists) {
+  autoexec_reset();
+  test::RecordingProgress progress;
+  std::string file = dir_.file("out.lmc");
+  EXPECT_EQ(autoexec_save2(file.c_str(), {}, {}, progress), 0);
+  EXPECT_EQ(platform::file_exists(file.c_str()), 0);
+  ASSERT_EQ(autoexec_save2(file.c_str(), {"/a"}, {}, progress), 0);
+  EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/a\r\n[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
+  EXPECT_EQ(autoexec_save2(dir_.file("no/such/x.lmc").c_str(), {"/a"}, {}, progress), -1);
+  EXPECT_TRUE(messages_.warnings.empty());
+}
+
+TEST_F(AutoexecFile, FailedWriteDeletesTheFileWithAMessage) {
+  autoexec_reset();
+  test::RecordingProgress progress;
+  std::string file = dir_.file("out.lmc");
+  {
+    test::FileSizeLimit limit(100);
+    EXPECT_EQ(autoexec_save2(file.c_str(), {std::string(200, 'a')}, {}, progress), -1);
+  }
+  ASSERT_EQ(messages_.warnings.size(), 1u);
+  EXPECT_EQ(messages_.warnings[0], "Unable to save the file.");
+  EXPECT_EQ(platform::file_exists(file.c_str()), 0);
+}
+
+TEST_F(AutoexecFile, ResultFileNames) {
+  autoexec_reset();
+  copy_cut(g_autoexec.rslpath, "/out");
+  g_autoexec.rslmode = 1;
+  char a[kPathSize], b[kPathSize];
+  ASSERT_EQ(make_result_file_name(a), 1);
+  ASSERT_EQ(make_result_file_name(b), 1);
+  std::string sa(a), sb(b);
+  ASSERT_EQ(sa.size(), std::strlen("/out/lumo_rslt") + 15 + 5);
+  EXPECT_EQ(sa.rfind("/out/lumo_rslt", 0), 0u);
+  EXPECT_EQ(sa.substr(sa.size() - 5), ".html");
+  EXPECT_NE(sa, sb);  // stamps of one run never repeat
+  EXPECT_EQ(sb.substr(14, 15), std::string(g_auto_stamp));
+
+  g_autoexec.rslmode = 11;
+  EXPECT_EQ(make_result_file_name(a), -1);
+  EXPECT_STREQ(a, "");
+}
+
+TEST_F(AutoexecFile, LongResultNamesAreCutOrRefused) {
+  autoexec_reset();
+  g_autoexec.rslmode = 1;
+  copy_cut(g_autoexec.rslpath, std::string(400, 'd').c_str());
+  copy_cut(g_autoexec.rslname, std::string(255, 'n').c_str());
+  char out[kPathSize];
+  ASSERT_EQ(make_result_file_name(out), 1);
+  EXPECT_EQ(std::strlen(g_autoexec.rslname), 99u);
+  EXPECT_EQ(std::strlen(out), 520u);
+  copy_cut(g_autoexec.rslpath, std::string(503, 'd').c_str());
+  EXPECT_EQ(make_result_file_name(out), -1);
+}
+
+TEST(OutputTypes, ByWindowAndIndex) {
+  EXPECT_STREQ(output_type_ext(1, 3), "csv");
+  EXPECT_STREQ(output_type_ext(1, 4), "html");
+  EXPECT_STREQ(output_type_ext(0, 3), "tag");
+  EXPECT_STREQ(output_type_ext(0, 10), "csv");
+  EXPECT_STREQ(output_type_ext(0, 9), "txt");
+  EXPECT_STREQ(output_type_ext(2, 1), "csv");
+}
+
+TEST_F(AutoexecFile, KeywordFileSetsTheKeywordLineByLine) {
+  autoexec_reset();
+  copy_cut(g_autoexec.schpath, "keys.txt");
+  test::write_bytes(dir_.file("keys.txt"), "alpha\r\n\r\nbeta");
+  ASSERT_EQ(keyword_file_open(), 0);
+  ASSERT_EQ(keyword_file_next(), 0);
+  EXPECT_STREQ(g_keyword, "alpha");
+  EXPECT_EQ(g_keyword_slot_count, 1);
+  ASSERT_EQ(keyword_file_next(), 0);
+  EXPECT_STREQ(g_keyword, "");
+  EXPECT_EQ(g_keyword_slot_count, 0);
+  ASSERT_EQ(keyword_file_next(), 0);
+  EXPECT_STREQ(g_keyword, "beta");
+  EXPECT_EQ(keyword_file_next(), 1);
+  EXPECT_EQ(keyword_file_next(), -1);
+}
+
+TEST_F(AutoexecFile, StaticAnalysisNeedsTheToolAndAFolder) {
+  autoexec_reset();
+  g_autoexec.pavlauto = 2;
+  EXPECT_EQ(pavlen_auto_enabled(), 0);  // no folder
+  EXPECT_EQ(g_autoexec.pavlauto, 0);
+  g_autoexec.pavlauto = 2;
+  copy_cut(g_autoexec.pavlpath, "/pavl");
+  EXPECT_EQ(pavlen_auto_enabled(), 0);  // no tool
+  g_autoexec.pavlauto = 2;
+  test::write_bytes(dir_.file("zoridudevo"), "");
+  EXPECT_EQ(pavlen_auto_enabled(), 2);
+}
+
+TEST(KeywordNext, WordsAndQuotes) {
+  struct Case {
+    const char* text;
+    const char* word;
+    int consumed;
+  } cases[] = {
+      {"  abc def", "abc", 5},
+      {"\"a b\" c", "a b", 5},
+      {"x\"y z\"", "xy z", 6},
+      {"\"\"q", "\"q", 3},  // a quote right after the opening one is a character
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    char slot[kKeywordSize];
+    EXPECT_EQ(keyword_next(c.text, slot), c.consumed) << c.text;
+    EXPECT_STREQ(slot, c.word) << c.text;
+  }
+  char slot[kKeywordSize];
+  std::string long_word(300, 'w');
+  EXPECT_EQ(keyword_next(long_word.c_str(), slot), 300);
+  EXPECT_EQ(std::strlen(slot), 127u);
+}
+
+}  // namespace
