@@ -7,6 +7,7 @@
 
 #include "config/fixed_text.h"
 #include "config/keyword_state.h"
+#include "config/path_join.h"
 #include "config/startup.h"
 #include "config/text_utils.h"
 #include "platform/file_io.h"
@@ -197,6 +198,16 @@ int autoexec_save2(const char* path, const std::vector<std::string>& after_folde
                    const std::vector<std::string>& before_folders, platform::Progress& progress) {
   return write_autoexec(path, after_folders, before_folders, progress,
                         [](int, const std::string& s) { return s; });
+}
+
+int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
+                  const std::vector<std::string>& before_rows, platform::Progress& progress) {
+  return write_autoexec(path, after_rows, before_rows, progress,
+                        [](int side, const std::string& row) {
+                          char full[kPathSize];
+                          path_join(side, row.c_str(), full, 0);
+                          return std::string(full);
+                        });
 }
 
 int make_result_file_name(char* out) {

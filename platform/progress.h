@@ -4,6 +4,8 @@
 // a recording fake.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 class Progress {
@@ -14,6 +16,11 @@ class Progress {
   virtual void set_position(int position) = 0;
   // Shows a CP932 text in the progress label.
   virtual void set_label(const char* text) = 0;
+  // Copies the label's current CP932 text into out, cut to size - 1 bytes and
+  // NUL-terminated. A progress without a readable label gives an empty text.
+  virtual void get_label(char* out, std::size_t size) const {
+    if (size > 0) out[0] = '\0';
+  }
   // Lets the window handle pending events once (so Abort can take effect).
   virtual void pump() = 0;
 };

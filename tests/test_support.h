@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <csignal>
@@ -104,6 +105,12 @@ class RecordingProgress : public platform::Progress {
   }
   void set_position(int p) override { position = p; }
   void set_label(const char* text) override { labels.emplace_back(text); }
+  void get_label(char* out, std::size_t size) const override {
+    if (size == 0) return;
+    std::string current = labels.empty() ? std::string() : labels.back();
+    current = current.substr(0, size - 1);
+    std::memcpy(out, current.c_str(), current.size() + 1);
+  }
   void pump() override {
     ++pumps;
     if (on_pump) on_pump(pumps);

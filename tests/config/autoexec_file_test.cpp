@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/keyword_state.h"
+#include "config/path_join.h"
 #include "platform/file_io.h"
 #include "settings_fixture.h"
 
@@ -121,6 +122,19 @@ TEST_F(AutoexecFile, SaveLeavesOutDefaultsAndEmptyLists) {
   EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/a\r\n[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
   EXPECT_EQ(autoexec_save2(dir_.file("no/such/x.lmc").c_str(), {"/a"}, {}, progress), -1);
   EXPECT_TRUE(messages_.warnings.empty());
+}
+
+TEST_F(AutoexecFile, SaveJoinsListRowsToTheirRoots) {
+  autoexec_reset();
+  copy_cut(g_after_root, "/new");
+  g_before_root[0] = '\0';
+  test::RecordingProgress progress;
+  std::string file = dir_.file("out.lmc");
+  ASSERT_EQ(autoexec_save(file.c_str(), {"a.c", "sub/b.c"}, {"/old/a.c"}, progress), 0);
+  g_after_root[0] = '\0';
+  EXPECT_EQ(test::read_bytes(file),
+            "[AFTPATH]\r\n/new/a.c\r\n/new/sub/b.c\r\n[BFRPATH]\r\n/old/a.c\r\n"
+            "[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
 }
 
 TEST_F(AutoexecFile, FailedWriteDeletesTheFileWithAMessage) {

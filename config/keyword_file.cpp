@@ -1,0 +1,44 @@
+// Loading and saving the keyword history, and remembering a searched keyword.
+#include "config/keyword_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "config/key_file.h"
+#include "config/startup.h"
+#include "platform/file_io.h"
+
+namespace {
+
+std::string keyword_file_path() { return std::string(g_program_folder) + "/mirto_key.dat"; }
+
+}  // namespace
+
+int keyfile_load(keyword_list& combo) {
+  std::FILE* f = platform::open_file(keyword_file_path().c_str(), "r");
+  if (f == nullptr) return -1;
+  combo.text.clear();
+  combo.items.clear();
+  char line[kKeyFileLineMax + 1];
+  while (read_key_file_line(f, line, kKeyFileLineMax) == 0)
+    if (line[0] != '\0') combo.items.emplace_back(line);
+  platform::close_file(f);
+  return 0;
+}
+
+int keyfile_save(const keyword_list& combo) {
+  if (g_ml_mode == 1) return 0;
+  std::FILE* f = platform::open_file(keyword_file_path().c_str(), "w");
+  if (f == nullptr) return -1;
+  for (const std::string& item : combo.items)
+    if (platform::text_printf(f, "%s\n", item.c_str()) < 0) break;
+  platform::close_file(f);
+  return 0;
+}
+
+int keyword_remember(keyword_list& combo) {
+  if (combo.text.empty()) return 0;
+  if (std::find(combo.items.begin(), combo.items.end(), combo.text) == combo.items.end())
+    combo.items.push_back(combo.text);
+  return 0;
+}

@@ -1,0 +1,165 @@
+// Line identities of two texts for the line comparison (see line_index.h).
+#include "engine/compare/line_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+inline unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// A line in the form the comparison sees: its bytes without one trailing CR.
+struct line_form {
+  const char* text;
+  std::int32_t length;
+};
+
+// Upper-cases the ASCII letters a..z among eight bytes at once; other bytes,
+// those of 0x80 and above included, stay.
+inline std::uint64_t fold8(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  const std::uint64_t low7 = w & ~high;
+  const std::uint64_t at_least_a = low7 + (0x80 - 'a') * ones;  // high bit set where low7 >= 'a'
+  const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * ones;  // high bit set where low7 > 'z'
+  const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
+  return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+inline std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 32);
+}
+
+// Hashes eight bytes at a time; the last word is padded with zero bytes.
+std::uint64_t hash_form(line_form f, bool ignore_case) {
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(f.length);
+  const char* p = f.text;
+  std::int32_t n = f.length;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h, ignore_case ? fold8(w) : w);
+  }
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, static_cast<std::size_t>(n));
+    h = mix(h, ignore_case ? fold8(w) : w);
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+bool same_form(line_form a, line_form b, bool ignore_case) {
+  if (a.length != b.length) return false;
+  if (!ignore_case) return a.length == 0 || std::memcmp(a.text, b.text, a.length) == 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(a.text);
+  const auto* q = reinterpret_cast<const unsigned char*>(b.text);
+  for (std::int32_t i = 0; i < a.length; ++i)
+    if (fold(p[i]) != fold(q[i])) return false;
+  return true;
+}
+
+// Splits a cut text into line offsets (one more entry: the length) and line
+// forms, stepping exactly as next_line does.
+void split_lines(const char* text, std::int32_t length, int delimit, std::vector<std::int32_t>& offset,
+                 std::vector<line_form>& forms) {
+  const std::int32_t end_width = delimit == 0 ? 2 : 1;
+  std::int32_t pos = 0;
+  while (pos < length) {
+    const char* s = text + pos;
+    const void* nul = std::memchr(s, '\0', static_cast<std::size_t>(length - pos));
+    std::int32_t n = nul ? static_cast<std::int32_t>(static_cast<const char*>(nul) - s) : length - pos;
+    offset.push_back(pos);
+    std::int32_t form_length = (n > 0 && s[n - 1] == '\r') ? n - 1 : n;
+    forms.push_back({s, form_length});
+    pos = (n + end_width >= length - pos) ? length : pos + n + end_width;
+  }
+  offset.push_back(length);
+}
+
+}  // namespace
+
+const std::int32_t* line_ids::occ_from(std::int32_t ident, std::int32_t from) const {
+  return std::lower_bound(occ_pos + occ_start[ident], occ_end(ident), from);
+}
+
+line_ids line_pair_index::view(const side& s) const {
+  line_ids v;
+  v.id = s.id.data();
+  v.offset = s.offset.data();
+  v.count = static_cast<std::int32_t>(s.id.size());
+  v.occ_start = s.occ_start.data();
+  v.occ_pos = s.occ_pos.data();
+  return v;
+}
+
+bool line_pair_index::build(const char* after, int after_len, const char* before, int before_len, int delimit,
+                            int case_opt) {
+  const bool ignore_case = case_opt == 1;
+  const char* texts[2] = {after, before};
+  const std::int32_t lengths[2] = {texts[0] ? std::max(after_len, 0) : 0, texts[1] ? std::max(before_len, 0) : 0};
+  try {
+    std::vector<line_form> forms[2];
+    for (int k = 0; k < 2; ++k) {
+      sides_[k] = side{};
+      split_lines(texts[k], lengths[k], delimit, sides_[k].offset, forms[k]);
+    }
+    const std::size_t total = forms[0].size() + forms[1].size() + 1;
+    std::size_t capacity = 16;
+    while (capacity < total * 2) capacity *= 2;
+    const std::size_t mask = capacity - 1;
+
+    // Open addressing over identities; identity 0 is the empty line. A slot
+    // holds the hash's high half and the identity + 1 (0: free), so that a
+    // probe reads one word. The hashes are computed first, so that the slot of
+    // a line a few lines ahead can be fetched while this one is looked up.
+    std::vector<std::uint64_t> slots(capacity, 0);
+    std::vector<line_form> ident_form;
+    ident_form.reserve(total);
+    auto intern = [&](line_form f, std::uint64_t h) {
+      const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
+      std::size_t slot = h & mask;
+      for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = slots[slot];
+        const auto ident = static_cast<std::int32_t>((entry & 0xFFFFFFFFull) - 1);
+        if ((entry & 0xFFFFFFFF00000000ull) == tag && same_form(ident_form[ident], f, ignore_case)) return ident;
+      }
+      const auto ident = static_cast<std::int32_t>(ident_form.size());
+      slots[slot] = tag | static_cast<std::uint64_t>(ident + 1);
+      ident_form.push_back(f);
+      return ident;
+    };
+    const line_form empty{"", 0};
+    intern(empty, hash_form(empty, ignore_case));
+    constexpr std::size_t kAhead = 8;
+    for (int k = 0; k < 2; ++k) {
+      const std::size_t n = forms[k].size();
+      std::vector<std::uint64_t> hashes(n);
+      for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_form(forms[k][i], ignore_case);
+      sides_[k].id.resize(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&slots[hashes[i + kAhead] & mask]);
+        sides_[k].id[i] = intern(forms[k][i], hashes[i]);
+      }
+    }
+
+    // Each side's line numbers grouped by identity (counting sort keeps them ascending).
+    const std::size_t idents = ident_form.size();
+    for (side& s : sides_) {
+      s.occ_start.assign(idents + 1, 0);
+      for (std::int32_t ident : s.id) ++s.occ_start[ident + 1];
+      for (std::size_t i = 0; i < idents; ++i) s.occ_start[i + 1] += s.occ_start[i];
+      s.occ_pos.resize(s.id.size());
+      std::vector<std::int32_t> fill(s.occ_start.begin(), s.occ_start.end() - 1);
+      for (std::size_t line = 0; line < s.id.size(); ++line)
+        s.occ_pos[fill[s.id[line]]++] = static_cast<std::int32_t>(line);
+    }
+  } catch (const std::bad_alloc&) {
+    sides_[0] = side{};
+    sides_[1] = side{};
+    return false;
+  }
+  return true;
+}

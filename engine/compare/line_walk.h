@@ -1,0 +1,319 @@
+// The rules of the line comparison, written once over a "view" of the two
+// texts: the lock-step walk, the re-synchronisation search, its tally and the
+// judges. Two views run them:
+//   - line_ptr_view walks the cut texts by line pointers with next_line and
+//     line_equal; it serves the pointer-level functions of line_compare.h and
+//     is the comparison's fallback when no index can be built;
+//   - line_id_view walks line numbers over a line_pair_index, where a line test
+//     is one integer comparison and the next line equal to a given one is found
+//     by a binary search instead of a scan.
+// Both give the same results; the tests check that on random texts.
+//
+// A view V provides: a position type `pos` (one type for both sides); nil()
+// and none(p) for "no line"; end_a/end_b (at or beyond the side's end);
+// step_a/step_b (the next line, a position at the end stays); eq(a, b) (the
+// lines are equal, an end reads as an empty line); swapped() (the same texts
+// with the sides exchanged); kSeeks, and when it is true a type seek_cursor
+// and seek_a(p, q, &prev, &cursor) (the first position from p on whose line
+// equals q's, or the end; *prev gets the line before it when it moved; a
+// cursor starts value-initialised and serves seeks for one q with p growing).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/compare/line_compare.h"
+#include "engine/compare/line_index.h"
+#include "platform/progress.h"
+
+namespace line_walk {
+
+// Which kind of pair ended a search (the tally depends on it).
+enum class pick { after_t_before_k, after_k_before_t, both_fronts, none };
+
+template <class P>
+struct resync_result {
+  P after;           // the accepted after line (or the end)
+  P before;          // the accepted before line (or the end)
+  int after_lines;   // after lines skipped
+  int before_lines;  // before lines skipped
+  pick kind;
+};
+
+// Adds the lines that a search skipped to the counters. Every skipped after
+// line is added; with bdelcflg 1 every skipped before line is deleted, else
+// only the before lines beyond those facing skipped after lines (they count as
+// changed through the added ones), and none when an after front line met an
+// earlier before line.
+inline void tally(int after_lines, int before_lines, pick kind, int bdelcflg, int* added, int* deleted) {
+  *added += after_lines;
+  if (bdelcflg == 1)
+    *deleted += before_lines;
+  else if (kind != pick::after_k_before_t && before_lines > after_lines)
+    *deleted += before_lines - after_lines;
+}
+
+// ---- judges ----
+
+template <class V>
+bool judge_nlines(const V& v, typename V::pos a, typename V::pos b, int n) {
+  if (n <= 0) return true;
+  for (int equal = 0;;) {
+    a = v.step_a(a);
+    b = v.step_b(b);
+    const bool end_a = v.end_a(a), end_b = v.end_b(b);
+    if (end_a || end_b) return end_a && end_b;
+    if (!v.eq(a, b)) return false;
+    if (++equal >= n) return true;
+  }
+}
+
+struct walk_result {
+  bool rejected;
+  int first;  // the first run, -1 when none was recorded
+};
+
+// One walk of an AUTO judge: side a advances from the candidate line ca while
+// side b is matched from the candidate line cb; a stretch of a that repeats
+// b's lines from cb for as long as the first run (AUTO 1), or longer (AUTO 2
+// and 3), rejects. kind is 1, 2 or 3. For AUTO 3 *flag is set when a later
+// run starts right after a line equal to prev_other (the line before cb).
+template <class V>
+walk_result auto_walk(const V& v, typename V::pos ca, typename V::pos cb, int kind, typename V::pos prev_other,
+                      bool* flag) {
+  using P = typename V::pos;
+  const bool weak = kind != 1;
+  P p = ca, q = cb, prev_p = V::nil();
+  int run = 0, first = -1;
+  bool rejected = false;
+  [[maybe_unused]] typename V::seek_cursor cursor{};
+  // Whether a run that just ended goes back to the candidate (else it rejects).
+  auto returns = [&] { return first >= 0 && (weak ? run <= first : run < first); };
+  for (;;) {
+    if (v.end_a(p)) {
+      if (first >= 0) {
+        if (weak ? run > first : run >= first) rejected = true;
+      } else if (run == 0) {
+        if (!v.end_b(q)) rejected = true;
+      } else if (kind == 3 && !v.end_b(q)) {
+        first = run;
+      }
+      break;
+    }
+    if constexpr (V::kSeeks) {
+      // Between runs (q is back at cb) a differing line changes nothing once a
+      // first run is recorded, so go straight to the next line equal to cb's.
+      if (run == 0 && first >= 0 && (weak || first > 0)) {
+        p = v.seek_a(p, q, &prev_p, &cursor);
+        if (v.end_a(p)) continue;
+      }
+    }
+    if (!v.eq(p, q)) {
+      if (returns()) {
+        q = cb;
+        run = 0;
+      } else if (first < 0) {
+        first = run;
+        q = cb;
+        run = 0;
+      } else {
+        rejected = true;
+        break;
+      }
+      prev_p = p;
+      p = v.step_a(p);
+    } else {
+      if (kind == 3 && run == 0 && first >= 0 && !V::none(prev_other) && v.eq(prev_p, prev_other)) *flag = true;
+      ++run;
+      prev_p = p;
+      p = v.step_a(p);
+      q = v.step_b(q);
+      if (v.end_b(q)) {
+        if (returns()) {
+          q = cb;
+          run = 0;
+        } else if (first < 0) {
+          first = run;
+          q = cb;
+          run = 0;
+          // AUTO 3 rejects when b ends inside the first run while a goes on,
+          // but walks on to the end for the flag.
+          if (kind == 3 && !v.end_a(p)) rejected = true;
+        } else {
+          rejected = true;
+          break;
+        }
+      }
+    }
+  }
+  return {rejected, first};
+}
+
+// AUTO 1, 2 or 3 (kind) on the candidate (a, b); prev_a and prev_b are the
+// lines before the candidate lines (nil when none), used by AUTO 3.
+template <class V>
+bool judge_auto(const V& v, typename V::pos a, typename V::pos b, int kind, typename V::pos prev_a,
+                typename V::pos prev_b) {
+  bool flag = false;
+  const walk_result after_walk = auto_walk(v, a, b, kind, prev_b, &flag);
+  if (kind != 3 && after_walk.rejected) return false;
+  const walk_result before_walk = auto_walk(v.swapped(), b, a, kind, prev_a, &flag);
+  if (!after_walk.rejected && !before_walk.rejected) return true;
+  if (kind != 3) return false;
+  return !flag && after_walk.first >= 1 && after_walk.first == before_walk.first;
+}
+
+template <class V>
+bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, typename V::pos prev_a,
+                   typename V::pos prev_b) {
+  if (judge <= 9) return judge_nlines(v, a, b, judge);
+  if (judge == 11) return judge_auto(v, a, b, 2, prev_a, prev_b);
+  if (judge == 12) return judge_auto(v, a, b, 3, prev_a, prev_b);
+  return judge_auto(v, a, b, 1, prev_a, prev_b);
+}
+
+// ---- the search ----
+
+// The search by stages from the differing lines a0 and b0, testing every pair
+// as it goes. In stage k both fronts move one line (a front at its end stays);
+// then, for t = 0 .. k-1, the pair (A t, B front) while A t lies before the
+// after front and the pair (A front, B t) while B t lies before the before
+// front; then the two fronts. The first pair of equal lines that the judge
+// accepts ends the search; when none is, both sides run to their ends. The
+// line before a front is the one it last left; the line before A 0 or B 0 is
+// none. Pumps once per t.
+template <class V>
+resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typename V::pos b0, int judge,
+                                           platform::Progress& progress) {
+  using P = typename V::pos;
+  P fa = a0, fb = b0, prev_fa = V::nil(), prev_fb = V::nil();
+  int na = 0, nb = 0;
+  while (!v.end_a(fa) || !v.end_b(fb)) {
+    if (!v.end_a(fa)) {
+      prev_fa = fa;
+      fa = v.step_a(fa);
+      ++na;
+    }
+    if (!v.end_b(fb)) {
+      prev_fb = fb;
+      fb = v.step_b(fb);
+      ++nb;
+    }
+    P qa = a0, qb = b0, prev_qa = V::nil(), prev_qb = V::nil();
+    for (int t = 0; t < na || t < nb; ++t) {
+      if (t < na && v.eq(qa, fb) && judge_accepts(v, judge, qa, fb, prev_qa, prev_fb))
+        return {qa, fb, t, nb, pick::after_t_before_k};
+      if (t < nb && v.eq(fa, qb) && judge_accepts(v, judge, fa, qb, prev_fa, prev_qb))
+        return {fa, qb, na, t, pick::after_k_before_t};
+      if (t < na) {
+        prev_qa = qa;
+        qa = v.step_a(qa);
+      }
+      if (t < nb) {
+        prev_qb = qb;
+        qb = v.step_b(qb);
+      }
+      progress.pump();
+    }
+    if (v.eq(fa, fb) && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+  }
+  return {fa, fb, na, nb, pick::none};
+}
+
+// ---- views ----
+
+struct line_ptr_view {
+  using pos = const char*;
+  static constexpr bool kSeeks = false;
+  struct seek_cursor {};
+  const char* a_end;
+  const char* b_end;
+  int delimit;
+  int case_opt;
+
+  static pos nil() { return nullptr; }
+  static bool none(pos p) { return p == nullptr; }
+  bool end_a(pos p) const { return p >= a_end; }
+  bool end_b(pos p) const { return p >= b_end; }
+  pos step_a(pos p) const { return p + next_line(p, a_end, delimit); }
+  pos step_b(pos p) const { return p + next_line(p, b_end, delimit); }
+  bool eq(pos a, pos b) const { return line_equal(a, b, case_opt) == 0; }
+  line_ptr_view swapped() const { return {b_end, a_end, delimit, case_opt}; }
+};
+
+struct line_id_view {
+  using pos = std::int32_t;
+  static constexpr bool kSeeks = true;
+  const line_ids* a;
+  const line_ids* b;
+
+  static pos nil() { return -1; }
+  static bool none(pos p) { return p < 0; }
+  bool end_a(pos p) const { return p >= a->count; }
+  bool end_b(pos p) const { return p >= b->count; }
+  pos step_a(pos p) const { return p < a->count ? p + 1 : p; }
+  pos step_b(pos p) const { return p < b->count ? p + 1 : p; }
+  bool eq(pos p, pos q) const { return a->at(p) == b->at(q); }
+  line_id_view swapped() const { return {b, a}; }
+  // The remaining lines of a whose identity is q's, from the first seek on.
+  struct seek_cursor {
+    const std::int32_t* next = nullptr;
+    const std::int32_t* end = nullptr;
+    bool started = false;
+  };
+  pos seek_a(pos p, pos q, pos* prev, seek_cursor* cursor) const {
+    if (!cursor->started) {
+      cursor->started = true;
+      const std::int32_t ident = b->at(q);
+      cursor->next = a->occ_from(ident, p);
+      cursor->end = a->occ_end(ident);
+    } else {
+      while (cursor->next != cursor->end && *cursor->next < p) ++cursor->next;
+    }
+    const pos found = cursor->next != cursor->end ? *cursor->next : a->count;
+    if (found != p) *prev = found - 1;
+    return found;
+  }
+};
+
+// The same search as resync_scan over line numbers: the pairs of a stage that
+// are equal are taken from the identities' line lists in the order of the
+// scan, so that a stage costs two binary searches plus its candidates. Pumps
+// once per stage.
+inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::int32_t a0, std::int32_t b0,
+                                                  int judge, platform::Progress& progress) {
+  const line_ids& A = *v.a;
+  const line_ids& B = *v.b;
+  std::int32_t fa = a0, fb = b0;
+  while (fa < A.count || fb < B.count) {
+    if (fa < A.count) ++fa;
+    if (fb < B.count) ++fb;
+    const int na = fa - a0, nb = fb - b0;
+    const std::int32_t prev_fa = na > 0 ? fa - 1 : -1, prev_fb = nb > 0 ? fb - 1 : -1;
+    // (A t, B front): after lines in [a0, fa) equal to the before front line.
+    const std::int32_t id_fb = B.at(fb), id_fa = A.at(fa);
+    const std::int32_t* at = A.occ_from(id_fb, a0);
+    const std::int32_t* at_end = A.occ_end(id_fb);
+    // (A front, B t): before lines in [b0, fb) equal to the after front line.
+    const std::int32_t* bt = B.occ_from(id_fa, b0);
+    const std::int32_t* bt_end = B.occ_end(id_fa);
+    for (;;) {
+      const bool has_a = at != at_end && *at < fa;
+      const bool has_b = bt != bt_end && *bt < fb;
+      if (!has_a && !has_b) break;
+      if (has_a && (!has_b || *at - a0 <= *bt - b0)) {
+        const std::int32_t line = *at++;
+        if (judge_accepts(v, judge, line, fb, line > a0 ? line - 1 : -1, prev_fb))
+          return {line, fb, line - a0, nb, pick::after_t_before_k};
+      } else {
+        const std::int32_t line = *bt++;
+        if (judge_accepts(v, judge, fa, line, prev_fa, line > b0 ? line - 1 : -1))
+          return {fa, line, na, line - b0, pick::after_k_before_t};
+      }
+    }
+    progress.pump();
+    if (id_fa == id_fb && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+  }
+  return {fa, fb, fa - a0, fb - b0, pick::none};
+}
+
+}  // namespace line_walk
