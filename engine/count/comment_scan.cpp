@@ -96,9 +96,8 @@ int find_nocomment(const char* p, int position, const lang_def* def, int* length
   return find_nocomment(scan_tables_of(def), p, position, length);
 }
 
-int scan_delimited(const scan_tables& t, char* text, int position, int length, int* lines, int code,
-                   int nesting, int mode, int encoding) {
-  if (position >= length || !(t.kinds[ub(text[position])] & kScanComment)) return 0;
+int count_detail::scan_delimited_here(const scan_tables& t, char* text, int position, int length, int* lines,
+                                      int code, int nesting, int mode, int encoding) {
   const lang_def* d = t.def;
   int n = 0;
   if (t.nocomment_start[ub(text[position])] && find_nocomment(t, text + position, position, &n) >= 0) return 0;

@@ -21,8 +21,16 @@
 // every line end passed inside the comment.
 int scan_delimited(char* text, int position, int length, const lang_def* def, int* lines, int code,
                    int nesting, int mode, int encoding);
-int scan_delimited(const scan_tables& t, char* text, int position, int length, int* lines, int code,
-                   int nesting, int mode, int encoding);
+namespace count_detail {
+int scan_delimited_here(const scan_tables& t, char* text, int position, int length, int* lines, int code,
+                        int nesting, int mode, int encoding);
+}
+// Most positions are dismissed by one table read, inline.
+inline int scan_delimited(const scan_tables& t, char* text, int position, int length, int* lines, int code,
+                          int nesting, int mode, int encoding) {
+  if (position >= length || !(t.kinds[static_cast<unsigned char>(text[position])] & kScanComment)) return 0;
+  return count_detail::scan_delimited_here(t, text, position, length, lines, code, nesting, mode, encoding);
+}
 
 // The [COMMENT] item whose start text begins at p (the text at position),
 // -1 when none; mode 1 considers only items with end texts. Writes the

@@ -107,6 +107,32 @@ void drop_empty_shifts(char* first, char* last) {
   if (run && run_has_shift) std::memset(run, 0, last + 1 - run);
 }
 
+// Trailing blanks read from the end of first..last, for the encodings in
+// which that gives the same run as a walk from the start: bytes up to 0x20
+// are never part of a multi-byte character, so only the byte before them
+// can make the two readings differ (a Shift_JIS lead byte that would take
+// the blank as its second byte, the 40 of a full-width blank 81 40, an
+// EUC-JP byte). Returns false, changing nothing, when that byte leaves the
+// reading open; the caller then walks from the start.
+bool trailing_blanks_from_end(char* first, char* last, int encoding) {
+  char* p = last;
+  for (;;) {
+    while (p >= first && ub(*p) <= 0x20) --p;
+    if (encoding == 1 && p - 2 >= first && ub(p[-2]) == 0xE3 && ub(p[-1]) == 0x80 && ub(p[0]) == 0x80) {
+      p -= 3;
+      continue;
+    }
+    break;
+  }
+  if (p >= first) {
+    const unsigned char prev = ub(*p);
+    if (encoding == 2 && (is_sjis_lead(prev) || prev == 0x40)) return false;
+    if (encoding == 3 && prev >= 0x80) return false;
+  }
+  for (char* q = p + 1; q <= last; ++q) *q = 0;
+  return true;
+}
+
 }  // namespace
 
 int count_lines(const char* text, int length, int code, int eof) {
@@ -197,22 +223,7 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
 
 int trim_segment(char* first, char* last, int mode, int encoding) {
   if (last < first) return 0;
-  if (mode != 0 && (encoding == 0 || encoding == 1)) {
-    // Trailing blanks alone, read from the end: in ASCII and UTF-8 a blank
-    // unit can be told from the bytes before it.
-    char* p = last;
-    while (p >= first) {
-      if (ub(*p) <= 0x20) {
-        *p-- = 0;
-      } else if (encoding == 1 && p - 2 >= first && ub(p[-2]) == 0xE3 && ub(p[-1]) == 0x80 && ub(p[0]) == 0x80) {
-        p[-2] = p[-1] = p[0] = 0;
-        p -= 3;
-      } else {
-        break;
-      }
-    }
-    return 0;
-  }
+  if (mode != 0 && encoding != 4 && trailing_blanks_from_end(first, last, encoding)) return 0;
 
   char* run = nullptr;  // the current run of blanks
   bool run_two_byte = false;

@@ -57,9 +57,8 @@ int nocount_end_find(const char* p, int position, const lang_def* def, int item,
   return nocount_end_find(scan_tables_of(def), p, position, item, length);
 }
 
-int scan_nocount(const scan_tables& t, char* text, int position, int length, int* lines, int code, int nesting,
-                 int encoding) {
-  if (position >= length || !(t.kinds[ub(text[position])] & kScanNocount)) return 0;
+int count_detail::scan_nocount_here(const scan_tables& t, char* text, int position, int length, int* lines,
+                                    int code, int nesting, int encoding) {
   int start_len = 0;
   int first = nocount_start_find(t, 0, text + position, position, &start_len);
   if (first < 0) return 0;

@@ -21,8 +21,16 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
 // Length of the region that begins at position (0 when none), blanked.
 int scan_nocount(char* text, int position, int length, const lang_def* def, int* lines, int code, int nesting,
                  int encoding);
-int scan_nocount(const scan_tables& t, char* text, int position, int length, int* lines, int code, int nesting,
-                 int encoding);
+namespace count_detail {
+int scan_nocount_here(const scan_tables& t, char* text, int position, int length, int* lines, int code,
+                      int nesting, int encoding);
+}
+// Most positions are dismissed by one table read, inline.
+inline int scan_nocount(const scan_tables& t, char* text, int position, int length, int* lines, int code,
+                        int nesting, int encoding) {
+  if (position >= length || !(t.kinds[static_cast<unsigned char>(text[position])] & kScanNocount)) return 0;
+  return count_detail::scan_nocount_here(t, text, position, length, lines, code, nesting, encoding);
+}
 
 // The [NOCOUNT] item whose start text begins at p, -1 when none; mode 1
 // considers only items with end texts.

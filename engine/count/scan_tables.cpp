@@ -166,6 +166,17 @@ void build(scan_tables& t, const lang_def* d) {
       if (p.texts[j][0] != 0) add_loose(t.prepro_next[i], static_cast<unsigned char>(p.texts[j][0]), 0);
   }
 
+  for (int i = 0; i < prepro_items(d); ++i) {
+    byte_set& in = t.prepro_inside[i];
+    add_line_end_bytes(in);
+    const bool grouped = further_directives(d->prepros[i]) > 0;
+    if (grouped) in = t.prepro_next[i], add_line_end_bytes(in);
+    for (int b = 0; b < 256; ++b)
+      if ((grouped && (t.prepro_start[b] & t.prepro_with_next)) ||
+          (t.comment_start[b][0] | t.comment_start[b][1]) || t.string_start[b])
+        in.add(static_cast<unsigned char>(b));
+  }
+
   for (int i = 0; i < delstr_items(d); ++i) {
     if (d->delstrs[i][0] == 0) continue;
     byte_set s{};

@@ -69,8 +69,11 @@ struct scan_tables {
   byte_set nocount_inside[64];
   // string_inside: escape and end texts, CR, LF and NUL.
   byte_set string_inside[8];
-  // prepro_next: the further directives of the item.
+  // prepro_next: the further directives of the item. prepro_inside adds
+  // what a group of the item reacts to: nested opening directives (items
+  // with further directives only), comments, strings, CR, LF and NUL.
   byte_set prepro_next[64];
+  byte_set prepro_inside[64];
 };
 
 // The tables of def, rebuilt first when the definition changed since they

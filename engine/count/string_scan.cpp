@@ -80,11 +80,9 @@ int string_tag_end_ok(const char* p, int position, int end_length) {
   return ub(p[end_length]) <= 0x20 ? 1 : 0;
 }
 
-int scan_string_literal(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
-                        int encoding) {
-  if (position >= length) return 0;
+int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,
+                                   int code, int encoding) {
   std::uint8_t mask = t.string_start[ub(text[position])];
-  if (!mask) return 0;
   const lang_def* d = t.def;
   int item = -1, start_len = 0, kind = 0;
   const char* terminator = nullptr;

@@ -15,8 +15,16 @@
 // 0 when none. Adds 1 to *lines for every line end passed.
 int scan_string_literal(char* text, int position, int length, const lang_def* def, int* lines, int code,
                         int encoding);
-int scan_string_literal(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
-                        int encoding);
+namespace count_detail {
+int scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
+                     int encoding);
+}
+// Most positions are dismissed by one table read, inline.
+inline int scan_string_literal(const scan_tables& t, const char* text, int position, int length, int* lines,
+                               int code, int encoding) {
+  if (position >= length || !t.string_start[static_cast<unsigned char>(text[position])]) return 0;
+  return count_detail::scan_string_here(t, text, position, length, lines, code, encoding);
+}
 
 // The kind of a [STRING] item: 1 tagged (its start text, cut to 15 bytes,
 // holds "%s"), else 0 plain. Writes the length of the start text proper (the

@@ -17,8 +17,8 @@ void maybe_pop_class(const lang_def* d, const cntstr_rec& c, class_stack_hook* c
 
 }  // namespace
 
-int token_scan(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
-               class_stack_hook* classes) {
+int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item,
+                                  int* kind, int code, class_stack_hook* classes) {
   *item = -1;
   *kind = 0;
   unsigned char b = ub(*p);

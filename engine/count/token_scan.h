@@ -34,5 +34,17 @@ class class_stack_hook {
 // module cutting scans; null scans without popping.
 int token_scan(const char* p, int position, lang_def* def, int* item, int* kind, int code,
                class_stack_hook* classes);
-int token_scan(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
-               class_stack_hook* classes);
+namespace count_detail {
+int token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
+                    class_stack_hook* classes);
+}
+// Most positions are dismissed by one table read, inline.
+inline int token_scan(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind,
+                      int code, class_stack_hook* classes) {
+  if (!(t.kinds[static_cast<unsigned char>(*p)] & kScanToken)) {
+    *item = -1;
+    *kind = 0;
+    return 0;
+  }
+  return count_detail::token_scan_here(t, def, p, position, item, kind, code, classes);
+}
