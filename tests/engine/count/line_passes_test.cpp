@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "def_builder.h"
+#include "engine/count/comment_scan.h"
+#include "engine/count/nocount_scan.h"
+#include "engine/count/preprocessor.h"
+#include "engine/count/token_scan.h"
 
 namespace {
 
@@ -208,6 +215,88 @@ TEST(BlankFixedColumns, LeadingBytesOfEveryLine) {
   text_buf l(long_line);
   blank_fixed_columns(l.data(), l.length(), d.get(), 2);
   EXPECT_EQ("~~~" + std::string(40000 - 3, 'x') + "\n~~~y", show(l.str()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every pass of a count over random texts made of the bytes that matter
+// (delimiters, directive and token texts, blanks, line ends, Shift_JIS lead
+// bytes, escapes), each in an allocation of exactly its length and five NUL
+// bytes, so that the sanitizer build catches a read or write past them.
+TEST(LinePasses, RandomTextsStayInTheirBuffers) {
+  def_builder d;
+  d.c_like();
+  d.comment("(*", {"*)"}, 8, 1, "(", ")");
+  d.comment("REM", {}, 1 | 4 | 8);
+  d.comment("*", {}, 2, 1);
+  d.nocount("@{", {"}@"}, 0);
+  d.nocount("SKIP", {}, 1 | 8);
+  d.string("<<%s", "%s", "");
+  d.token("{", {"}", "\n"}, 2);
+  d.token("(", {")"}, 1);
+  d.prepro(0, {"#if", "#elif", "#else", "#endif"}, {2, 2, 0, 0});
+  d.prepro(0, {"#ifdef", "#else", "#endif"}, {1, 0, 0});
+  d.prepro(0, {"#define"}, {0});
+  d.nocomment("(**)");
+  d.delstr("END");
+  d->stdelbyte = 2;
+  d->nonum = 1;
+  d->self_index = 42;
+  g_macro_tbl[0] = {"X", 1, 0};
+  d->macro_count = 1;
+  g_macro_slot = 42;
+
+  const char* pieces[] = {"/*", "*/", "//", "\"", "'", "\\", "(*", "*)", "(", ")", "{", "}", "REM", "*", "@{",
+                          "}@",  "SKIP", "<<", "EOF", "#if", "#ifdef", "#elif", "#else", "#endif", "#define",
+                          "X",  "1",    "==", "&&", "!",  " ",   "\t", "\n", "\r", "\r\n", "\x81", "\x83\x7B",
+                          "\x81\x40", "\xE3\x80\x80", "\x1B$B", "!!", "\x1B(B", "END", "a", "0"};
+  unsigned seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string s;
+    int parts = static_cast<int>(next() % 40);
+    for (int k = 0; k < parts; ++k) s += pieces[next() % (sizeof pieces / sizeof *pieces)];
+    const int code = static_cast<int>(next() % 4);
+    const int encoding = static_cast<int>(next() % 5);
+    const int nesting = static_cast<int>(next() % 2);
+    SCOPED_TRACE(show(s));
+    int length = static_cast<int>(s.size());
+    std::unique_ptr<char[]> buf(new char[length + 5]);
+    std::memcpy(buf.get(), s.data(), length);
+    std::memset(buf.get() + length, 0, 5);
+    char* text = buf.get();
+
+    const int before = count_lines(text, length, code, 0);
+    strip_nocount(text, length, d.get(), code, nesting, encoding);
+    count_empty_lines(text, length, code, encoding, 1);
+    blank_line_numbers(text, length, d.get(), code);
+    pp_strip(static_cast<int>(next() % 2), text, length, d.get(), code, nesting, encoding,
+             next() % 2 ? kPpFillCut : kPpFillCount);
+    measure_comments(text, length, d.get(), code, nesting, encoding);
+    blank_delstr(text, length, d.get(), code, encoding);
+    blank_fixed_columns(text, length, d.get(), code);
+    trim_line_blanks(text, length, d.get(), code, encoding, static_cast<int>(next() % 3));
+    remove_blank_lines(text, length, code);
+    squeeze_nuls(text, &length);
+    // Passes only take bytes out, so no line end appears (with CR LF line
+    // ends a lone CR and a later LF may meet once the bytes between go).
+    if (code != 0) {
+      EXPECT_LE(count_lines(text, length, code, 0), before);
+    }
+
+    std::memcpy(buf.get(), s.data(), s.size());
+    int item = -1, kind = 0;
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+      token_scan(buf.get() + i, i, d.get(), &item, &kind, code, nullptr);
+      text_before_on_line(buf.get() + i, i, 0, encoding);
+    }
+  }
+  g_macro_slot = -1;
 }
 
 }  // namespace
