@@ -67,6 +67,13 @@ void build_c_def(lang_def& d) {
   add_comment(d, "//", "");
   add_string(d, "\"");
   add_string(d, "'");
+  // A region not to count that the text never holds, so that its pass
+  // walks the whole text.
+  comment_rec& nc = d.nocounts[d.nocount_count++];
+  nc.column = 1;
+  nc.end_count = 1;
+  copy_cut(nc.texts[0], "/*@nocount");
+  copy_cut(nc.texts[1], "@*/");
   add_token(d, "{", "}");
   add_token(d, "(", ")");
   add_token(d, "[", "]");

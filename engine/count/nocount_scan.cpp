@@ -143,6 +143,9 @@ int scan_nocount(char* text, int position, int length, const lang_def* def, int*
 }
 
 int strip_nocount(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
+  // Without regions of its own and without script blocks that could switch
+  // to a definition that has some, nothing is removed.
+  if (nocount_items(def) == 0 && script_items(def) == 0) return 0;
   script_stack scripts(def);
   std::uint8_t stop[256];
   const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
