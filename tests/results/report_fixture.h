@@ -72,6 +72,8 @@ class ReportFixture : public ::testing::Test {
     delete saved_lang_;
   }
 
+
+ public:
   static module_rec& add_record(module_rec* records, std::int32_t& count, const char* path, const char* name,
                                 int total, int actual, int empty, int counted, int comment, int line, int hits) {
     module_rec& r = records[count++];
@@ -92,6 +94,8 @@ class ReportFixture : public ::testing::Test {
   // The count result of the after side: a.c with an "Out of module" part, a
   // class head and one of its methods; b.c with a name that needs quoting;
   // "A.C", the path of a.c in other letter case, with a module of class Foo.
+
+ protected:
   void fill_count() {
     g_current_side = 0;
     module_rec* r = g_after_records;
