@@ -2,7 +2,7 @@
 #include "results/marks.h"
 
 #include "config/autoexec_file.h"
-#include "config/keyword_state.h"
+#include "results/report_rules.h"
 #include "results/result_store.h"
 
 namespace {
@@ -19,17 +19,10 @@ side_records current_side() {
 
 int pair_count() { return g_compare_pairs_tbl ? g_pair_count : 0; }
 
-int search_columns() {
-  int n = g_keyword_slot_count;
-  if (n < 0) n = 0;
-  if (n > kKeywordSlots) n = kKeywordSlots;
-  return n;
-}
-
 std::int64_t hits_of(const module_rec* rec) {
   if (rec == nullptr) return 0;
   std::int64_t sum = 0;
-  for (int s = 0; s < search_columns(); ++s) sum += rec->search_hits[s];
+  for (int s = 0; s < search_column_count(); ++s) sum += rec->search_hits[s];
   return sum;
 }
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/keyword_state.h"
 #include "config/settings_block.h"
 #include "results/record_fields.h"
+#include "results/report_rules.h"
 #include "results/result_store.h"
 
 std::int32_t g_name_width = 0;
@@ -41,13 +41,6 @@ std::string joined_path(const module_rec& rec, int side) {
   return path;
 }
 
-int search_columns() {
-  int n = g_keyword_slot_count;
-  if (n < 0) n = 0;
-  if (n > kKeywordSlots) n = kKeywordSlots;
-  return n;
-}
-
 // Gives record i a distinct name when another record of its file, the run
 // [first, last], bears its current name.
 void rename_repeated(module_rec* records, int i, int first, int last, int side, DEdEvar* conv) {
@@ -68,7 +61,7 @@ int list_make_count(std::vector<result_row>& rows, platform::Progress& progress,
   const int count = side == 0 ? g_after_count : g_before_count;
   if (records == nullptr) return 0;
   rows.reserve(static_cast<std::size_t>(count));
-  const int columns = search_columns();
+  const int columns = search_column_count();
   int run_first = 0;
   int run_last = -1;
   for (int i = 0; i < count; ++i) {
@@ -105,7 +98,7 @@ int list_make_compare(std::vector<result_row>& rows, platform::Progress& progres
   g_name_width = kTotalTitleWidth;
   if (g_compare_pairs_tbl == nullptr) return 0;
   rows.reserve(static_cast<std::size_t>(g_pair_count));
-  const int columns = search_columns();
+  const int columns = search_column_count();
   for (int i = 0; i < g_pair_count; ++i) {
     progress.pump();
     show_progress(progress, i + 1, g_pair_count);
