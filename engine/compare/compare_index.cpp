@@ -32,11 +32,12 @@ void record_class_name(const module_rec* rec, const char* text, char* out) {
   class_name_get(text, out, items, def ? def->clsjdgs : nullptr);
 }
 
-std::string fold_key(const char* text) {
-  std::string key(text ? text : "");
+std::string fold_key_bytes(std::string key) {
   for (char& c : key) c = static_cast<char>(bytes::fold(static_cast<unsigned char>(c)));
   return key;
 }
+
+std::string fold_key(const char* text) { return fold_key_bytes(text ? text : ""); }
 
 std::string file_name_key(int side, const char* path) {
   char joined[kPathSize];
@@ -92,6 +93,8 @@ int CandidateIndex::shape_of(int side, const char* path, std::unordered_map<cons
   s.file = intern(parts.file);
   s.folders.reserve(parts.folders.size());
   for (const std::u16string& f : parts.folders) s.folders.push_back(intern(f));
+  s.folder_id = -1;
+  if (!s.empty) s.folder_id = folder_ids_.emplace(s.folders, static_cast<int>(folder_ids_.size())).first->second;
   shapes_.push_back(std::move(s));
   const int id = static_cast<int>(shapes_.size() - 1);
   cache.emplace(path, id);
@@ -112,16 +115,48 @@ const std::vector<int>& CandidateIndex::same_after_path(int after_index) const {
   return found == after_by_path_.end() ? kNone : found->second;
 }
 
+const CandidateIndex::shape* CandidateIndex::after_shape(const module_rec* rec) const {
+  if (rec < g_after_records || rec >= g_after_records + after_shape_.size()) return nullptr;
+  return &shapes_[static_cast<std::size_t>(after_shape_[static_cast<std::size_t>(rec - g_after_records)])];
+}
+
+const CandidateIndex::shape* CandidateIndex::before_shape(const module_rec* rec) const {
+  if (rec < g_before_records || rec >= g_before_records + before_shape_.size()) return nullptr;
+  return &shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(rec - g_before_records)])];
+}
+
 bool CandidateIndex::distance(const module_rec* after, const module_rec* before, int* result, int* names_differ,
                               int* depth) const {
-  if (after < g_after_records || after >= g_after_records + after_shape_.size()) return false;
-  if (before < g_before_records || before >= g_before_records + before_shape_.size()) return false;
-  const shape& a = shapes_[static_cast<std::size_t>(after_shape_[static_cast<std::size_t>(after - g_after_records)])];
-  const shape& b =
-      shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(before - g_before_records)])];
-  *result = parts_distance(a.empty, a.file, a.folders, b.empty, b.file, b.folders,
+  const shape* a = after_shape(after);
+  const shape* b = before_shape(before);
+  if (a == nullptr || b == nullptr) return false;
+  *result = parts_distance(a->empty, a->file, a->folders, b->empty, b->file, b->folders,
                            [](int x, int y) { return x == y; }, names_differ, depth);
   return true;
+}
+
+int CandidateIndex::same_folder_candidates(const module_rec* after, int count, bool* same_name,
+                                           bool (*admissible)(int)) {
+  const shape* a = after_shape(after);
+  if (a == nullptr || a->folder_id < 0) return 0;
+  auto fits = [&](int c, bool* same) {
+    const shape* b = before_shape(g_candidate_recs[c]);
+    if (b == nullptr || b->folder_id != a->folder_id) return false;
+    *same = b->file == a->file;
+    return admissible(*same ? 0 : 1);
+  };
+  int first = 0;
+  bool same = false;
+  while (first < count && !fits(first, &same)) ++first;
+  if (first == count) return 0;
+  int n = 0;
+  for (int c = first; c < count; ++c) {
+    if (!fits(c, &same)) continue;
+    g_candidate_recs[n] = g_candidate_recs[c];
+    same_name[n] = same;
+    ++n;
+  }
+  return n;
 }
 
 // The class and module name of one side as the rules leave them: the class
@@ -155,32 +190,39 @@ CandidateIndex::names CandidateIndex::side_names(const module_rec& rec, int mode
   return n;
 }
 
+std::string CandidateIndex::key_of(const module_rec& rec, int mode, bool after_side) const {
+  const names n = side_names(rec, mode, after_side);
+  std::string key;
+  if (n.has_class) {
+    key = "1" + n.class_name;
+    key += '\0';
+  } else {
+    key = "0";
+  }
+  key += n.module_name;
+  return mode == 1 ? fold_key_bytes(key) : key;
+}
+
 CandidateIndex::mode_table& CandidateIndex::table(int mode) {
-  mode_table& t = modes_[mode == 1 ? 1 : 0];
+  mode_table& t = modes_[mode];
   if (t.built) return t;
   t.built = true;
   const int before_count = static_cast<int>(before_shape_.size());
-  t.before.resize(static_cast<std::size_t>(before_count));
+  t.keys.resize(static_cast<std::size_t>(before_count));
   for (int j = 0; j < before_count; ++j) {
-    names& n = t.before[static_cast<std::size_t>(j)];
-    n = side_names(g_before_records[j], mode, false);
-    t.buckets[fold_key(n.module_name.c_str())].push_back(j);
+    t.keys[static_cast<std::size_t>(j)] = key_of(g_before_records[j], mode, false);
+    t.buckets[t.keys[static_cast<std::size_t>(j)]].push_back(j);
   }
   return t;
 }
 
 int CandidateIndex::module_candidates(int after_index, int mode) {
-  const module_rec& after = g_after_records[after_index];
-  mode_table& t = table(mode);
-  const names a = side_names(after, mode, true);
-  auto found = t.buckets.find(fold_key(a.module_name.c_str()));
+  mode = mode == 1 ? 1 : 0;
+  const mode_table& t = table(mode);
+  auto found = t.buckets.find(key_of(g_after_records[after_index], mode, true));
   if (found == t.buckets.end()) return 0;
   int count = 0;
   for (int j : found->second) {
-    const names& b = t.before[static_cast<std::size_t>(j)];
-    if (a.has_class != b.has_class) continue;
-    if (a.has_class && str_compare_mode(a.class_name.c_str(), b.class_name.c_str(), mode) != 0) continue;
-    if (str_compare_mode(a.module_name.c_str(), b.module_name.c_str(), mode) != 0) continue;
     g_candidate_recs[count++] = &g_before_records[j];
     if (count >= kMaxCandidates) break;
   }
@@ -191,17 +233,15 @@ void CandidateIndex::refresh(int before_index) {
   for (int m = 0; m < 2; ++m) {
     mode_table& t = modes_[m];
     if (!t.built) continue;
-    names& n = t.before[static_cast<std::size_t>(before_index)];
-    names fresh = side_names(g_before_records[before_index], m, false);
-    const std::string old_key = fold_key(n.module_name.c_str());
-    const std::string new_key = fold_key(fresh.module_name.c_str());
-    n = std::move(fresh);
-    if (old_key == new_key) continue;
-    std::vector<int>& from = t.buckets[old_key];
+    std::string& key = t.keys[static_cast<std::size_t>(before_index)];
+    std::string fresh = key_of(g_before_records[before_index], m, false);
+    if (fresh == key) continue;
+    std::vector<int>& from = t.buckets[key];
     auto at = std::lower_bound(from.begin(), from.end(), before_index);
     if (at != from.end() && *at == before_index) from.erase(at);
-    std::vector<int>& to = t.buckets[new_key];
+    std::vector<int>& to = t.buckets[fresh];
     to.insert(std::lower_bound(to.begin(), to.end(), before_index), before_index);
+    key = std::move(fresh);
   }
 }
 

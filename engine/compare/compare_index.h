@@ -14,6 +14,7 @@
 // always answers what the full scan would answer at that moment.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,7 @@ void record_class_name(const module_rec* rec, const char* text, char* out);
 // ASCII letters of a byte text folded to upper case: two texts are equal
 // ignoring ASCII case exactly when their keys are equal.
 std::string fold_key(const char* text);
+std::string fold_key_bytes(std::string key);
 
 // The file-name part of a record's path joined to its side's root, folded.
 std::string file_name_key(int side, const char* path);
@@ -57,6 +59,13 @@ class CandidateIndex {
   // cmp_candidates_by_module for a record that is not "Out of module": fills
   // g_candidate_recs, returns the count.
   int module_candidates(int after_index, int mode);
+  // When an admissible candidate among the first count entries of
+  // g_candidate_recs lies in the after record's own folder (distance 0), the
+  // nearest-candidate choice keeps exactly those: they are moved to the front
+  // in order, same_name[k] tells whether entry k has the after record's file
+  // name, and their number is returned. Otherwise returns 0 and leaves the
+  // list as it is. admissible(names_differ) is the [MDCMPFLG] rule.
+  int same_folder_candidates(const module_rec* after, int count, bool* same_name, bool (*admissible)(int));
   // path_distance of the two records' paths; false when either record lies
   // outside its side's array (the caller then measures the texts).
   bool distance(const module_rec* after, const module_rec* before, int* result, int* names_differ,
@@ -69,6 +78,7 @@ class CandidateIndex {
     bool empty;
     int file;
     std::vector<int> folders;
+    int folder_id;  // equal for equal folders; -1 for an empty path
   };
   struct names {
     bool has_class;
@@ -77,18 +87,25 @@ class CandidateIndex {
   };
   struct mode_table {
     bool built = false;
-    std::vector<names> before;
-    std::unordered_map<std::string, std::vector<int>> buckets;  // by folded module name
+    std::vector<std::string> keys;  // per before record
+    // Before records by key, in array order: all of a bucket are candidates.
+    std::unordered_map<std::string, std::vector<int>> buckets;
   };
 
   int intern(const std::u16string& name);
   int shape_of(int side, const char* path, std::unordered_map<const char*, int>& cache);
   names side_names(const module_rec& rec, int mode, bool after_side) const;
+  // The bucket key of a record's replaced names: equal keys exactly when the
+  // class test and the name test of the mode pass.
+  std::string key_of(const module_rec& rec, int mode, bool after_side) const;
+  const shape* after_shape(const module_rec* rec) const;
+  const shape* before_shape(const module_rec* rec) const;
   mode_table& table(int mode);
   void refresh(int before_index);
 
   const namerule_list& rules_;
   std::unordered_map<std::u16string, int> name_ids_;
+  std::map<std::vector<int>, int> folder_ids_;
   std::vector<shape> shapes_;
   std::vector<int> after_shape_, before_shape_;
   std::unordered_map<std::string, std::vector<int>> before_by_file_;

@@ -281,23 +281,31 @@ int cmp_pick_partner(int count, module_rec* after, int after_index, const DEdEva
   int best_depth = kNoBest;
   int best_distance = kNoBest;
   int n = 0;
-  for (int c = 0; c < count; ++c) {
-    module_rec* candidate = g_candidate_recs[c];
-    int names_differ = 1;
-    int depth = 0;
-    const int distance = record_distance(after, candidate, &names_differ, &depth);
-    if (depth <= best_depth && distance < best_distance) {
-      if (!admissible(names_differ)) continue;
-      g_candidate_recs[0] = candidate;
-      same_name[0] = names_differ == 0;
-      n = 1;
-      best_depth = depth;
-      best_distance = distance;
-    } else if (depth == best_depth && distance == best_distance) {
-      if (!admissible(names_differ)) continue;
-      g_candidate_recs[n] = candidate;
-      same_name[n] = names_differ == 0;
-      ++n;
+  // An admissible candidate in the after record's own folder beats every
+  // other; the index finds those without measuring each distance.
+  if (g_active_index != nullptr) n = g_active_index->same_folder_candidates(after, count, same_name, admissible);
+  if (n > 0) {
+    best_depth = 0;
+    best_distance = 0;
+  } else {
+    for (int c = 0; c < count; ++c) {
+      module_rec* candidate = g_candidate_recs[c];
+      int names_differ = 1;
+      int depth = 0;
+      const int distance = record_distance(after, candidate, &names_differ, &depth);
+      if (depth <= best_depth && distance < best_distance) {
+        if (!admissible(names_differ)) continue;
+        g_candidate_recs[0] = candidate;
+        same_name[0] = names_differ == 0;
+        n = 1;
+        best_depth = depth;
+        best_distance = distance;
+      } else if (depth == best_depth && distance == best_distance) {
+        if (!admissible(names_differ)) continue;
+        g_candidate_recs[n] = candidate;
+        same_name[n] = names_differ == 0;
+        ++n;
+      }
     }
   }
 
