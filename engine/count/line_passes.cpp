@@ -1,0 +1,410 @@
+// Line counters and clean-up passes over byte texts.
+#include "engine/count/line_passes.h"
+
+#include <cstring>
+
+#include "config/text_utils.h"
+#include "engine/count/comment_scan.h"
+#include "engine/count/scan_common.h"
+#include "engine/count/scan_tables.h"
+#include "engine/count/script_block.h"
+#include "engine/count/string_scan.h"
+
+using namespace count_detail;
+
+namespace {
+
+// The offset of the next line end of the code at or after from, -1 when none
+// starts before length.
+int next_line_end(const char* text, int from, int length, int code) {
+  const char first = line_end_first(code);
+  if (first == 0) return -1;
+  while (from < length) {
+    const void* q = std::memchr(text + from, first, length - from);
+    if (!q) return -1;
+    int at = static_cast<int>(static_cast<const char*>(q) - text);
+    if (code != 0 || (at + 1 < length && text[at + 1] == '\n')) return at;
+    from = at + 1;
+  }
+  return -1;
+}
+
+// ISO-2022-JP: the escape sequence at p (three bytes) and the two-byte mode
+// it leaves behind.
+bool is_escape(const char* p) { return p[0] == 0x1B; }
+bool enters_two_byte(const char* p) { return p[1] == '$' && p[2] == 'B'; }
+
+// True when the n bytes at p hold only blanks: bytes up to 0x20 and the
+// encoding's full-width blanks (for ISO-2022-JP also escape sequences and
+// "!!" in two-byte mode).
+bool only_blanks(const char* p, int n, int encoding) {
+  bool two_byte = false;
+  int i = 0;
+  while (i < n) {
+    const char* q = p + i;
+    if (encoding == 4 && is_escape(q)) {
+      two_byte = enters_two_byte(q);
+      i += 3;
+      continue;
+    }
+    if (ub(*q) <= 0x20) {
+      ++i;
+      continue;
+    }
+    int fw = 0;
+    if (encoding == 4)
+      fw = (two_byte && q[0] == '!' && q[1] == '!') ? 2 : 0;
+    else
+      fw = fullwidth_blank_len(q, encoding);
+    if (fw == 0 || i + fw > n) return false;
+    i += fw;
+  }
+  return true;
+}
+
+// Length of the blank unit at p within avail bytes (0 when p holds none):
+// a byte up to 0x20, or the encoding's full-width blank.
+int blank_unit(const char* p, int avail, int encoding, bool two_byte) {
+  if (encoding == 4 && two_byte) {
+    if (p[0] == '!' && p[1] == '!' && avail >= 2) return 2;
+    return ub(*p) <= 0x20 ? 1 : 0;
+  }
+  if (ub(*p) <= 0x20) return 1;
+  int fw = fullwidth_blank_len(p, encoding);
+  return fw <= avail ? fw : 0;
+}
+
+// ISO-2022-JP after blank removal: a shift into two-byte mode that now
+// encloses nothing (only NUL bytes up to the next escape sequence, or up to
+// the stretch's end) is removed with that escape sequence.
+void drop_empty_shifts(char* first, char* last) {
+  char* run = nullptr;  // start of a run of NULs and ESC $ B sequences
+  bool run_has_shift = false;
+  char* p = first;
+  while (p <= last) {
+    if (is_escape(p) && p + 2 <= last) {
+      if (enters_two_byte(p)) {
+        if (!run) run = p;
+        run_has_shift = true;
+        p += 3;
+        continue;
+      }
+      if (run && run_has_shift) std::memset(run, 0, p + 3 - run);
+      run = nullptr;
+      run_has_shift = false;
+      p += 3;
+      continue;
+    }
+    if (*p == 0) {
+      if (!run) run = p;
+      ++p;
+      continue;
+    }
+    run = nullptr;
+    run_has_shift = false;
+    ++p;
+  }
+  if (run && run_has_shift) std::memset(run, 0, last + 1 - run);
+}
+
+// Trailing blanks read from the end of first..last, for the encodings in
+// which that gives the same run as a walk from the start: bytes up to 0x20
+// are never part of a multi-byte character, so only the byte before them
+// can make the two readings differ (a Shift_JIS lead byte that would take
+// the blank as its second byte, the 40 of a full-width blank 81 40, an
+// EUC-JP byte). Returns false, changing nothing, when that byte leaves the
+// reading open; the caller then walks from the start.
+bool trailing_blanks_from_end(char* first, char* last, int encoding) {
+  char* p = last;
+  for (;;) {
+    while (p >= first && ub(*p) <= 0x20) --p;
+    if (encoding == 1 && p - 2 >= first && ub(p[-2]) == 0xE3 && ub(p[-1]) == 0x80 && ub(p[0]) == 0x80) {
+      p -= 3;
+      continue;
+    }
+    break;
+  }
+  if (p >= first) {
+    const unsigned char prev = ub(*p);
+    if (encoding == 2 && (is_sjis_lead(prev) || prev == 0x40)) return false;
+    if (encoding == 3 && prev >= 0x80) return false;
+  }
+  for (char* q = p + 1; q <= last; ++q) *q = 0;
+  return true;
+}
+
+}  // namespace
+
+int count_lines(const char* text, int length, int code, int eof) {
+  if (length <= 0) return 0;
+  int n = 0;
+  int after = 0;  // the byte after the last line end
+  const int le = code == 0 ? 2 : 1;
+  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, after, length, code)) {
+    ++n;
+    after = at + le;
+  }
+  if (eof == 1)
+    for (int i = after; i < length; ++i)
+      if (ub(text[i]) > 0x20) return n + 1;
+  return n;
+}
+
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag) {
+  int n = 0;
+  int start = 0;
+  const int le = code == 0 ? 2 : 1;
+  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, start, length, code)) {
+    if (at == start || (flag == 1 && only_blanks(text + start, at - start, encoding))) ++n;
+    start = at + le;
+  }
+  return n;
+}
+
+int blank_line_numbers(char* text, int length, const lang_def* def, int code) {
+  if (def->nonum != 1) return 0;
+  int i = 0;
+  while (i < length) {
+    // The area is open at the start of a line.
+    while (i < length) {
+      int le = line_end_len(text + i, code);
+      if (le) {
+        i += le;
+        continue;  // an empty line: the next one opens again
+      }
+      unsigned char b = ub(text[i]);
+      if (b >= '0' && b <= '9') {
+        text[i++] = 0;
+        continue;
+      }
+      if (b == ' ') text[i++] = 0;
+      else if (b <= 0x20) {
+        ++i;
+        continue;
+      }
+      break;  // the area is closed
+    }
+    int at = next_line_end(text, i, length, code);
+    if (at < 0) break;
+    i = at + line_end_len(text + at, code);
+  }
+  return 0;
+}
+
+int measure_comments(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
+  script_stack scripts(def);
+  std::uint8_t stop[256];
+  const std::uint8_t kinds = kScanComment | kScanString;
+  build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+  int total = 0;
+  int lines = 0;
+  int i = 0;
+  while (i < length) {
+    while (!stop[ub(text[i])]) ++i;
+    if (i >= length) break;
+    const scan_tables& t = scripts.tables();
+    int n = scan_delimited(t, text, i, length, &lines, code, nesting, 1, encoding);
+    if (n) {
+      total += n;
+      i += n;
+      continue;
+    }
+    n = scan_string_literal(t, text, i, length, &lines, code, encoding);
+    if (n == 0) {
+      script_stack::outcome met;
+      n = scripts.step(text, i, &met);
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded)
+        build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+    }
+    i += n ? n : char_step(text + i, encoding);
+  }
+  return total;
+}
+
+int trim_segment(char* first, char* last, int mode, int encoding) {
+  if (last < first) return 0;
+  if (mode != 0 && encoding != 4 && trailing_blanks_from_end(first, last, encoding)) return 0;
+
+  char* run = nullptr;  // the current run of blanks
+  bool run_two_byte = false;
+  bool two_byte = false;
+  char* p = first;
+  while (p <= last) {
+    if (encoding == 4 && is_escape(p)) {
+      two_byte = enters_two_byte(p);
+      p += 3;  // an escape sequence continues an open run
+      continue;
+    }
+    int avail = static_cast<int>(last - p) + 1;
+    int blank = blank_unit(p, avail, encoding, two_byte);
+    if (blank) {
+      if (!run) {
+        run = p;
+        run_two_byte = two_byte;
+      }
+      if (mode == 0) std::memset(p, 0, blank);
+      p += blank;
+      continue;
+    }
+    run = nullptr;
+    p += (encoding == 4 && two_byte) ? 2 : wide_char_len(p, encoding);
+  }
+  if (run && mode != 0) {
+    // Blank the trailing run's blanks; its escape sequences stay for the
+    // shift clean-up below.
+    two_byte = run_two_byte;
+    p = run;
+    while (p <= last) {
+      if (encoding == 4 && is_escape(p)) {
+        two_byte = enters_two_byte(p);
+        p += 3;
+        continue;
+      }
+      int blank = blank_unit(p, static_cast<int>(last - p) + 1, encoding, two_byte);
+      if (blank == 0) break;
+      std::memset(p, 0, blank);
+      p += blank;
+    }
+  }
+  if (encoding == 4) drop_empty_shifts(first, last);
+  return 0;
+}
+
+int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
+  const scan_tables& t = scan_tables_of(def);
+  std::uint8_t stop[256];
+  build_stop_table(stop, t, kScanString, nullptr, encoding);
+  stop[static_cast<unsigned char>(line_end_first(code))] = 1;
+  int start = 0;  // the current stretch
+  int i = 0;
+  while (i < length) {
+    while (!stop[ub(text[i])]) ++i;
+    if (i >= length) break;
+    int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n) {
+      if (mode == 0 && i > start) trim_segment(text + start, text + i - 1, 0, encoding);
+      i += n;
+      start = i;
+      continue;
+    }
+    int le = line_end_len(text + i, code);
+    if (le) {
+      int end = (code == 3 && i > start && text[i - 1] == '\r') ? i - 1 : i;
+      if (end > start) trim_segment(text + start, text + end - 1, mode, encoding);
+      i += le;
+      start = i;
+      continue;
+    }
+    i += char_step(text + i, encoding);
+  }
+  if (start < length) trim_segment(text + start, text + length - 1, mode, encoding);
+  return 0;
+}
+
+int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag) {
+  char* end = last;
+  while (end >= first && ub(*end) <= 0x20) --end;
+  char* w = first;
+  bool quoted = false;
+  for (char* r = first; r <= end; ++r) {
+    if (*r == '"') {
+      quoted = !quoted;
+      if (quote_flag == 1) continue;
+    } else if (mode == 0 && !quoted && ub(*r) <= 0x20) {
+      continue;
+    }
+    *w++ = *r;
+  }
+  *w = 0;
+  return static_cast<int>(w - first);
+}
+
+int remove_blank_lines(char* text, int length, int code) {
+  int removed = 0;
+  int start = 0;
+  const int le = code == 0 ? 2 : 1;
+  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, start, length, code)) {
+    bool blank = true;
+    for (int k = start; k < at; ++k)
+      if (text[k] != 0 && text[k] != '\r' && text[k] != '\n') {
+        blank = false;
+        break;
+      }
+    if (blank) {
+      int from = (code == 3 && at > start && text[at - 1] == '\r') ? at - 1 : at;
+      for (int k = from; k < at + le; ++k) text[k] = 0;
+      removed += at + le - from;
+    }
+    start = at + le;
+  }
+  return removed;
+}
+
+int squeeze_nuls(char* text, int* length) {
+  char* const end = text + *length;
+  char* w = static_cast<char*>(std::memchr(text, 0, *length));
+  if (!w) {
+    *end = 0;
+    return 0;
+  }
+  char* r = w;
+  while (r < end) {
+    while (r < end && *r == 0) ++r;
+    if (r >= end) break;
+    char* q = static_cast<char*>(std::memchr(r, 0, end - r));
+    if (!q) q = end;
+    std::memmove(w, r, q - r);
+    w += q - r;
+    r = q;
+  }
+  *w = 0;
+  *length = static_cast<int>(w - text);
+  return 0;
+}
+
+int blank_delstr(char* text, int length, const lang_def* def, int code, int encoding) {
+  const scan_tables& t = scan_tables_of(def);
+  if (delstr_items(def) == 0) return 0;
+  std::uint8_t stop[256];
+  build_stop_table(stop, t, kScanString | kScanDelstr, nullptr, encoding);
+  int i = 0;
+  while (i < length) {
+    while (!stop[ub(text[i])]) ++i;
+    if (i >= length) break;
+    int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n == 0) {
+      std::uint16_t mask = t.delstr_start[ub(text[i])];
+      while (mask) {
+        int k = __builtin_ctz(mask);
+        mask &= mask - 1;
+        if (match_loose(0, text + i, def->delstrs[k], &n) == 0) {
+          if (n > length - i) n = length - i;
+          std::memset(text + i, 0, n);
+          break;
+        }
+        n = 0;
+      }
+    }
+    i += n ? n : char_step(text + i, encoding);
+  }
+  return 0;
+}
+
+int blank_fixed_columns(char* text, int length, const lang_def* def, int code) {
+  const int columns = def->stdelbyte;
+  if (columns <= 0) return 0;
+  int i = 0;
+  while (i < length) {
+    int column = 0;
+    while (i < length && column < columns) {
+      int le = line_end_len(text + i, code);
+      if (le) break;
+      text[i++] = 0;
+      ++column;
+    }
+    int at = next_line_end(text, i, length, code);
+    if (at < 0) break;
+    i = at + line_end_len(text + at, code);
+  }
+  return 0;
+}

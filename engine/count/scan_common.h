@@ -1,0 +1,82 @@
+// Byte-level helpers shared by the line-analysis passes: line ends of a line
+// separation code, Shift_JIS lead bytes, blanks and full-width blanks, and
+// blanking a stretch while its line ends stay. All are inline because the
+// passes call them at every byte of every counted file.
+//
+// A text handed to a pass is followed by at least five NUL bytes, so these
+// helpers may read a few bytes past the text's length.
+#pragma once
+
+#include <cstdint>
+
+namespace count_detail {
+
+inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
+
+// Length of the line end of the code at p (code 0: CR LF, 1: CR, 2 and 3:
+// LF), 0 when none is there or the code is unknown.
+inline int line_end_len(const char* p, int code) {
+  switch (code) {
+    case 0:
+      return (p[0] == '\r' && p[1] == '\n') ? 2 : 0;
+    case 1:
+      return p[0] == '\r' ? 1 : 0;
+    case 2:
+    case 3:
+      return p[0] == '\n' ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+// The byte that begins every line end of the code (0 for an unknown code).
+inline char line_end_first(int code) {
+  if (code == 0 || code == 1) return '\r';
+  if (code == 2 || code == 3) return '\n';
+  return 0;
+}
+
+// Shift_JIS (code page 932) lead byte: the byte after it belongs to the same
+// character.
+inline bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The step over one character that begins no recognised text: two bytes for
+// a Shift_JIS lead byte when the text is Shift_JIS (encoding code 2).
+inline int char_step(const char* p, int encoding) {
+  return (encoding == 2 && is_sjis_lead(ub(*p))) ? 2 : 1;
+}
+
+// Every byte of [p, p+n) except CR and LF becomes ch.
+inline void blank_keep_line_ends(char* p, int n, char ch) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] != '\r' && p[i] != '\n') p[i] = ch;
+}
+
+// Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,
+// 2 Shift_JIS 81 40, 3 EUC-JP A1 A1), 0 when none. ISO-2022-JP (code 4) is
+// handled by the callers, which know the shift state.
+inline int fullwidth_blank_len(const char* p, int encoding) {
+  switch (encoding) {
+    case 1:
+      return (ub(p[0]) == 0xE3 && ub(p[1]) == 0x80 && ub(p[2]) == 0x80) ? 3 : 0;
+    case 2:
+      return (ub(p[0]) == 0x81 && ub(p[1]) == 0x40) ? 2 : 0;
+    case 3:
+      return (ub(p[0]) == 0xA1 && ub(p[1]) == 0xA1) ? 2 : 0;
+    default:
+      return 0;
+  }
+}
+
+// Length of one character of a multi-byte encoding that is not a blank, so
+// that a walk looking for blanks never starts inside a character: Shift_JIS
+// lead bytes take two bytes, EUC-JP bytes from 0x80 two (0x8F, the three-byte
+// prefix, three). Other encodings step one byte.
+inline int wide_char_len(const char* p, int encoding) {
+  unsigned char b = ub(*p);
+  if (encoding == 2 && is_sjis_lead(b)) return 2;
+  if (encoding == 3 && b >= 0x80) return b == 0x8F ? 3 : 2;
+  return 1;
+}
+
+}  // namespace count_detail

@@ -1,0 +1,319 @@
+// Building, validating and caching the recogniser tables of a definition.
+#include "engine/count/scan_tables.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace count_detail;
+
+namespace {
+
+bool is_space_or_tab(unsigned char b) { return b == ' ' || b == '\t'; }
+
+// The text bytes with which a match of the byte matcher (match_loose,
+// match_loose_full) can begin for a pattern whose first byte is p: p itself,
+// the other case of a letter when case is ignored (flags value 4), and space
+// and TAB for each other.
+int loose_firsts(unsigned char p, int flags, unsigned char out[3]) {
+  int n = 0;
+  out[n++] = p;
+  if (flags & 4) {
+    if (p >= 'a' && p <= 'z') out[n++] = static_cast<unsigned char>(p - 32);
+    if (p >= 'A' && p <= 'Z') out[n++] = static_cast<unsigned char>(p + 32);
+  }
+  if (is_space_or_tab(p)) out[n++] = p == ' ' ? '\t' : ' ';
+  return n;
+}
+
+void add_loose(byte_set& set, unsigned char p, int flags) {
+  unsigned char f[3];
+  int n = loose_firsts(p, flags, f);
+  for (int i = 0; i < n; ++i) set.add(f[i]);
+}
+
+// First bytes of a wildcard pattern (match_wildcard): a leading "*" or
+// blank can take any text, so every byte is possible.
+void add_wildcard(byte_set& set, const char* pattern, int mode) {
+  unsigned char p = static_cast<unsigned char>(pattern[0]);
+  if (p == 0) return;  // an empty pattern never matches
+  if (p == '*' || is_space_or_tab(p)) {
+    set.add_all();
+    return;
+  }
+  set.add(p);
+  if (mode == 1) {
+    if (p >= 'a' && p <= 'z') set.add(static_cast<unsigned char>(p - 32));
+    if (p >= 'A' && p <= 'Z') set.add(static_cast<unsigned char>(p + 32));
+  }
+}
+
+template <typename Mask>
+void spread(const byte_set& set, Mask* per_byte, Mask bit) {
+  for (int b = 0; b < 256; ++b)
+    if (set.has(static_cast<unsigned char>(b))) per_byte[b] |= bit;
+}
+
+void spread128(const byte_set& set, std::uint64_t (*per_byte)[2], int item) {
+  for (int b = 0; b < 256; ++b)
+    if (set.has(static_cast<unsigned char>(b))) per_byte[b][item >> 6] |= std::uint64_t{1} << (item & 63);
+}
+
+void add_line_end_bytes(byte_set& set) {
+  set.add('\r');
+  set.add('\n');
+  set.add(0);
+}
+
+void build(scan_tables& t, const lang_def* d) {
+  std::memset(&t, 0, sizeof t);
+  t.def = d;
+
+  // [COMMENT] starts. An item with an empty start text would match at every
+  // byte; such a definition is not meaningful and the item is ignored.
+  for (int i = 0; i < comment_items(d); ++i) {
+    const comment_rec& c = d->comments[i];
+    if (c.texts[0][0] == 0) continue;
+    byte_set s{};
+    add_loose(s, static_cast<unsigned char>(c.texts[0][0]), c.options);
+    spread128(s, t.comment_start, i);
+    if (end_texts(c) > 0) t.comment_with_end[i >> 6] |= std::uint64_t{1} << (i & 63);
+  }
+  for (int i = 0; i < comment_items(d); ++i) {
+    const comment_rec& c = d->comments[i];
+    byte_set& in = t.comment_inside[i];
+    add_line_end_bytes(in);
+    for (int j = 1; j <= end_texts(c); ++j) {
+      if (c.texts[j][0] == 0)
+        in.add_all();  // match_loose_full takes an empty end text at any byte
+      else
+        add_loose(in, static_cast<unsigned char>(c.texts[j][0]), c.options);
+    }
+    if (c.open[0] != 0) {
+      add_loose(in, static_cast<unsigned char>(c.open[0]), c.options);
+      if (c.close[0] != 0) add_loose(in, static_cast<unsigned char>(c.close[0]), c.options);
+    }
+    byte_set& nested = t.comment_inside_nested[i];
+    nested = in;
+    for (int b = 0; b < 256; ++b)
+      if ((t.comment_start[b][0] & t.comment_with_end[0]) || (t.comment_start[b][1] & t.comment_with_end[1]))
+        nested.add(static_cast<unsigned char>(b));
+  }
+
+  for (int i = 0; i < nocomment_items(d); ++i) {
+    if (d->nocomments[i][0] == 0) continue;
+    byte_set s{};
+    add_loose(s, static_cast<unsigned char>(d->nocomments[i][0]), 0);
+    spread(s, t.nocomment_start, std::uint64_t{1} << i);
+  }
+
+  // [STRING] starts are compared byte for byte; the start of a tagged item
+  // is the part before "%s". An item whose start is empty is ignored.
+  for (int i = 0; i < string_items(d); ++i) {
+    const string_rec& s = d->strings[i];
+    bool tagged = false;
+    for (int k = 0; k < 14 && s.start[k] != 0; ++k)
+      if (s.start[k] == '%' && s.start[k + 1] == 's') tagged = true;
+    if (s.start[0] != 0 && !(s.start[0] == '%' && s.start[1] == 's'))
+      t.string_start[static_cast<unsigned char>(s.start[0])] |= static_cast<std::uint8_t>(1u << i);
+    byte_set& in = t.string_inside[i];
+    add_line_end_bytes(in);
+    if (s.escape[0] != 0) in.add(static_cast<unsigned char>(s.escape[0]));
+    if (s.end[0] == 0 || (tagged && s.end[0] == '%' && s.end[1] == 's'))
+      in.add_all();  // an empty end matches at once; a tag's first byte is not known
+    else
+      in.add(static_cast<unsigned char>(s.end[0]));
+  }
+
+  for (int i = 0; i < nocount_items(d); ++i) {
+    const comment_rec& c = d->nocounts[i];
+    if (c.texts[0][0] == 0) continue;  // match_loose never matches an empty text
+    byte_set s{};
+    add_loose(s, static_cast<unsigned char>(c.texts[0][0]), c.options);
+    spread(s, t.nocount_start, std::uint64_t{1} << i);
+    if (end_texts(c) > 0) t.nocount_with_end |= std::uint64_t{1} << i;
+  }
+
+  for (int i = 0; i < script_items(d); ++i) {
+    const multscr_rec& m = d->multscrs[i];
+    byte_set s{};
+    add_wildcard(s, m.start, m.flag);
+    spread(s, t.script_start, static_cast<std::uint8_t>(1u << i));
+  }
+
+  for (int i = 0; i < token_items(d); ++i) {
+    const cntstr_rec& c = d->cntstrs[i];
+    if (c.texts[0][0] != 0) {
+      byte_set s{};
+      add_loose(s, static_cast<unsigned char>(c.texts[0][0]), c.options);
+      spread(s, t.token_open, std::uint64_t{1} << i);
+    }
+    byte_set s{};
+    for (int j = 1; j <= closing_texts(c); ++j)
+      if (c.texts[j][0] != 0) add_loose(s, static_cast<unsigned char>(c.texts[j][0]), c.options);
+    spread(s, t.token_close, std::uint64_t{1} << i);
+  }
+
+  for (int i = 0; i < prepro_items(d); ++i) {
+    const prepro_rec& p = d->prepros[i];
+    if (p.texts[0][0] != 0) {
+      byte_set s{};
+      add_loose(s, static_cast<unsigned char>(p.texts[0][0]), 0);
+      spread(s, t.prepro_start, std::uint64_t{1} << i);
+    }
+    if (further_directives(p) > 0) t.prepro_with_next |= std::uint64_t{1} << i;
+    for (int j = 1; j <= further_directives(p); ++j)
+      if (p.texts[j][0] != 0) add_loose(t.prepro_next[i], static_cast<unsigned char>(p.texts[j][0]), 0);
+  }
+
+  for (int i = 0; i < prepro_items(d); ++i) {
+    byte_set& in = t.prepro_inside[i];
+    add_line_end_bytes(in);
+    const bool grouped = further_directives(d->prepros[i]) > 0;
+    if (grouped) in = t.prepro_next[i], add_line_end_bytes(in);
+    for (int b = 0; b < 256; ++b)
+      if ((grouped && (t.prepro_start[b] & t.prepro_with_next)) ||
+          (t.comment_start[b][0] | t.comment_start[b][1]) || t.string_start[b])
+        in.add(static_cast<unsigned char>(b));
+  }
+
+  for (int i = 0; i < delstr_items(d); ++i) {
+    if (d->delstrs[i][0] == 0) continue;
+    byte_set s{};
+    add_loose(s, static_cast<unsigned char>(d->delstrs[i][0]), 0);
+    spread(s, t.delstr_start, static_cast<std::uint16_t>(1u << i));
+  }
+
+  for (int b = 0; b < 256; ++b) {
+    std::uint8_t k = 0;
+    if (t.comment_start[b][0] | t.comment_start[b][1]) k |= kScanComment;
+    if (t.string_start[b]) k |= kScanString;
+    if (t.nocount_start[b]) k |= kScanNocount;
+    if (t.script_start[b]) k |= kScanScript;
+    if (t.token_open[b] | t.token_close[b]) k |= kScanToken;
+    if (t.prepro_start[b]) k |= kScanPrepro;
+    if (t.delstr_start[b]) k |= kScanDelstr;
+    t.kinds[b] = k;
+  }
+
+  // Inside a region: its end texts, deeper starts, and the comments and
+  // strings that the region steps over whole.
+  for (int i = 0; i < nocount_items(d); ++i) {
+    const comment_rec& c = d->nocounts[i];
+    byte_set& in = t.nocount_inside[i];
+    add_line_end_bytes(in);
+    for (int j = 1; j <= end_texts(c); ++j)
+      if (c.texts[j][0] != 0) add_loose(in, static_cast<unsigned char>(c.texts[j][0]), c.options);
+    for (int b = 0; b < 256; ++b)
+      if ((t.nocount_start[b] & t.nocount_with_end) || (t.kinds[b] & (kScanComment | kScanString)))
+        in.add(static_cast<unsigned char>(b));
+  }
+}
+
+// Everything the tables are built from, in a compact form: item counts,
+// options and the first bytes of every text that a table covers, and the
+// [STRING] items whole (their texts are re-read at each string).
+class signature_writer {
+ public:
+  void put(std::uint8_t b) {
+    if (n_ < sizeof buf_) buf_[n_] = b;
+    ++n_;
+  }
+  void put16(std::int16_t v) {
+    put(static_cast<std::uint8_t>(v & 0xFF));
+    put(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+  }
+  void put_bytes(const void* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) put(static_cast<const std::uint8_t*>(p)[i]);
+  }
+  const std::uint8_t* data() const { return buf_; }
+  std::size_t size() const { return n_; }
+
+ private:
+  // Large enough for every item of every kind at its maximum count.
+  std::uint8_t buf_[8192];
+  std::size_t n_ = 0;
+};
+
+void write_signature(signature_writer& w, const lang_def* d) {
+  w.put16(d->comment_count);
+  for (int i = 0; i < comment_items(d); ++i) {
+    const comment_rec& c = d->comments[i];
+    w.put16(c.options);
+    w.put16(c.end_count);
+    for (int j = 0; j <= end_texts(c); ++j) w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+    w.put(static_cast<std::uint8_t>(c.open[0]));
+    w.put(static_cast<std::uint8_t>(c.close[0]));
+  }
+  w.put16(d->nocomment_count);
+  for (int i = 0; i < nocomment_items(d); ++i) w.put(static_cast<std::uint8_t>(d->nocomments[i][0]));
+  w.put16(d->string_count);
+  w.put_bytes(d->strings, sizeof(string_rec) * string_items(d));
+  w.put16(d->nocount_count);
+  for (int i = 0; i < nocount_items(d); ++i) {
+    const comment_rec& c = d->nocounts[i];
+    w.put16(c.options);
+    w.put16(c.end_count);
+    for (int j = 0; j <= end_texts(c); ++j) w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+  }
+  w.put16(d->multscr_count);
+  for (int i = 0; i < script_items(d); ++i) {
+    const multscr_rec& m = d->multscrs[i];
+    w.put16(m.flag);
+    w.put(static_cast<std::uint8_t>(m.start[0]));
+  }
+  w.put16(d->cntstr_count);
+  for (int i = 0; i < token_items(d); ++i) {
+    const cntstr_rec& c = d->cntstrs[i];
+    w.put16(c.options);
+    w.put16(c.n);
+    for (int j = 0; j <= closing_texts(c); ++j) w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+  }
+  w.put16(d->prepro_count);
+  for (int i = 0; i < prepro_items(d); ++i) {
+    const prepro_rec& p = d->prepros[i];
+    w.put16(p.n);
+    for (int j = 0; j <= further_directives(p); ++j) w.put(static_cast<std::uint8_t>(p.texts[j][0]));
+  }
+  w.put16(d->delstr_count);
+  for (int i = 0; i < delstr_items(d); ++i) w.put(static_cast<std::uint8_t>(d->delstrs[i][0]));
+}
+
+struct cache_entry {
+  const lang_def* def = nullptr;
+  std::vector<std::uint8_t> signature;
+  std::unique_ptr<scan_tables> tables;
+};
+
+cache_entry g_slot_cache[kMaxLangDefs];
+constexpr int kOtherEntries = 16;
+cache_entry g_other_cache[kOtherEntries];
+int g_other_next = 0;
+
+cache_entry& entry_for(const lang_def* def) {
+  if (def >= g_lang_defs && def < g_lang_defs + kMaxLangDefs) return g_slot_cache[def - g_lang_defs];
+  for (cache_entry& e : g_other_cache)
+    if (e.def == def) return e;
+  cache_entry& e = g_other_cache[g_other_next];
+  g_other_next = (g_other_next + 1) % kOtherEntries;
+  e.def = nullptr;
+  return e;
+}
+
+}  // namespace
+
+void wildcard_first_bytes(const char* pattern, int mode, byte_set& out) { add_wildcard(out, pattern, mode); }
+
+const scan_tables& scan_tables_of(const lang_def* def) {
+  cache_entry& e = entry_for(def);
+  signature_writer w;
+  write_signature(w, def);
+  if (e.tables && e.def == def && e.signature.size() == w.size() &&
+      std::memcmp(e.signature.data(), w.data(), w.size()) == 0)
+    return *e.tables;
+  if (!e.tables) e.tables = std::make_unique<scan_tables>();
+  build(*e.tables, def);
+  e.def = def;
+  e.signature.assign(w.data(), w.data() + w.size());
+  return *e.tables;
+}

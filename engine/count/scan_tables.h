@@ -1,0 +1,108 @@
+// Look-up tables that let the recognisers of comments, strings, uncounted
+// regions, script blocks, counted tokens, pre-processor directives and
+// [DELSTR] words dismiss most byte positions with one table read. For each
+// kind of item the tables hold, per byte value, the set of items whose text
+// can begin with that byte under the item's matching rules (case folding,
+// space and TAB matching each other, wildcards); inside a comment, string or
+// region they hold the bytes at which anything that could end or change it
+// may begin. A table only ever rules a position out, so every result stays
+// that of trying each item in turn.
+//
+// The tables of a definition are built on first use and cached per
+// definition slot (and for a few definitions outside g_lang_defs, which tests
+// build). scan_tables_of compares a compact signature of every input the
+// tables depend on with the one they were built from and rebuilds them when
+// the definition changed, so a reloaded definition is never read through
+// stale tables. Passes call it once per text (and at each script-block
+// switch); nothing is allocated while a text is walked.
+#pragma once
+
+#include <cstdint>
+
+#include "config/lang_def.h"
+
+// A set of byte values.
+struct byte_set {
+  std::uint64_t w[4];
+  bool has(unsigned char b) const { return (w[b >> 6] >> (b & 63)) & 1u; }
+  void add(unsigned char b) { w[b >> 6] |= std::uint64_t{1} << (b & 63); }
+  void add_all() { w[0] = w[1] = w[2] = w[3] = ~std::uint64_t{0}; }
+};
+
+// Summary bits of scan_tables::kinds: which kinds of item can begin at a byte.
+enum : std::uint8_t {
+  kScanComment = 1,
+  kScanString = 2,
+  kScanNocount = 4,
+  kScanScript = 8,  // a [MULTSCR] start text
+  kScanToken = 16,  // a [CNTSTR] opening or closing text
+  kScanPrepro = 32,
+  kScanDelstr = 64,
+};
+
+struct scan_tables {
+  const lang_def* def;  // the definition the tables were built for
+
+  std::uint8_t kinds[256];
+
+  // Per byte value: items (bit i = item i, in definition order) whose start
+  // text can begin with that byte.
+  std::uint64_t comment_start[256][2];
+  std::uint64_t comment_with_end[2];  // [COMMENT] items that have end texts
+  std::uint64_t nocomment_start[256];
+  std::uint64_t nocount_start[256];
+  std::uint64_t nocount_with_end;
+  std::uint8_t string_start[256];
+  std::uint8_t script_start[256];
+  std::uint64_t token_open[256];
+  std::uint64_t token_close[256];
+  std::uint64_t prepro_start[256];
+  std::uint64_t prepro_with_next;  // [PREPRO] items with further directives
+  std::uint16_t delstr_start[256];
+
+  // Per item: the bytes at which, inside it, something may end or change it.
+  // comment_inside: end, open and close texts, CR, LF and NUL;
+  // comment_inside_nested adds the start texts that open a deeper level.
+  byte_set comment_inside[128];
+  byte_set comment_inside_nested[128];
+  // nocount_inside: end texts, nested starts, comments, strings, CR, LF, NUL.
+  byte_set nocount_inside[64];
+  // string_inside: escape and end texts, CR, LF and NUL.
+  byte_set string_inside[8];
+  // prepro_next: the further directives of the item. prepro_inside adds
+  // what a group of the item reacts to: nested opening directives (items
+  // with further directives only), comments, strings, CR, LF and NUL.
+  byte_set prepro_next[64];
+  byte_set prepro_inside[64];
+};
+
+// The tables of def, rebuilt first when the definition changed since they
+// were built. The reference stays valid until the next call for a
+// definition that shares its cache entry (never within one pass over a
+// text, where the definitions met are at most the file's own and those of
+// its script blocks).
+const scan_tables& scan_tables_of(const lang_def* def);
+
+// Adds to out the bytes at which a match of the wildcard pattern
+// (match_wildcard with the case mode given) can begin.
+void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
+
+// Item counts of a definition limited to the sizes of their arrays, so that
+// a record with a count out of range is never read beyond its items.
+namespace count_detail {
+template <typename T>
+inline int clamp_count(T v, int max) {
+  return v < 0 ? 0 : (v > max ? max : static_cast<int>(v));
+}
+inline int comment_items(const lang_def* d) { return clamp_count(d->comment_count, 128); }
+inline int nocount_items(const lang_def* d) { return clamp_count(d->nocount_count, 64); }
+inline int string_items(const lang_def* d) { return clamp_count(d->string_count, 8); }
+inline int token_items(const lang_def* d) { return clamp_count(d->cntstr_count, 64); }
+inline int script_items(const lang_def* d) { return clamp_count(d->multscr_count, 8); }
+inline int prepro_items(const lang_def* d) { return clamp_count(d->prepro_count, 64); }
+inline int nocomment_items(const lang_def* d) { return clamp_count(d->nocomment_count, 64); }
+inline int delstr_items(const lang_def* d) { return clamp_count(d->delstr_count, 16); }
+inline int end_texts(const comment_rec& c) { return clamp_count(c.end_count, 8); }
+inline int closing_texts(const cntstr_rec& c) { return clamp_count(c.n, 8); }
+inline int further_directives(const prepro_rec& p) { return clamp_count(p.n, 8); }
+}  // namespace count_detail

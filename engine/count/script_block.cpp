@@ -1,0 +1,102 @@
+// Script-block recogniser and the script stack of a walk.
+#include "engine/count/script_block.h"
+
+#include "config/text_utils.h"
+#include "engine/count/scan_common.h"
+
+using namespace count_detail;
+
+namespace {
+
+int find_switch(int* item, const char* text, int position, const scan_tables& t, const lang_def* enclosing,
+                int enclosing_item, bool set_name) {
+  const char* p = text + position;
+  const lang_def* def = t.def;
+  std::uint8_t mask = t.script_start[ub(*p)];
+  while (mask) {
+    int k = __builtin_ctz(mask);
+    mask &= mask - 1;
+    const multscr_rec& m = def->multscrs[k];
+    int n = 0;
+    if (match_wildcard(m.flag, p, m.start, &n) == 0) {
+      *item = k;
+      if (set_name) modname_get(m.flag, p, m.keyword);
+      return n;
+    }
+  }
+  if (enclosing != nullptr && enclosing_item >= 0 && enclosing_item < script_items(enclosing)) {
+    const multscr_rec& m = enclosing->multscrs[enclosing_item];
+    int n = 0;
+    if (match_wildcard(m.flag, p, m.end, &n) == 0) {
+      *item = -1;
+      return n;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int multscr_switch(int* item, const char* text, int position, const lang_def* def, const lang_def* enclosing,
+                   int enclosing_item) {
+  return find_switch(item, text, position, scan_tables_of(def), enclosing, enclosing_item, true);
+}
+
+script_stack::script_stack(const lang_def* file_def)
+    : current_(file_def), tables_(&scan_tables_of(file_def)), end_first_{} {
+  saved_[0] = {-1, file_def};
+}
+
+void script_stack::enter(const lang_def* def) {
+  current_ = def;
+  tables_ = &scan_tables_of(def);
+  end_first_ = byte_set{};
+  const entry& e = saved_[top_];
+  if (e.item >= 0 && e.item < script_items(e.def)) {
+    const multscr_rec& m = e.def->multscrs[e.item];
+    wildcard_first_bytes(m.end, m.flag, end_first_);
+  }
+}
+
+int script_stack::step(const char* text, int position, outcome* met, bool set_name) {
+  *met = kNone;
+  unsigned char b = ub(text[position]);
+  if (!tables_->script_start[b] && !end_first_.has(b)) return 0;
+  int item = -1;
+  int n = find_switch(&item, text, position, *tables_, saved_[top_].def, saved_[top_].item, set_name);
+  if (n == 0) return 0;
+  if (item >= 0) {
+    int slot = edt_find_by_name(current_->multscrs[item].language);
+    if (slot < 0) {
+      *met = kStartNotLoaded;
+      return n;
+    }
+    if (top_ < kMaxSaved) saved_[++top_] = {item, current_};
+    enter(&g_lang_defs[slot]);
+    *met = kStartSwitched;
+    return n;
+  }
+  saved_[top_].item = -1;
+  const lang_def* back = saved_[top_].def;
+  if (top_ > 0) --top_;
+  enter(back);
+  *met = kEnd;
+  return n;
+}
+
+namespace count_detail {
+
+void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t kind_mask,
+                      const script_stack* scripts, int encoding) {
+  if (scripts) kind_mask |= kScanScript;
+  for (int b = 0; b < 256; ++b) stop[b] = (t.kinds[b] & kind_mask) ? 1 : 0;
+  if (scripts)
+    for (int b = 0; b < 256; ++b)
+      if (scripts->end_first_bytes().has(static_cast<unsigned char>(b))) stop[b] = 1;
+  if (encoding == 2)
+    for (int b = 0; b < 256; ++b)
+      if (is_sjis_lead(static_cast<unsigned char>(b))) stop[b] = 1;
+  stop[0] = 1;
+}
+
+}  // namespace count_detail

@@ -1,0 +1,71 @@
+// Embedded script blocks ([MULTSCR]): a start text switches the rest of the
+// text to another language definition until the block's end text. The
+// recogniser `multscr_switch` finds a start or end text at a position; the
+// script_stack follows the switches for a walk over a text, saving up to 15
+// enclosing definitions under the file's own.
+#pragma once
+
+#include <cstdint>
+
+#include "config/lang_def.h"
+#include "engine/count/scan_tables.h"
+
+// Length of a script-block start or end text at position, 0 when none.
+// A start of an item of def sets *item to its index and puts the word that
+// follows the item's keyword on this line into g_pending_name (emptied
+// when the item has no keyword); otherwise, inside a block (enclosing_item 0
+// or more), the end text of the enclosing definition's item sets *item to -1.
+int multscr_switch(int* item, const char* text, int position, const lang_def* def, const lang_def* enclosing,
+                   int enclosing_item);
+
+class script_stack {
+ public:
+  // What a step met.
+  enum outcome { kNone = 0, kStartSwitched, kStartNotLoaded, kEnd };
+
+  explicit script_stack(const lang_def* file_def);
+
+  // The definition in force at the current position, and its tables.
+  const lang_def* current() const { return current_; }
+  const scan_tables& tables() const { return *tables_; }
+  const lang_def* enclosing() const { return saved_[top_].def; }
+  int enclosing_item() const { return saved_[top_].item; }
+
+  // Tries a start or end text at position and follows it: a start whose
+  // language is a loaded definition switches to it (saving the definition
+  // left while fewer than 15 are saved), one whose language is not loaded
+  // is only stepped over; an end returns to the definition saved last.
+  // Returns the length to step over (0 when nothing is there) and writes
+  // what was met to *met. With set_name a start also sets the pending
+  // module name as multscr_switch does.
+  int step(const char* text, int position, outcome* met, bool set_name = false);
+
+  // The bytes at which the end text of the block in force may begin (none
+  // outside a block).
+  const byte_set& end_first_bytes() const { return end_first_; }
+
+ private:
+  struct entry {
+    int item;  // the item of def that opened the block above it, -1 none
+    const lang_def* def;
+  };
+  void enter(const lang_def* def);
+
+  static constexpr int kMaxSaved = 15;
+  entry saved_[kMaxSaved + 1];
+  int top_ = 0;
+  const lang_def* current_;
+  const scan_tables* tables_;
+  byte_set end_first_;
+};
+
+namespace count_detail {
+
+// The stop table of a walk: 1 at every byte at which one of the kinds in
+// kind_mask of the definition in force, a script start or end (when the walk
+// follows script blocks), a Shift_JIS lead byte (encoding 2) or NUL may
+// begin. Every other byte is a plain one-byte step.
+void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t kind_mask,
+                      const script_stack* scripts, int encoding);
+
+}  // namespace count_detail

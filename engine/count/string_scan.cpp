@@ -1,0 +1,171 @@
+// String literal recogniser over byte texts.
+#include "engine/count/string_scan.h"
+
+#include <cstring>
+
+#include "config/text_utils.h"
+#include "engine/count/scan_common.h"
+
+using namespace count_detail;
+
+namespace {
+
+constexpr int kStartBytes = 15;  // start, end and escape texts hold at most 15 bytes
+constexpr int kMaxTag = 128;
+
+int bounded_len(const char* s, int max) {
+  int n = 0;
+  while (n < max && s[n] != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+int string_start_kind(const string_rec& item, int* start_length, const char** terminator) {
+  int n = bounded_len(item.start, kStartBytes);
+  for (int k = 0; k + 1 < n; ++k) {
+    if (item.start[k] == '%' && item.start[k + 1] == 's') {
+      *start_length = k;
+      *terminator = item.start + k + 2;
+      return 1;
+    }
+  }
+  *start_length = n;
+  *terminator = item.start + n;
+  return 0;
+}
+
+int string_tag_end(const char* p, int rest, const string_rec& item, const char* terminator, int code,
+                   char* end_text) {
+  const int end_len = bounded_len(item.end, kStartBytes);
+  const int term_len = bounded_len(terminator, kStartBytes);
+  int max_tag = kMaxTag - end_len;
+  if (max_tag > rest) max_tag = rest;
+  int tag = 0;
+  while (tag < max_tag && !line_end_len(p + tag, code) &&
+         !(term_len > 0 && term_len <= rest - tag && std::memcmp(p + tag, terminator, term_len) == 0))
+    ++tag;
+
+  int hole = -1;
+  for (int k = 0; k + 1 < end_len; ++k)
+    if (item.end[k] == '%' && item.end[k + 1] == 's') {
+      hole = k;
+      break;
+    }
+  if (hole < 0) {
+    std::memcpy(end_text, item.end, end_len);
+    end_text[end_len] = 0;
+    return tag;
+  }
+  char raw[kMaxTag + 1];
+  char trimmed[kMaxTag + 1];
+  std::memcpy(raw, p, tag);
+  raw[tag] = 0;
+  trim_copy(raw, trimmed, 0x2F);
+  int tl = static_cast<int>(std::strlen(trimmed));
+  int n = 0;
+  std::memcpy(end_text, item.end, hole);
+  n += hole;
+  std::memcpy(end_text + n, trimmed, tl);
+  n += tl;
+  std::memcpy(end_text + n, item.end + hole + 2, end_len - hole - 2);
+  n += end_len - hole - 2;
+  end_text[n] = 0;
+  return tag;
+}
+
+int string_tag_end_ok(const char* p, int position, int end_length) {
+  char before = position > 0 ? p[-1] : 0;
+  if (before != '\r' && before != '\n' && before != 0) return 0;
+  return ub(p[end_length]) <= 0x20 ? 1 : 0;
+}
+
+int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,
+                                   int code, int encoding) {
+  std::uint8_t mask = t.string_start[ub(text[position])];
+  const lang_def* d = t.def;
+  int item = -1, start_len = 0, kind = 0;
+  const char* terminator = nullptr;
+  while (mask) {
+    int k = __builtin_ctz(mask);
+    mask &= mask - 1;
+    int sl = 0;
+    const char* term = nullptr;
+    int kd = string_start_kind(d->strings[k], &sl, &term);
+    // An empty start text would open a string at every byte: never a start.
+    if (sl > 0 && sl <= length - position && std::memcmp(text + position, d->strings[k].start, sl) == 0) {
+      item = k;
+      start_len = sl;
+      kind = kd;
+      terminator = term;
+      break;
+    }
+  }
+  if (item < 0) return 0;
+  const string_rec& s = d->strings[item];
+
+  char end_buf[160];
+  const char* end_text = s.end;
+  int end_len = bounded_len(s.end, kStartBytes);
+  int i = position + start_len;
+  if (kind == 1) {
+    i += string_tag_end(text + i, length - i, s, terminator, code, end_buf);
+    end_text = end_buf;
+    end_len = static_cast<int>(std::strlen(end_buf));
+  } else if (end_len == kStartBytes) {
+    std::memcpy(end_buf, s.end, end_len);
+    end_buf[end_len] = 0;
+    end_text = end_buf;
+  }
+  const int esc_len = bounded_len(s.escape, kStartBytes);
+  const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
+  const bool sjis = encoding == 2;
+  const byte_set& stop = t.string_inside[item];
+
+  while (i < length) {
+    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    if (i >= length) break;
+    int le = line_end_len(text + i, code);
+    if (le) {
+      if (lines) ++*lines;
+      if (ends_at_line_end) return i + le - position;
+      i += le;
+      continue;
+    }
+    if (sjis && is_sjis_lead(ub(text[i]))) {
+      i += 2;
+      continue;
+    }
+    if (esc_len > 0 && esc_len <= length - i && std::memcmp(text + i, s.escape, esc_len) == 0) {
+      // The escape takes the byte after it; a line end after it (CR LF
+      // whole, and with AUTO line ends a CR before the LF) continues the
+      // string on the next line.
+      int e = i + esc_len;
+      int le2 = line_end_len(text + e, code);
+      if (le2) {
+        if (lines) ++*lines;
+        i = e + le2;
+      } else if (code == 3 && text[e] == '\r') {
+        if (text[e + 1] == '\n') {
+          if (lines) ++*lines;
+          i = e + 2;
+        } else {
+          i = e + 1;
+        }
+      } else {
+        i = e + char_step(text + e, encoding);
+      }
+      continue;
+    }
+    if (end_len <= length - i && std::memcmp(text + i, end_text, end_len) == 0 &&
+        (kind == 0 || string_tag_end_ok(text + i, i, end_len)))
+      return i + end_len - position;
+    ++i;
+  }
+  return length - position;
+}
+
+int scan_string_literal(char* text, int position, int length, const lang_def* def, int* lines, int code,
+                        int encoding) {
+  return scan_string_literal(scan_tables_of(def), text, position, length, lines, code, encoding);
+}

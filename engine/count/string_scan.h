@@ -1,0 +1,47 @@
+// String literal recogniser: where a [STRING] item begins, how far its body
+// runs (escapes, line ends, [STRNOTDLMT]) and the tagged strings whose end
+// text is taken from the text after the start (here-documents: a start text
+// holding "%s", whose end text may hold "%s" for the tag).
+//
+// Texts are byte buffers followed by at least five NUL bytes. A line counter
+// may be null.
+#pragma once
+
+#include "config/lang_def.h"
+#include "engine/count/scan_tables.h"
+
+// Length of the string literal that begins at position (start text, tag,
+// body and end text; a plain string that ends at its line end includes it),
+// 0 when none. Adds 1 to *lines for every line end passed.
+int scan_string_literal(char* text, int position, int length, const lang_def* def, int* lines, int code,
+                        int encoding);
+namespace count_detail {
+int scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
+                     int encoding);
+}
+// Most positions are dismissed by one table read, inline.
+inline int scan_string_literal(const scan_tables& t, const char* text, int position, int length, int* lines,
+                               int code, int encoding) {
+  if (position >= length || !t.string_start[static_cast<unsigned char>(text[position])]) return 0;
+  return count_detail::scan_string_here(t, text, position, length, lines, code, encoding);
+}
+
+// The kind of a [STRING] item: 1 tagged (its start text, cut to 15 bytes,
+// holds "%s"), else 0 plain. Writes the length of the start text proper (the
+// part before "%s" of a tagged item) and, for a tagged item, points
+// *terminator at the text after "%s" that ends the tag (empty: never met).
+int string_start_kind(const string_rec& item, int* start_length, const char** terminator);
+
+// Reads the tag of a tagged string at p (the byte after its start text): the
+// bytes up to the terminator or a line end of the code, within rest bytes and
+// at most 128 - (length of the item's end) bytes. Writes the end text into
+// end_text (room for 160 bytes): the item's end with "%s" replaced by the tag
+// trimmed of leading and trailing bytes up to 0x2F, or the item's end as it
+// stands. Returns the tag's length.
+int string_tag_end(const char* p, int rest, const string_rec& item, const char* terminator, int code,
+                   char* end_text);
+
+// 1 when an end text of end_length bytes at p may end a tagged string: the
+// byte before it is CR, LF or NUL (or it begins the text) and the byte after
+// it is 0x20 or below; else 0.
+int string_tag_end_ok(const char* p, int position, int end_length);

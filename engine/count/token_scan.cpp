@@ -1,0 +1,78 @@
+// The counted-token scan.
+#include "engine/count/token_scan.h"
+
+#include "config/text_utils.h"
+#include "engine/count/scan_common.h"
+
+using namespace count_detail;
+
+namespace {
+
+// Pops the top class entry when the [CLSEND] token's depth, less the depth
+// saved with that entry, equals the [CLSEND] value.
+void maybe_pop_class(const lang_def* d, const cntstr_rec& c, class_stack_hook* classes) {
+  std::int32_t saved = 0;
+  if (classes->top_saved_depth(&saved) && c.depth - saved == d->clsend.value) classes->pop();
+}
+
+}  // namespace
+
+int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item,
+                                  int* kind, int code, class_stack_hook* classes) {
+  *item = -1;
+  *kind = 0;
+  unsigned char b = ub(*p);
+  std::uint64_t opens = t.token_open[b];
+  std::uint64_t closes = t.token_close[b];
+  if (!(opens | closes)) return 0;
+  const bool class_mode = classes != nullptr && def->clsend.flag == 1;
+  int chosen = 0;
+
+  while (opens) {
+    int i = __builtin_ctzll(opens);
+    opens &= opens - 1;
+    cntstr_rec& c = def->cntstrs[i];
+    int n = 0;
+    if (match_loose(c.options, p, c.texts[0], &n) != 0) continue;
+    const int rule = c.options & 3;
+    if ((rule & 1) && c.depth != 0) continue;
+    if ((rule & 2) && is_identifier_boundary(p, n, position) != 0) continue;
+    ++c.depth;
+    ++c.openings;
+    if (*item < 0 || n < chosen) {
+      *item = i;
+      *kind = 1;
+      chosen = n;
+    }
+    if (class_mode && i == def->clsend.item && def->clsend.text == 0) maybe_pop_class(def, c, classes);
+  }
+
+  while (closes) {
+    int i = 63 - __builtin_clzll(closes);
+    closes &= ~(std::uint64_t{1} << i);
+    cntstr_rec& c = def->cntstrs[i];
+    const bool whole_word = (c.options & 3) >= 2;
+    for (int j = 1; j <= closing_texts(c); ++j) {
+      if (c.texts[j][0] == 0 || c.depth < 1) continue;
+      int n = 0;
+      if (match_loose(c.options, p, c.texts[j], &n) != 0) continue;
+      if (whole_word && is_identifier_boundary(p, n, position) != 0) continue;
+      --c.depth;
+      if (*item < 0 || n < chosen) {
+        *item = i;
+        *kind = 2;
+        chosen = n;
+      }
+      // A closing text that is a line end ends every open level at once.
+      if (line_end_len(c.texts[j], code)) c.depth = 0;
+      if (class_mode && i == def->clsend.item && def->clsend.text == j) maybe_pop_class(def, c, classes);
+      break;
+    }
+  }
+  return chosen;
+}
+
+int token_scan(const char* p, int position, lang_def* def, int* item, int* kind, int code,
+               class_stack_hook* classes) {
+  return token_scan(scan_tables_of(def), def, p, position, item, kind, code, classes);
+}

@@ -1,0 +1,44 @@
+// The line analysis over definitions read from files: the macro entries read
+// on demand, and recogniser tables that follow a definition reloaded into
+// its slot.
+#include <gtest/gtest.h>
+
+#include "config/lang_def_fixture.h"
+#include "def_builder.h"
+#include "engine/count/line_passes.h"
+#include "engine/count/preprocessor.h"
+
+namespace {
+
+using test::text_buf;
+
+class DefinitionFile : public test::LangDefTest {};
+
+TEST_F(DefinitionFile, MacroEntriesAreReadOnDemand) {
+  ASSERT_EQ(0, load("m.edt", {"[EXTNAME]", "m", "[PREPRO]", "1", "2,0,1,0,0", "#ifdef", "#else", "#endif",
+                              "[MACRO]", "2", "AFTER_ONLY,1,1", "BOTH,1,0"}));
+  EXPECT_EQ(-1, g_macro_slot);
+  const char* text = "#ifdef AFTER_ONLY\na\n#else\nb\n#endif\n";
+  text_buf after(text);
+  pp_strip(0, after.data(), after.length(), &d(0), 2, 0, 0, kPpFillCount);
+  EXPECT_EQ(0, g_macro_slot);
+  EXPECT_EQ(std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\na\n\0\0\0\0\0\n\0\n\0\0\0\0\0\0\n", 35), after.str());
+  text_buf before(text);
+  pp_strip(1, before.data(), before.length(), &d(0), 2, 0, 0, kPpFillCount);
+  EXPECT_EQ(std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\n\0\n\0\0\0\0\0\nb\n\0\0\0\0\0\0\n", 35), before.str());
+}
+
+TEST_F(DefinitionFile, TablesFollowAReloadedDefinition) {
+  ASSERT_EQ(0, load("r.edt", {"[EXTNAME]", "r", "[COMMENT]", "1", "0", "#"}));
+  text_buf first("# a\n; b\n");
+  EXPECT_EQ(3, measure_comments(first.data(), first.length(), &d(0), 2, 0, 0));
+
+  edt("r.edt", {"[EXTNAME]", "r", "[COMMENT]", "1", "0", ";"});
+  std::memset(&d(0), 0, sizeof(lang_def));
+  ASSERT_EQ(0, edt_load("r.edt", 0));
+  text_buf second("# a\n; b\n");
+  EXPECT_EQ(3, measure_comments(second.data(), second.length(), &d(0), 2, 0, 0));
+  EXPECT_EQ(std::string("# a\n\0\0\0\n", 8), second.str());
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "engine/count/string_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "def_builder.h"
+
+namespace {
+
+using test::def_builder;
+using test::text_buf;
+
+struct string_case {
+  const char* name;
+  std::string text;
+  int position;
+  int code;
+  int strnotdlmt;
+  int encoding;
+  int expected_length;
+  int expected_lines;
+};
+
+TEST(ScanStringLiteral, PlainStrings) {
+  const string_case cases[] = {
+      {"plain", "\"abc\" x", 0, 2, 0, 0, 5, 0},
+      {"no string here", "x \"a\"", 0, 2, 0, 0, 0, 0},
+      {"escaped end text", "\"a\\\"b\" x", 0, 2, 0, 0, 6, 0},
+      {"escaped escape", "\"a\\\\\" x", 0, 2, 0, 0, 5, 0},
+      {"escape continues over LF", "\"a\\\nb\" x", 0, 2, 0, 0, 6, 1},
+      {"escape continues over CR LF (AUTO)", "\"a\\\r\nb\" x", 0, 3, 0, 0, 7, 1},
+      {"escape continues over CR LF (CR LF)", "\"a\\\r\nb\" x", 0, 0, 0, 0, 7, 1},
+      {"ends at its line end, which it takes", "\"abc\nxyz\"", 0, 2, 0, 0, 5, 1},
+      {"ends at CR LF, taking both", "\"abc\r\nxyz\"", 0, 0, 0, 0, 6, 1},
+      {"[STRNOTDLMT] runs on over line ends", "\"abc\nxyz\" q", 0, 2, 1, 0, 9, 1},
+      {"runs to the end of the text", "\"abc", 0, 2, 0, 0, 4, 0},
+      {"single quotes", "'x' y", 0, 2, 0, 0, 3, 0},
+      // 95 5C is one kanji whose second byte is the escape text.
+      {"Shift_JIS trail byte equal to the escape", "\"\x95\x5C\" x", 0, 2, 0, 2, 4, 0},
+      {"same bytes read as ASCII", "\"\x95\x5C\" x\n", 0, 2, 0, 0, 7, 1},
+  };
+  for (const string_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    def_builder d;
+    d.c_like();
+    d->strnotdlmt = static_cast<std::int16_t>(c.strnotdlmt);
+    text_buf t(c.text);
+    int lines = 0;
+    EXPECT_EQ(c.expected_length,
+              scan_string_literal(t.data(), c.position, t.length(), d.get(), &lines, c.code, c.encoding));
+    EXPECT_EQ(c.expected_lines, lines);
+  }
+}
+
+TEST(ScanStringLiteral, TaggedStrings) {
+  def_builder d;
+  d.string("<<%s", "%s", "");
+  // The tag is the rest of the line, trimmed of quotes and other bytes up
+  // to 0x2F; the string ends only at a line that begins with it.
+  const std::string text = "cat <<'EOF'\nx EOF\nEOFX\nEOF\nafter\n";
+  text_buf t(text);
+  int lines = 0;
+  int n = scan_string_literal(t.data(), 4, t.length(), d.get(), &lines, 2, 0);
+  EXPECT_EQ("<<'EOF'\nx EOF\nEOFX\nEOF", text.substr(4, n));
+  EXPECT_EQ(3, lines);
+
+  def_builder term;
+  term.string("<<%s;", "%s", "");
+  const std::string text2 = "x <<EOT; y\nEOT\n";
+  text_buf t2(text2);
+  n = scan_string_literal(t2.data(), 2, t2.length(), term.get(), nullptr, 2, 0);
+  EXPECT_EQ("<<EOT; y\nEOT", text2.substr(2, n));
+}
+
+TEST(ScanStringLiteral, TagSteps) {
+  def_builder d;
+  d.string("<<%s", "END_%s", "");
+  int start_len = 0;
+  const char* term = nullptr;
+  EXPECT_EQ(1, string_start_kind(d->strings[0], &start_len, &term));
+  EXPECT_EQ(2, start_len);
+  EXPECT_STREQ("", term);
+  char end[160];
+  EXPECT_EQ(5, string_tag_end(" \"AB\"\nrest", 10, d->strings[0], term, 2, end));
+  EXPECT_STREQ("END_AB", end);
+
+  def_builder plain;
+  plain.string("\"", "\"", "\\");
+  EXPECT_EQ(0, string_start_kind(plain->strings[0], &start_len, &term));
+  EXPECT_EQ(1, start_len);
+
+  const char line[] = "x\nEND y";
+  EXPECT_EQ(1, string_tag_end_ok(line + 2, 2, 3));
+  EXPECT_EQ(0, string_tag_end_ok(line + 2, 2, 2)) << "a letter follows";
+  EXPECT_EQ(0, string_tag_end_ok(line + 3, 3, 2)) << "not at a line start";
+}
+
+}  // namespace

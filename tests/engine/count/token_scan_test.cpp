@@ -1,0 +1,122 @@
+#include "engine/count/token_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "def_builder.h"
+
+namespace {
+
+using test::def_builder;
+
+// Runs the token scan over a whole text, one token or byte at a time, and
+// returns the tokens chosen as "item:kind" codes.
+std::vector<std::string> scan_all(lang_def* d, const std::string& text, int code = 2,
+                                  class_stack_hook* classes = nullptr) {
+  std::string buf = text + std::string(5, '\0');
+  std::vector<std::string> out;
+  int i = 0;
+  while (i < static_cast<int>(text.size())) {
+    int item = -1, kind = 0;
+    int n = token_scan(buf.data() + i, i, d, &item, &kind, code, classes);
+    if (n > 0) out.push_back(std::to_string(item) + ":" + std::to_string(kind));
+    i += n > 0 ? n : 1;
+  }
+  return out;
+}
+
+TEST(TokenScan, BracesRaiseAndLowerTheDepth) {
+  def_builder d;
+  d.token("{", {"}"});
+  EXPECT_EQ((std::vector<std::string>{"0:1", "0:1", "0:2", "0:2"}), scan_all(d.get(), "{ { } } }"));
+  EXPECT_EQ(0, d->cntstrs[0].depth) << "a closing brace at depth 0 is not counted";
+  EXPECT_EQ(2, d->cntstrs[0].openings);
+}
+
+TEST(TokenScan, EveryMatchCountsAndTheShortestIsChosen) {
+  def_builder d;
+  d.token("begin", {"end"}, 2);
+  d.token("beg", {});
+  d.token("b", {});
+  int item = -1, kind = 0;
+  char text[] = "begin x\0\0\0\0\0";
+  EXPECT_EQ(1, token_scan(text, 0, d.get(), &item, &kind, 2, nullptr));
+  EXPECT_EQ(2, item);
+  EXPECT_EQ(1, kind);
+  EXPECT_EQ(1, d->cntstrs[0].depth);
+  EXPECT_EQ(1, d->cntstrs[1].depth);
+  EXPECT_EQ(1, d->cntstrs[2].depth);
+}
+
+TEST(TokenScan, OptionsAndLineEndClosings) {
+  def_builder d;
+  d.token("IF", {"END IF"}, 2 | 4);     // whole words, any case
+  d.token("(", {")"}, 1);               // openings only at depth 0
+  d.token("SELECT", {"\n"}, 2);         // a statement that a line end ends
+  EXPECT_EQ((std::vector<std::string>{"0:1", "0:2"}), scan_all(d.get(), "if x then\nEndif\nend  if\n"));
+  EXPECT_EQ(0, d->cntstrs[0].depth);
+  scan_all(d.get(), "((a)");
+  EXPECT_EQ(0, d->cntstrs[1].depth) << "the second opening was not counted";
+  scan_all(d.get(), "SELECT a SELECT b\nx");
+  EXPECT_EQ(0, d->cntstrs[2].depth) << "the line end closed every level";
+  EXPECT_EQ(2, d->cntstrs[2].openings);
+}
+
+TEST(TokenScan, ClosingsAreTriedFromTheLastItem) {
+  def_builder d;
+  d.token("(", {")"});
+  d.token("[", {")"});
+  scan_all(d.get(), "([");
+  int item = -1, kind = 0;
+  char text[] = ")\0\0\0\0\0";
+  EXPECT_EQ(1, token_scan(text, 2, d.get(), &item, &kind, 2, nullptr));
+  EXPECT_EQ(1, item) << "among closings of the same length the last item's is chosen";
+  EXPECT_EQ(2, kind);
+  EXPECT_EQ(0, d->cntstrs[0].depth) << "both items counted the closing";
+  EXPECT_EQ(0, d->cntstrs[1].depth);
+}
+
+class recording_classes : public class_stack_hook {
+ public:
+  bool top_saved_depth(std::int32_t* depth) const override {
+    if (saved.empty()) return false;
+    *depth = saved.back();
+    return true;
+  }
+  void pop() override {
+    saved.pop_back();
+    ++pops;
+  }
+  std::vector<std::int32_t> saved;
+  int pops = 0;
+};
+
+TEST(TokenScan, PopsTheClassAtItsEndToken) {
+  def_builder d;
+  d.token("{", {"}"});
+  d->clsend = {1, 0, 1, 0};  // the closing brace that brings depth back to the saved one
+  recording_classes classes;
+  classes.saved = {1};
+  scan_all(d.get(), "{ { } ", 2, &classes);  // depth 2 after "{ {", 1 after "}"
+  EXPECT_EQ(1, classes.pops);
+  EXPECT_TRUE(classes.saved.empty());
+
+  scan_all(d.get(), "}", 2, nullptr);
+  classes.saved = {0};
+  scan_all(d.get(), "}", 2, &classes);  // depth is 0: nothing closes
+  EXPECT_EQ(1, classes.pops);
+
+  d->clsend = {1, 0, 0, 1};  // the opening brace at depth saved + 1
+  classes.saved = {0};
+  d->cntstrs[0].depth = 0;
+  scan_all(d.get(), "{", 2, &classes);
+  EXPECT_EQ(2, classes.pops);
+  d->clsend.flag = 0;
+  classes.saved = {0};
+  d->cntstrs[0].depth = 0;
+  scan_all(d.get(), "{", 2, &classes);
+  EXPECT_EQ(2, classes.pops) << "[CLSEND] off";
+}
+
+}  // namespace
