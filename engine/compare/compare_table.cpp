@@ -18,6 +18,7 @@
 #include "engine/count/stop_flag.h"
 #include "platform/user_message.h"
 #include "results/class_name.h"
+#include "results/record_fields.h"
 
 using cmp_detail::g_active_index;
 
@@ -29,9 +30,6 @@ namespace {
 constexpr int kNoBest = 522;
 // Stored distances are capped here (plus one).
 constexpr int kMaxStoredDistance = 255;
-
-constexpr const char kOutOfModule[] = "Out of module";
-constexpr std::size_t kOutOfModuleLength = sizeof kOutOfModule - 1;
 
 bool g_index_enabled = true;
 
@@ -199,9 +197,7 @@ int cmp_compare_mode(const module_rec* rec) {
   return (def ? def->striflg : 0) | g_sys_settings.striflg;
 }
 
-bool cmp_is_out_of_module(const module_rec* rec) {
-  return std::strncmp(rec->module_name, kOutOfModule, kOutOfModuleLength) == 0;
-}
+bool cmp_is_out_of_module(const module_rec* rec) { return is_out_of_module_name(rec->module_name) == 1; }
 
 int cmp_candidates_by_file(int after_index) {
   if (!valid_after(after_index)) return 0;

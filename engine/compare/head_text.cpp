@@ -16,6 +16,7 @@
 #include "config/settings_block.h"
 #include "config/text_utils.h"
 #include "engine/compare/compare_index.h"
+#include "engine/count/line_passes.h"
 #include "engine/count/text_encoding.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -83,8 +84,8 @@ int narrow_utf16(head_text* head, int byte_order) {
   return kEncodingSjis;
 }
 
-// Joins the head's lines without a separator (comments and trailing blanks
-// stay for now). rec gives the text's encoding, def the language.
+// Removes the head's comments and trailing blanks and joins its lines
+// without a separator. rec gives the text's encoding, def the language.
 void clean_head(head_text* head, const module_rec* rec, const sys_settings* settings, const lang_def* def) {
   int encoding = rec->text_encoding;
   if (rec->is_utf16 != 0) encoding = narrow_utf16(head, rec->text_encoding);
@@ -92,14 +93,10 @@ void clean_head(head_text* head, const module_rec* rec, const sys_settings* sett
   char* text = head->bytes.get();
   const int code = settings->delimit;
   normalize_cr_to_lf(text, head->length, code);
-  (void)def;
-  (void)encoding;
+  measure_comments(text, head->length, def, code, settings->cmtmlflg, encoding);
+  trim_line_blanks(text, head->length, def, code, encoding, 1);
   split_lines(text, head->length);
-  int n = 0;
-  for (int i = 0; i < head->length; ++i)
-    if (text[i] != '\0') text[n++] = text[i];
-  text[n] = '\0';
-  head->length = n;
+  squeeze_nuls(text, &head->length);
 }
 
 // The cleaned head in the internal encoding.

@@ -1,9 +1,11 @@
 #include "engine/compare/head_text.h"
+#include "engine/compare/head_text_names.h"
 
 #include <string>
 #include <vector>
 
 #include "compare_fixture.h"
+#include "engine/count/def_builder.h"
 #include "engine/count/text_encoding.h"
 #include "platform/codepage.h"
 
@@ -128,6 +130,29 @@ TEST_F(HeadText, ParamCheckKeepsMatchingCandidatesInOrder) {
   EXPECT_EQ(cmp_param_check(after, again, 1, &last, &g_sys_settings, &g_lang_defs[0], conv_), 0);
 }
 
+TEST_F(HeadText, CommentsAndTrailingBlanksLeaveTheHead) {
+  test::def_builder c;
+  c.comment("/*", {"*/"}).comment("//", {}).string("\"", "\"", "\\");
+  g_lang_defs[0] = *c.get();
+  write_file(0, "c.c", "int /* (old) */ f(int a, /* count */ char *s)   \n{\n}\n");
+  write_file(1, "c.c",
+             "int f(int a, // first\n      char *s)\n{\n}\n"
+             "int f(int a, char *s = \"/*\")\n{\n}\n");
+  module_rec* after = add_head(0, "c.c", "f", "int /*");
+  module_rec* b0 = add_head(1, "c.c", "f", "int f(int a, //");
+  module_rec* b1 = add_head(1, "c.c", "f", "int f(int a, char");
+  module_rec* list[] = {b1, b0};
+  int last = -1;
+  EXPECT_EQ(cmp_param_check(after, list, 2, &last, &g_sys_settings, &g_lang_defs[0], conv_), 1);
+  EXPECT_EQ(list[0], b0);
+  // Comments blanked, trailing blanks of each line trimmed, lines joined.
+  EXPECT_STREQ(after->module_name, "int f(int a, char *s)");
+  EXPECT_STREQ(b0->module_name, "int f(int a, char *s)");
+  // A string is no comment: its "/*" stays.
+  EXPECT_EQ(modpara_get(b1, 1, &g_sys_settings, &g_lang_defs[0], conv_, 256), 0);
+  EXPECT_STREQ(b1->module_name, "int f(int a, char *s = \"/*\")");
+}
+
 TEST_F(HeadText, NamesComeInTheInternalEncoding) {
   struct encoding_case {
     const char* what;
@@ -202,6 +227,22 @@ TEST_F(HeadText, ModparaGetAndGet2) {
   EXPECT_NE(log_text().find("Error 7,modpara_get2,"), std::string::npos);
   EXPECT_EQ(modpara_get2(r, 0, &g_sys_settings, &g_lang_defs[0], conv_, 10, out), 0);
   EXPECT_EQ(std::string(out), std::string(9, 'n'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadText, ReaderOfTheResultLists) {
+  write_file(0, "r.c", "long\nvery_long_name(int a)\n{\n}\n");
+  module_rec* r = add_head(0, "r.c", std::string(254, 'v'), "long");
+  HeadTextNames* previous = set_head_text_names(&compare_head_text_names());
+  char out[kReportNameSize];
+  head_text_names().report_name(*r, 0, nullptr, out, sizeof out);
+  EXPECT_STREQ(out, "longvery_long_name(int a)");
+  head_text_names().rename_from_head(*r, 0, &conv_);
+  EXPECT_STREQ(r->module_name, "longvery_long_name(int a)");
+  set_head_text_names(previous);
 }
 
 }  // namespace
