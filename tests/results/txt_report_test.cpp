@@ -217,6 +217,28 @@ TEST_F(TxtReport, FileNamesBelowTheCommonFolderWidenTheColumn) {
   EXPECT_EQ(lines[6], "Total number of steps" + std::string(11, ' ') + "           17           13          8.0");
 }
 
+TEST_F(TxtReport, ModifiedColumnOfTheFileLevel) {
+  fill_count();
+  std::strcpy(g_after_root, scratch_.path().c_str());
+  test::write_bytes(scratch_.file("b.c"), "int b;\n");
+  g_after_records[3].marked = 1;  // b.c
+  g_after_records[0].marked = 1;  // a.c, which does not exist
+  g_sys_settings.fcmptime = 1;
+  char time[64];
+  file_time_text(scratch_.file("b.c").c_str(), time, sizeof time);
+  ASSERT_NE(time[0], '\0');
+  const std::string pad(25 - std::strlen(time), ' ');
+  const std::vector<std::string> lines = lines_of(save_count(file_result_txt));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "File name" + std::string(14, ' ') + " Modified" + std::string(17, ' ') +
+                          "        Total       Actual  Comment [%]");
+  EXPECT_EQ(lines[2], std::string(23 + 26 + 39, '-'));
+  EXPECT_EQ(lines[3], "a.c" + std::string(20, ' ') + " " + std::string(25, ' ') +
+                          "           10            6         10.0");
+  EXPECT_EQ(lines[4], "b.c" + std::string(20, ' ') + " " + time + pad + "            7            7          0.0");
+  EXPECT_EQ(lines[6], "Total number of steps  " + std::string(26, ' ') + "           17           13          8.0");
+}
+
 TEST_F(TxtReport, ModuleNameColumnWidth) {
   struct Case {
     std::string name;
