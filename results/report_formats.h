@@ -1,7 +1,8 @@
 // The entry points of the HTML and TXT report writers for the save
 // dispatch: one per format and result type, taking the level that the
-// report kind and the settings select. The writers share the rows, sums,
-// marks and grouping of the CSV writers.
+// report kind and the settings select, which run the writer of that level
+// (html_report.h, txt_report.h). The writers share the rows, sums, marks and
+// grouping of the CSV writers.
 #pragma once
 
 #include <cstdio>

@@ -110,16 +110,6 @@ TEST_F(ReportSave, KindsWithoutWriterLeaveAnEmptyFile) {
   EXPECT_EQ(test::read_bytes(path), "");
 }
 
-TEST_F(ReportSave, HtmlAndTxtReportsAreNotAvailableYet) {
-  fill_count();
-  mark_all_mod();
-  const std::string path = scratch_.file("report");
-  for (int kind : {1, 2, 5, 6, 8, 9}) {
-    EXPECT_EQ(save_count_report(kind, path.c_str(), nullptr), -2) << kind;
-    EXPECT_EQ(save_compare_report(kind, path.c_str(), nullptr, 0), -2) << kind;
-  }
-}
-
 // ---- shared rules ----
 
 TEST(ReportRules, CsvQuote) {
