@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "config/autoexec_file.h"
 #include "engine/count/stop_flag.h"
 #include "fake_processes.h"
+#include "platform/system.h"
 #include "results/handoff_fixture.h"
 
 namespace {
@@ -144,6 +146,24 @@ TEST_F(PavlBatch, DatedSubfolderIsMadeAndPassed) {
   EXPECT_EQ(name.size(), 15u);
   EXPECT_EQ(name[8], '_');
   EXPECT_TRUE(std::filesystem::is_directory(out_ + "/" + name));
+}
+
+TEST_F(PavlBatch, SecondBatchOfTheSameSecondFindsItsFolderTaken) {
+  fill_count();
+  g_after_records[0].marked = 1;
+  g_sys_settings.mkpavldir = 1;
+  pavl_batch_set(0, 1);
+  // Whatever second the batch starts in, its date-time folder exists already.
+  const long long now = platform::wall_clock_ms();
+  for (int s = 0; s < 3; ++s) {
+    const platform::local_time t = platform::local_time_at(now + 1000LL * s);
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::filesystem::create_directories(out_ + "/" + name);
+  }
+  EXPECT_EQ(pavl_batch_run(progress_, 0), -3);
+  EXPECT_TRUE(fake_.launches.empty());
 }
 
 TEST_F(PavlBatch, SubfolderThatCannotBeMadeStopsEveryRow) {
