@@ -1,0 +1,647 @@
+// Module-head judges, record opening and module names of module cutting.
+#include "engine/count/head_judge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "config/fixed_text.h"
+#include "config/text_utils.h"
+#include "engine/count/class_stack.h"
+#include "engine/count/comment_scan.h"
+#include "engine/count/scan_common.h"
+#include "engine/count/string_scan.h"
+#include "engine/count/token_scan.h"
+#include "platform/codepage.h"
+
+using namespace count_detail;
+
+namespace {
+
+constexpr const char* kOutOfModule = "Out of module";
+
+int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
+int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
+bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
+
+// Text text_no of a [CNTSTR] item; empty for a text the item does not have.
+const char* token_text(const lang_def* d, int item, int text_no) {
+  if (!valid_token(d, item) || text_no < 0 || text_no > closing_texts(d->cntstrs[item])) return "";
+  return d->cntstrs[item].texts[text_no];
+}
+
+// Length of the item's text text_no matched at p under the item's case and
+// whole-word options, 0 when it does not match there.
+int token_text_len(const lang_def* d, int item, int text_no, const char* p, int position) {
+  const char* t = token_text(d, item, text_no);
+  if (t[0] == '\0') return 0;
+  const cntstr_rec& c = d->cntstrs[item];
+  int n = 0;
+  if (match_loose(c.options, p, t, &n) != 0) return 0;
+  if ((c.options & 3) >= 2 && is_identifier_boundary(p, n, position) != 0) return 0;
+  return n;
+}
+
+void add_first_byte(byte_set& set, unsigned char b, int options) {
+  set.add(b);
+  if (options & 4) {
+    if (b >= 'a' && b <= 'z') set.add(static_cast<unsigned char>(b - 32));
+    if (b >= 'A' && b <= 'Z') set.add(static_cast<unsigned char>(b + 32));
+  }
+  if (b == ' ') set.add('\t');
+  if (b == '\t') set.add(' ');
+}
+
+// The condition texts of one [HEADJDG] item of the given types, with the
+// bytes they can begin with, so that a walk over a line tries them only
+// where one may match.
+struct cond_texts {
+  byte_set first{};
+  int n = 0;
+  int item[16];
+  int text_no[16];
+
+  cond_texts(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
+    const int count = clamp_count(h.cond_count, 16);
+    for (int k = 0; k < count; ++k) {
+      const int type = h.cond_type[k];
+      if (!((type01 && (type == 0 || type == 1)) || (type4 && type == 4))) continue;
+      const char* t = token_text(d, h.cond_item[k], h.cond_text[k]);
+      if (t[0] == '\0') continue;
+      add_first_byte(first, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      item[n] = h.cond_item[k];
+      text_no[n] = h.cond_text[k];
+      ++n;
+    }
+  }
+  // The longest of the texts matched at p, 0 when none.
+  int longest(const lang_def* d, const char* p, int position) const {
+    if (!first.has(ub(*p))) return 0;
+    int best = 0;
+    for (int k = 0; k < n; ++k) {
+      int len = token_text_len(d, item[k], text_no[k], p, position);
+      if (len > best) best = len;
+    }
+    return best;
+  }
+};
+
+bool has_cond_type(const headjdg_rec& h, int type) {
+  const int count = clamp_count(h.cond_count, 16);
+  for (int k = 0; k < count; ++k)
+    if (h.cond_type[k] == type) return true;
+  return false;
+}
+
+// Offset of the first line end at or after from, the text's length when none.
+int line_end_from(const cut_context& c, int from) {
+  int q = from;
+  while (q < c.length && line_end_len(c.text + q, c.code) == 0) ++q;
+  return q < c.length ? q : c.length;
+}
+
+void close_record(module_rec* rec, int end, int alt_end) {
+  rec->range_end = static_cast<std::uint32_t>(end);
+  rec->alt_range_end = static_cast<std::uint32_t>(alt_end);
+  if (rec->range_length == 0) rec->range_length = static_cast<std::uint32_t>(end - static_cast<int>(rec->range_start) + 1);
+}
+
+// Copies [from, to) into out with the blank rule of module names: bytes below
+// 0x21 (line ends included) are blanks; leading and trailing blanks go and
+// each inner run becomes one space. With ISO-2022-JP the escape byte is kept
+// as text, so that the conversion still sees its shift sequences. Returns the
+// length written (at most size - 1; a NUL follows).
+int normalise_name(const char* from, const char* to, char* out, int size, bool keep_escape) {
+  int n = 0;
+  bool blank = false;
+  for (const char* q = from; q < to && n < size - 1; ++q) {
+    unsigned char b = ub(*q);
+    if (b < 0x21 && !(keep_escape && b == 0x1B)) {
+      blank = n > 0;
+      continue;
+    }
+    if (blank) {
+      out[n++] = ' ';
+      blank = false;
+      if (n >= size - 1) break;
+    }
+    out[n++] = static_cast<char>(b);
+  }
+  out[n] = '\0';
+  return n;
+}
+
+// Copies at most 255 bytes of a CP932 text into out (256 bytes), never
+// splitting a double-byte character.
+void copy_name_cut(char* out, const char* name) {
+  int n = 0;
+  while (name[n] != '\0') {
+    int step = (platform::is_cp932_lead(ub(name[n])) && name[n + 1] != '\0') ? 2 : 1;
+    if (n + step > 255) break;
+    n += step;
+  }
+  std::memcpy(out, name, static_cast<std::size_t>(n));
+  out[n] = '\0';
+}
+
+// The start of a head's header range: the line of the pending header
+// comment, else the head start.
+int header_start(const cut_context& c, int start) {
+  return c.comment_pending ? std::min(c.comment_start, start) : start;
+}
+
+// Puts a head into the open state, or, for a kind-3 item met while no head
+// was open, opens its record at once. Returns module_head_open's result
+// (0 while the head waits or when it is no head).
+int start_head(cut_context& c, int item, int position, bool open_at_once) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const int conds = clamp_count(h.cond_count, 16);
+  for (int k = 0; k < conds; ++k)
+    if (valid_token(d, h.cond_item[k])) d->cntstrs[h.cond_item[k]].openings = 0;
+  const int start = head_start_find(c, item, position);
+  if (start < 0) return 0;
+  if (open_at_once && h.kind == 3) {
+    const int end = line_end_from(c, position);
+    found_head f{start, position, end, end, item, c.line, header_start(c, start),
+                 c.comment_pending ? c.comment_line : c.line, -1};
+    return module_head_open(c, f);
+  }
+  c.head_start = start;
+  c.head_match = position;
+  c.head_item = item;
+  c.head_line = c.line;
+  return 0;
+}
+
+void drop_head(cut_context& c) {
+  c.head_start = -1;
+  c.head_item = -1;
+}
+
+}  // namespace
+
+void clear_token_counters(lang_def* def) {
+  for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
+}
+
+int cond_compare(std::int32_t counter, std::int32_t value, int op) {
+  switch (op) {
+    case 0:
+      return counter == value;
+    case 1:
+      return counter != value;
+    case 2:
+      return counter < value;
+    case 3:
+      return counter > value;
+    case 4:
+      return counter <= value;
+    case 5:
+      return counter >= value;
+    default:
+      return 0;
+  }
+}
+
+int stepjoin_test(const char* text, int line_end, const lang_def* def) {
+  const std::size_t n = std::strlen(def->stepjoin);
+  if (n == 0) return 0;
+  // Blanks between the text and the line end are skipped, within the line.
+  int q = line_end - 1;
+  while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != '\r' && text[q] != '\n') --q;
+  if (q + 1 < static_cast<int>(n)) return 0;
+  return std::memcmp(text + q + 1 - static_cast<int>(n), def->stepjoin, n) == 0 ? 1 : 0;
+}
+
+int trim_blank(char* text) {
+  std::size_t begin = 0;
+  while (text[begin] != '\0' && ub(text[begin]) < 0x21) ++begin;
+  std::size_t end = begin + std::strlen(text + begin);
+  while (end > begin && ub(text[end - 1]) < 0x21) --end;
+  std::memmove(text, text + begin, end - begin);
+  text[end - begin] = '\0';
+  return 0;
+}
+
+int class_name_copy(char* out, const char* name, const lang_def* def) {
+  for (int i = 0; i < clsjdg_items(def); ++i) {
+    const clsjdg_rec& k = def->clsjdgs[i];
+    if (k.kind != 1 || k.name[0] == '\0') continue;
+    const char* hit = std::strstr(name, k.name);
+    if (hit == nullptr) continue;
+    const int len = static_cast<int>(std::strlen(k.name));
+    if (is_identifier_boundary(hit, len, static_cast<int>(hit - name)) != 0) continue;
+    const char* q = hit + len;
+    while (*q != '\0' && ub(*q) < 0x21) ++q;
+    while (*q != '\0' && ub(*q) >= 0x21 && *q != ':' && *q != '{') ++q;
+    char cut[256];
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(q - name), 255);
+    std::memcpy(cut, name, n);
+    cut[n] = '\0';
+    copy_name_cut(out, cut);
+    return 0;
+  }
+  copy_name_cut(out, name);
+  return 0;
+}
+
+int token_text_at(const lang_def* def, int item, int kind, const char* p, int position) {
+  if (kind != 2 || !valid_token(def, item)) return 0;
+  const cntstr_rec& c = def->cntstrs[item];
+  for (int j = 1; j <= closing_texts(c); ++j)
+    if (token_text_len(def, item, j, p, position) > 0) return j;
+  return 1;
+}
+
+int headjdg_find(const lang_def* def, int token_item, int token_text) {
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    const headjdg_rec& h = def->headjdgs[k];
+    if (h.head_item != token_item || h.head_text != token_text || !valid_token(def, token_item)) continue;
+    if (h.head_value >= 0 && !cond_compare(def->cntstrs[h.head_item].depth, h.head_value, h.head_op)) continue;
+    bool holds = true;
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries && holds; ++e)
+      if (h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
+          !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e]))
+        holds = false;
+    if (holds) return k;
+  }
+  return -1;
+}
+
+int headjdg_min_value(const lang_def* def) {
+  int best = -1;
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    const headjdg_rec& h = def->headjdgs[k];
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries; ++e)
+      if (h.body_value[e] >= 0 && (best < 0 || h.body_value[e] < best)) best = h.body_value[e];
+  }
+  return best < 0 ? 1 : best;
+}
+
+int head_start_find(cut_context& c, int item, int match) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const int kind = h.kind;
+  const bool rejects = kind == 0 || kind == 2 || kind == 4 || kind == 6 || kind == 7;
+  const cond_texts walls(d, h, rejects, false);
+  const char* t = c.text;
+
+  int start = -1;
+  bool found = false;
+  bool text_seen = false;  // a byte above 0x20 between the walk's position and the match
+  int nuls = 0;
+  for (int i = match - 1; i >= c.floor; --i) {
+    const int le = line_end_len(t + i, c.code);
+    if (le > 0 && !stepjoin_test(t, i, d)) {
+      const int candidate = i + le;
+      switch (kind) {
+        case 1:
+        case 5:
+          start = candidate;
+          found = true;
+          break;
+        case 3:
+          // The head token must begin its line, after nothing but removed bytes.
+          start = candidate + nuls == match ? candidate : -1;
+          found = true;
+          break;
+        case 6:
+          if (candidate == match || text_seen || ub(t[match]) > 0x20) {
+            start = candidate;
+            found = true;
+          }
+          break;
+        default:
+          if (candidate != match && text_seen) {
+            start = candidate;
+            found = true;
+          }
+          break;
+      }
+      if (found) break;
+    }
+    const unsigned char b = ub(t[i]);
+    if (b > 0x20) text_seen = true;
+    if (b == 0) ++nuls;
+    if (walls.n > 0 && walls.longest(d, t + i, i) > 0) {
+      if (kind == 4) clear_token_counters(d);
+      return -1;
+    }
+  }
+  if (!found) {
+    start = c.floor;
+    if (kind == 3 && c.floor + nuls != match) start = -1;
+  }
+  if (start < 0) return -1;
+
+  // A head made of nothing but type-4 words ("} else if") is no head.
+  const cond_texts words(d, h, false, true);
+  if (words.n == 0) return start;
+  int result = start;
+  for (int q = start; q < match;) {
+    if (ub(t[q]) <= 0x20) {
+      ++q;
+      continue;
+    }
+    const int len = words.longest(d, t + q, q);
+    if (len == 0) return start;
+    result = -1;
+    q += len;
+  }
+  return result;
+}
+
+int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  *entry = -1;
+  int result = 0;
+  const int entries = clamp_count(h.body_count, 8);
+  if (entries == 0) result = 1;
+  for (int e = 0; e < entries; ++e) {
+    if (h.body_item[e] < 0) {
+      result = 1;
+      *entry = e;
+      break;
+    }
+    if (h.body_item[e] != token_item || h.body_text[e] != token_text || !valid_token(d, token_item)) continue;
+    if (h.body_value[e] == -1 || cond_compare(d->cntstrs[token_item].depth, h.body_value[e], h.body_op[e])) {
+      result = 1;
+      *entry = e;
+      break;
+    }
+    result = -1;  // a later entry may still find the body
+  }
+  if (result != -1) {
+    const int conds = clamp_count(h.cond_count, 16);
+    for (int k = 0; k < conds; ++k) {
+      const int type = h.cond_type[k];
+      if (type > 2 || !valid_token(d, h.cond_item[k]) || h.cond_value[k] == -1) continue;
+      const cntstr_rec& t = d->cntstrs[h.cond_item[k]];
+      const std::int32_t counter = type == 1 ? t.depth : t.openings;
+      if (!cond_compare(counter, h.cond_value[k], h.cond_op[k])) {
+        result = -1;
+        break;
+      }
+    }
+  }
+  if (result == -1 && h.kind == 4) clear_token_counters(d);
+  return result;
+}
+
+int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const char* t = c.text;
+  const int token = entry >= 0 ? h.body_item[entry] : -1;
+  int end = body;
+  bool ended = true;
+  if (valid_token(d, token)) {
+    const cntstr_rec& tok = d->cntstrs[token];
+    const std::int32_t base = tok.depth;
+    std::int32_t local = base;
+    ended = false;
+    for (int q = body + 1; q < c.length;) {
+      int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+      if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+      if (n > 0) {
+        q += n;
+        continue;
+      }
+      n = token_text_len(d, token, 0, t + q, q);
+      if (n > 0) {
+        ++local;
+        q += n;
+        continue;
+      }
+      if (local >= 1) {
+        for (int j = 1; j <= closing_texts(tok) && n == 0; ++j) n = token_text_len(d, token, j, t + q, q);
+        if (n > 0) {
+          --local;
+          q += n;
+          if (local < base) {
+            end = q;
+            ended = true;
+            break;
+          }
+          continue;
+        }
+      }
+      q += char_step(t + q, c.encoding);
+    }
+    if (!ended) end = c.length;
+  }
+  *judge_end = line_end_from(c, end);
+
+  if (!has_cond_type(h, 3)) return 1;
+  // The openings of the type-3 tokens on the rest of the line where the body
+  // ended; the walk's own counters are kept aside meanwhile.
+  std::int32_t saved[64][2];
+  const int items = token_items(d);
+  if (ended) {
+    for (int i = 0; i < items; ++i) {
+      saved[i][0] = d->cntstrs[i].depth;
+      saved[i][1] = d->cntstrs[i].openings;
+    }
+    clear_token_counters(d);
+    for (int q = end; q < *judge_end;) {
+      int tok_item = -1, tok_kind = 0;
+      int n = token_scan(*c.tables, d, t + q, q, &tok_item, &tok_kind, c.code, nullptr);
+      q += n > 0 ? n : char_step(t + q, c.encoding);
+    }
+  }
+  int result = 1;
+  const int conds = clamp_count(h.cond_count, 16);
+  for (int k = 0; k < conds; ++k) {
+    if (h.cond_type[k] != 3 || !valid_token(d, h.cond_item[k]) || h.cond_value[k] == -1) continue;
+    if (!cond_compare(d->cntstrs[h.cond_item[k]].openings, h.cond_value[k], h.cond_op[k])) result = -1;
+  }
+  if (ended) {
+    for (int i = 0; i < items; ++i) {
+      d->cntstrs[i].depth = saved[i][0];
+      d->cntstrs[i].openings = saved[i][1];
+    }
+  }
+  if (result == -1 && h.kind == 4) clear_token_counters(d);
+  return result;
+}
+
+int module_name_get(const cut_context& c, int item, int head_start, int match, int body, char* out) {
+  const lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  int from = 0, to = 0;
+  switch (h.kind) {
+    case 0:
+    case 2:
+    case 4:
+      from = head_start;
+      to = match;
+      break;
+    case 1:
+    case 3:
+    case 5:
+      from = match;
+      to = body;
+      break;
+    case 6:
+      from = head_start;
+      to = body;
+      break;
+    case 7: {
+      const int blank = last_blank_before_word(c.text + head_start, 0x20, match - head_start);
+      from = blank < 0 ? head_start : head_start + blank + 1;
+      to = match;
+      break;
+    }
+    default:
+      out[0] = '\0';
+      return 0;
+  }
+  if (from < 0) from = 0;
+  if (to > c.length) to = c.length;
+  if (to < from) to = from;
+
+  char raw[1024];
+  const int n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
+  std::string converted;
+  const char* name = raw;
+  if (c.encoding == 1) {
+    converted = platform::utf8_to_cp932(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  } else if (c.encoding == 3 && c.conv != nullptr) {
+    converted = c.conv->EucToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  } else if (c.encoding == 4 && c.conv != nullptr) {
+    converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  }
+  char cut[256];
+  copy_name_cut(cut, name);
+  if (h.kind == 5) {
+    const std::size_t drop = std::strlen(token_text(d, h.head_item, h.head_text));
+    const std::size_t len = std::strlen(cut);
+    std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
+  }
+  trim_blank(cut);
+  return class_name_copy(out, cut, d);
+}
+
+int module_head_open(cut_context& c, const found_head& head) {
+  if (c.full || *c.count >= c.capacity) return 0;
+  module_rec* current = &c.records[*c.count];
+  const int closing_start = c.mdcutflg == 1 ? head.header_start : head.start;
+  // The current record keeps at least one byte; the file's first record
+  // also keeps a UTF-8 byte-order mark to itself.
+  int keep = static_cast<int>(current->range_start);
+  if (keep == 0 && c.bom) keep = 2;
+  module_rec* rec = current;
+  int result = 0;
+  if (closing_start > keep) {
+    close_record(current, head.start - 1, head.header_start - 1);
+    if (*c.count >= c.capacity - 1) {
+      // No room for another record: the rest of the file stays with this one.
+      c.full = true;
+      return 0;
+    }
+    rec = current + 1;
+    result = 1;
+  }
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[head.item];
+  std::memset(rec, 0, sizeof *rec);
+  module_name_get(c, head.item, head.start, head.match, head.body, rec->module_name);
+  rec->range_start = static_cast<std::uint32_t>(head.start);
+  rec->range_length = static_cast<std::uint32_t>((h.kind == 1 ? head.judge_end : head.body) - head.start);
+  rec->start_line = static_cast<std::uint32_t>(head.line);
+  rec->alt_range_start = static_cast<std::uint32_t>(head.header_start);
+  rec->alt_start_line = static_cast<std::uint32_t>(head.header_line);
+  rec->lang_index = d->self_index;
+  const bool is_class = h.class_flag == 1 || (h.class_flag == 0 && head.entry_value <= headjdg_min_value(d));
+  if (is_class) {
+    std::int32_t saved = 0;
+    if (d->clsend.flag == 1 && valid_token(d, d->clsend.item)) saved = d->cntstrs[d->clsend.item].depth;
+    g_cut_classes().push(rec->module_name, saved);
+    rec->class_entry = nullptr;
+  } else {
+    rec->class_entry = g_cut_classes().top();
+  }
+  c.floor = head.body + 1;
+  return result;
+}
+
+int module_open(cut_context& c, int position, int line) {
+  if (c.full || *c.count >= c.capacity) return 0;
+  module_rec* current = &c.records[*c.count];
+  module_rec* rec = current;
+  int result = 0;
+  if (position - 1 > static_cast<int>(current->range_start)) {
+    close_record(current, position - 1, position - 1);
+    if (*c.count >= c.capacity - 1) {
+      c.full = true;
+      return 0;
+    }
+    rec = current + 1;
+    result = 1;
+  } else if (c.running > 0) {
+    --c.running;
+  }
+  std::memset(rec, 0, sizeof *rec);
+  if (g_pending_name[0] != '\0') {
+    copy_name_cut(rec->module_name, g_pending_name);
+    g_pending_name[0] = '\0';
+  } else {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", kOutOfModule, ++c.running);
+    copy_cut(rec->module_name, name);
+  }
+  rec->range_start = rec->alt_range_start = static_cast<std::uint32_t>(position);
+  rec->start_line = rec->alt_start_line = static_cast<std::uint32_t>(line);
+  rec->lang_index = c.def->self_index;
+  rec->class_entry = g_cut_classes().top();
+  c.floor = position;
+  return result;
+}
+
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
+  (void)token_kind;
+  lang_def* d = c.def;
+  if (c.head_item < 0) {
+    const int item = headjdg_find(d, token_item, token_text);
+    if (item < 0) return 0;
+    c.last_item = item;
+    return start_head(c, item, position, true);
+  }
+  const int item = c.head_item;
+  const headjdg_rec& h = d->headjdgs[item];
+  c.last_item = item;
+  if ((h.kind == 2 || h.kind == 4) && headjdg_find(d, token_item, token_text) == item) c.head_match = position;
+  int entry = -1;
+  int judge = body_start_judge(c, item, token_item, token_text, &entry);
+  int judge_end = position;
+  // Only a kind-1 head's length and type-3 conditions need the body's end.
+  if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3))) judge = body_end_judge(c, item, entry, position, &judge_end);
+  if (judge == -1) {
+    drop_head(c);
+    const int next = headjdg_find(d, token_item, token_text);
+    if (next < 0) return 0;
+    c.last_item = next;
+    return start_head(c, next, position, false);
+  }
+  if (judge == 0) return 0;
+  found_head f{c.head_start,
+               c.head_match,
+               position,
+               judge_end,
+               item,
+               c.head_line,
+               header_start(c, c.head_start),
+               c.comment_pending ? c.comment_line : c.head_line,
+               entry >= 0 ? h.body_value[entry] : -1};
+  drop_head(c);
+  return module_head_open(c, f);
+}
