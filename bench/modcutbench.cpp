@@ -1,5 +1,6 @@
 // Measures module cutting against the passes of a whole-file count, over a
-// large C text with the shipped C definition (c.edt of the program folder):
+// large C text with the shipped C definition (c.edt of the program folder),
+// or over a given file with the shipped definition of its extension:
 // counting by module cuts every file and then counts each record, so it keeps
 // at least half the speed of counting files whole while cutting takes no
 // longer than the count passes. Prints MB/s and lines/s of both and the
@@ -9,7 +10,7 @@
 //        modcutbench --records file...   prints the records that cutting
 //                                        gives each file with the shipped
 //                                        definitions (for checking rules)
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
   }
 
   std::string source = argc > 1 ? read_whole(argv[1]) : generate_c(4u << 20);
-  const int slot = edt_find_by_name("c");
+  const char* dot = argc > 1 ? std::strrchr(argv[1], '.') : nullptr;
+  const int slot = edt_find_by_name(dot ? dot + 1 : "c");
   if (source.empty() || slot < 0) {
     std::fprintf(stderr, "nothing to measure\n");
     return 1;
@@ -163,7 +165,9 @@ int main(int argc, char** argv) {
   const int lines = count_lines(source.data(), length, code, 1);
   std::vector<char> buf(source.size() + 5);
 
-  using clock_type = std::chrono::steady_clock;
+  // Processor time of this process, so that other work on the machine
+  // counts less.
+  auto now = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
   const int rounds = 5;
   double cut_seconds = 0, count_seconds = 0;
   long checksum = 0;
@@ -172,15 +176,15 @@ int main(int argc, char** argv) {
     std::memset(buf.data() + source.size(), 0, 5);
     g_after_count = 0;
     int added = 0;
-    auto t0 = clock_type::now();
+    double t0 = now();
     modcut_file(0, buf.data(), length, def, g_sys_settings, g_after_records, &g_after_count, &added, 0, conv, 0);
-    cut_seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
+    cut_seconds += now() - t0;
     checksum += added;
 
     std::memcpy(buf.data(), source.data(), source.size());
-    t0 = clock_type::now();
+    t0 = now();
     checksum += count_passes(buf.data(), length, def, code);
-    count_seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
+    count_seconds += now() - t0;
   }
   cut_seconds /= rounds;
   count_seconds /= rounds;

@@ -63,7 +63,9 @@ struct cond_texts {
   int item[16];
   int text_no[16];
 
-  cond_texts(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
+  void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
+    first = byte_set{};
+    n = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
       const int type = h.cond_type[k];
@@ -93,6 +95,69 @@ bool has_cond_type(const headjdg_rec& h, int type) {
   for (int k = 0; k < count; ++k)
     if (h.cond_type[k] == type) return true;
   return false;
+}
+
+// What the judges look up again and again for one definition, built on
+// first use: per [HEADJDG] item its rejecting texts (types 0 and 1, for the
+// kinds that test them) and type-4 words; per [CNTSTR] item the bytes at
+// which a body's end may be near.
+struct head_cache {
+  const lang_def* def = nullptr;
+  const scan_tables* tables = nullptr;
+  int encoding = -1;
+  bool item_built[64] = {};
+  cond_texts walls[64];
+  cond_texts words[64];
+  bool stop_built[64] = {};
+  std::uint8_t body_stop[64][256];
+
+  void reset() {
+    def = nullptr;
+    std::memset(item_built, 0, sizeof item_built);
+    std::memset(stop_built, 0, sizeof stop_built);
+  }
+};
+
+head_cache g_head_cache;
+
+head_cache& cache_for(const cut_context& c) {
+  head_cache& k = g_head_cache;
+  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) {
+    k.reset();
+    k.def = c.def;
+    k.tables = c.tables;
+    k.encoding = c.encoding;
+  }
+  return k;
+}
+
+void build_item(head_cache& k, const lang_def* d, int item) {
+  const headjdg_rec& h = d->headjdgs[item];
+  const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
+  k.walls[item].build(d, h, rejects, false);
+  k.words[item].build(d, h, false, true);
+  k.item_built[item] = true;
+}
+
+// The bytes at which the body-end walk over token's texts must look: the
+// token's texts, comments, strings, Shift_JIS lead bytes and the guard NUL.
+const std::uint8_t* body_stops(head_cache& k, const cut_context& c, int token) {
+  std::uint8_t* stop = k.body_stop[token];
+  if (k.stop_built[token]) return stop;
+  const cntstr_rec& tok = c.def->cntstrs[token];
+  byte_set firsts{};
+  for (int j = 0; j <= closing_texts(tok); ++j)
+    if (tok.texts[j][0] != '\0') add_first_byte(firsts, ub(tok.texts[j][0]), tok.options);
+  for (int b = 0; b < 256; ++b) {
+    const auto u = static_cast<unsigned char>(b);
+    stop[b] = (c.tables->kinds[b] & (kScanComment | kScanString)) || firsts.has(u) ||
+                      (c.encoding == 2 && is_sjis_lead(u))
+                  ? 1
+                  : 0;
+  }
+  stop[0] = 1;
+  k.stop_built[token] = true;
+  return stop;
 }
 
 // Offset of the first line end at or after from, the text's length when none.
@@ -183,6 +248,8 @@ void drop_head(cut_context& c) {
 
 }  // namespace
 
+void head_cache_reset() { g_head_cache.reset(); }
+
 void clear_token_counters(lang_def* def) {
   for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
 }
@@ -251,6 +318,7 @@ int class_name_copy(char* out, const char* name, const lang_def* def) {
 int token_text_at(const lang_def* def, int item, int kind, const char* p, int position) {
   if (kind != 2 || !valid_token(def, item)) return 0;
   const cntstr_rec& c = def->cntstrs[item];
+  if (closing_texts(c) <= 1) return 1;
   for (int j = 1; j <= closing_texts(c); ++j)
     if (token_text_len(def, item, j, p, position) > 0) return j;
   return 1;
@@ -287,16 +355,18 @@ int head_start_find(cut_context& c, int item, int match) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   const int kind = h.kind;
-  const bool rejects = kind == 0 || kind == 2 || kind == 4 || kind == 6 || kind == 7;
-  const cond_texts walls(d, h, rejects, false);
+  head_cache& k = cache_for(c);
+  if (!k.item_built[item]) build_item(k, d, item);
+  const cond_texts& walls = k.walls[item];
   const char* t = c.text;
 
   int start = -1;
   bool found = false;
   bool text_seen = false;  // a byte above 0x20 between the walk's position and the match
   int nuls = 0;
+  const char end_byte = line_end_first(c.code);
   for (int i = match - 1; i >= c.floor; --i) {
-    const int le = line_end_len(t + i, c.code);
+    const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_test(t, i, d)) {
       const int candidate = i + le;
       switch (kind) {
@@ -328,7 +398,7 @@ int head_start_find(cut_context& c, int item, int match) {
     const unsigned char b = ub(t[i]);
     if (b > 0x20) text_seen = true;
     if (b == 0) ++nuls;
-    if (walls.n > 0 && walls.longest(d, t + i, i) > 0) {
+    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
@@ -340,7 +410,7 @@ int head_start_find(cut_context& c, int item, int match) {
   if (start < 0) return -1;
 
   // A head made of nothing but type-4 words ("} else if") is no head.
-  const cond_texts words(d, h, false, true);
+  const cond_texts& words = k.words[item];
   if (words.n == 0) return start;
   int result = start;
   for (int q = start; q < match;) {
@@ -401,12 +471,21 @@ int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end
   const int token = entry >= 0 ? h.body_item[entry] : -1;
   int end = body;
   bool ended = true;
-  if (valid_token(d, token)) {
+  if (valid_token(d, token) && closing_texts(d->cntstrs[token]) == 0) {
+    // A token that never closes never ends the body.
+    ended = false;
+    end = c.length;
+  } else if (valid_token(d, token)) {
     const cntstr_rec& tok = d->cntstrs[token];
     const std::int32_t base = tok.depth;
     std::int32_t local = base;
     ended = false;
+    const std::uint8_t* stop = body_stops(cache_for(c), c, token);
     for (int q = body + 1; q < c.length;) {
+      if (!stop[ub(t[q])]) {
+        ++q;
+        continue;
+      }
       int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
       if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
       if (n > 0) {

@@ -158,3 +158,7 @@ int head_judge(cut_context& ctx, int position, int token_item, int token_kind, i
 
 // Sets the depth and openings of every [CNTSTR] item of def to 0.
 void clear_token_counters(lang_def* def);
+
+// Forgets what the judges keep per definition between calls; module cutting
+// calls it for every text, since a definition may have been reloaded.
+void head_cache_reset();

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "config/autoexec_file.h"
+#include "config/byte_class.h"
 #include "config/fixed_text.h"
 #include "config/log_file.h"
 #include "config/path_join.h"
@@ -53,7 +54,14 @@ class cut_walk {
       if (column_ >= stdelbyte_) {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
-        while (!stop_[ub(text[pos])]) ++pos;
+        for (;;) {
+          const unsigned char b = ub(text[pos]);
+          if (!stop_[b] || (inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1])))) {
+            ++pos;
+            continue;
+          }
+          break;
+        }
         column_ += pos - from;
         if (pos >= length) break;
         if (text[pos] == '\0') {
@@ -73,7 +81,80 @@ class cut_walk {
     build_stop_table(stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
     stop_['\r'] = stop_['\n'] = 1;
     if (c_.encoding == 4) stop_[0x1B] = 1;
+    // An item without an opening text never opens, so its closing texts
+    // never match: they only name texts for the module rules.
+    std::uint64_t dead = 0;
+    for (int i = 0; i < token_items(d); ++i)
+      if (d->cntstrs[i].texts[0][0] == '\0') dead |= std::uint64_t{1} << i;
+    for (int b = 0; b < 256; ++b) {
+      inside_word_[b] = 0;
+      const std::uint8_t kinds = c_.tables->kinds[b];
+      if (!stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
+      if (b == '\r' || b == '\n' || b == 0) continue;
+      if (c_.encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) continue;
+      if (c_.encoding == 4 && b == 0x1B) continue;
+      if (scripts_.end_first_bytes().has(static_cast<unsigned char>(b))) continue;
+      std::uint64_t items = c_.tables->token_open[b] | (c_.tables->token_close[b] & ~dead);
+      if (items == 0) {
+        stop_[b] = 0;
+        continue;
+      }
+      // Bytes at which only whole-word tokens may begin: none matches inside
+      // a word, so the walk need not stop there after a word byte.
+      bool whole_words = true;
+      while (items && whole_words) {
+        const int i = __builtin_ctzll(items);
+        items &= items - 1;
+        if ((d->cntstrs[i].options & 2) == 0) whole_words = false;
+      }
+      inside_word_[b] = whole_words ? 1 : 0;
+    }
+    build_second_bytes(d, dead);
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+  }
+
+  // For every byte that may begin a token, the bytes that may follow it in
+  // one, by the matching rules of token_scan (case folding, space and TAB
+  // for each other, further blanks after a blank): where the next byte is
+  // not among them no token begins, and the scan is not run.
+  void build_second_bytes(const lang_def* d, std::uint64_t dead) {
+    for (byte_set& s : second_) s = byte_set{};
+    for (int i = 0; i < token_items(d); ++i) {
+      const cntstr_rec& c = d->cntstrs[i];
+      const int last = (dead >> i) & 1 ? 0 : closing_texts(c);
+      for (int j = (dead >> i) & 1 ? 1 : 0; j <= last; ++j) {
+        const unsigned char* t = reinterpret_cast<const unsigned char*>(c.texts[j]);
+        if (t[0] == 0) continue;
+        unsigned char firsts[4];
+        const int nf = loose_variants(t[0], c.options, firsts);
+        for (int f = 0; f < nf; ++f) {
+          byte_set& next = second_[firsts[f]];
+          if (t[1] == 0) {
+            next.add_all();
+            continue;
+          }
+          unsigned char seconds[4];
+          const int ns = loose_variants(t[1], c.options, seconds);
+          for (int k = 0; k < ns; ++k) next.add(seconds[k]);
+          if (t[0] == ' ' || t[0] == '\t') {
+            next.add(' ');
+            next.add('\t');
+          }
+        }
+      }
+    }
+  }
+
+  // b itself, its other case when options ignore case, and the other of
+  // space and TAB.
+  static int loose_variants(unsigned char b, int options, unsigned char* out) {
+    int n = 0;
+    out[n++] = b;
+    if ((options & 4) && b >= 'a' && b <= 'z') out[n++] = static_cast<unsigned char>(b - 32);
+    if ((options & 4) && b >= 'A' && b <= 'Z') out[n++] = static_cast<unsigned char>(b + 32);
+    if (b == ' ') out[n++] = '\t';
+    if (b == '\t') out[n++] = ' ';
+    return n;
   }
 
   void count_record() {
@@ -122,11 +203,13 @@ class cut_walk {
       return pos + n;
     }
 
-    script_stack::outcome met = script_stack::kNone;
-    n = scripts_.step(text, pos, &met, true);
-    if (n > 0) return script_switch(pos, n, met);
-
     const unsigned char first = ub(*p);
+    if ((c_.tables->kinds[first] & kScanScript) || scripts_.end_first_bytes().has(first)) {
+      script_stack::outcome met = script_stack::kNone;
+      n = scripts_.step(text, pos, &met, true);
+      if (n > 0) return script_switch(pos, n, met);
+    }
+
     const int le = line_end_len(p, c_.code);
     if (le > 0) {
       ++c_.line;
@@ -136,7 +219,9 @@ class cut_walk {
     }
 
     int item = -1, kind = 0;
-    int advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
+    int advance = 0;
+    if (second_[first].has(ub(p[1])))
+      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
     } else if (c_.encoding == 2 && is_sjis_lead(first)) {
@@ -213,6 +298,8 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   std::uint8_t stop_[256];
+  std::uint8_t inside_word_[256];
+  byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
 };
@@ -248,6 +335,7 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
   if (*count >= g_record_capacity) return 1;
   clear_token_counters(def);
   g_cut_classes().clear();
+  head_cache_reset();
   start_record(&records[*count], def);
 
   if (settings.lcntknd == 1) {
