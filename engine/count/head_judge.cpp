@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/byte_class.h"
 #include "config/fixed_text.h"
 #include "config/text_utils.h"
 #include "engine/count/class_stack.h"
@@ -83,10 +84,30 @@ struct cond_texts {
     if (!first.has(ub(*p))) return 0;
     int best = 0;
     for (int k = 0; k < n; ++k) {
+      if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
       int len = token_text_len(d, item[k], text_no[k], p, position);
       if (len > best) best = len;
     }
     return best;
+  }
+
+  // A quick test of the first two bytes by the matching rules of
+  // token_text_len; false only where it would not match.
+  static bool may_begin(const cntstr_rec& c, const char* text, const char* p, int position) {
+    const unsigned char t0 = ub(text[0]), t1 = ub(text[1]);
+    const unsigned char a0 = ub(p[0]), a1 = ub(p[1]);
+    const bool fold = (c.options & 4) != 0;
+    auto same = [fold](unsigned char a, unsigned char b) {
+      if (fold) {
+        if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+        if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+      }
+      return a == b || ((a == ' ' || a == '\t') && (b == ' ' || b == '\t'));
+    };
+    if (!same(a0, t0)) return false;
+    if ((c.options & 2) && a0 >= 0x20 && position > 0 && bytes::is_word(ub(p[-1]))) return false;
+    if (t1 == 0) return true;
+    return same(a1, t1) || ((t0 == ' ' || t0 == '\t') && (a1 == ' ' || a1 == '\t'));
   }
 };
 
@@ -108,6 +129,14 @@ struct head_cache {
   bool item_built[64] = {};
   cond_texts walls[64];
   cond_texts words[64];
+  // The condition entries that the body-start judge tests (types 0 to 2 on a
+  // valid token, value other than -1), and the tokens whose openings a head
+  // resets.
+  std::int8_t judged[64][16];
+  std::int8_t judged_count[64];
+  std::int8_t reset_items[64][16];
+  std::int8_t reset_count[64];
+  std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -127,6 +156,9 @@ head_cache& cache_for(const cut_context& c) {
     k.def = c.def;
     k.tables = c.tables;
     k.encoding = c.encoding;
+    k.head_tokens = 0;
+    for (int i = 0; i < headjdg_items(c.def); ++i)
+      if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
   }
   return k;
 }
@@ -136,6 +168,17 @@ void build_item(head_cache& k, const lang_def* d, int item) {
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
+  int judged = 0, reset = 0;
+  const int conds = clamp_count(h.cond_count, 16);
+  for (int e = 0; e < conds; ++e) {
+    if (!valid_token(d, h.cond_item[e])) continue;
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) k.judged[item][judged++] = static_cast<std::int8_t>(e);
+    bool seen = false;
+    for (int r = 0; r < reset; ++r) seen = seen || k.reset_items[item][r] == h.cond_item[e];
+    if (!seen) k.reset_items[item][reset++] = static_cast<std::int8_t>(h.cond_item[e]);
+  }
+  k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.reset_count[item] = static_cast<std::int8_t>(reset);
   k.item_built[item] = true;
 }
 
@@ -211,6 +254,20 @@ void copy_name_cut(char* out, const char* name) {
   out[n] = '\0';
 }
 
+// A body token whose depth the walk keeps exactly as a look-ahead would
+// count it: texts of one byte, none a line end, openings counted at any
+// depth.
+bool token_followable(const lang_def* d, int token) {
+  if (!valid_token(d, token)) return false;
+  const cntstr_rec& t = d->cntstrs[token];
+  if (t.options & 1) return false;
+  for (int j = 0; j <= closing_texts(t); ++j) {
+    if (t.texts[j][0] == '\0') continue;
+    if (t.texts[j][1] != '\0' || t.texts[j][0] == '\r' || t.texts[j][0] == '\n') return false;
+  }
+  return true;
+}
+
 // The start of a head's header range: the line of the pending header
 // comment, else the head start.
 int header_start(const cut_context& c, int start) {
@@ -223,9 +280,9 @@ int header_start(const cut_context& c, int start) {
 int start_head(cut_context& c, int item, int position, bool open_at_once) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
-  const int conds = clamp_count(h.cond_count, 16);
-  for (int k = 0; k < conds; ++k)
-    if (valid_token(d, h.cond_item[k])) d->cntstrs[h.cond_item[k]].openings = 0;
+  head_cache& k = cache_for(c);
+  if (!k.item_built[item]) build_item(k, d, item);
+  for (int r = 0; r < k.reset_count[item]; ++r) d->cntstrs[k.reset_items[item][r]].openings = 0;
   const int start = head_start_find(c, item, position);
   if (start < 0) return 0;
   if (open_at_once && h.kind == 3) {
@@ -448,12 +505,12 @@ int body_start_judge(cut_context& c, int item, int token_item, int token_text, i
     result = -1;  // a later entry may still find the body
   }
   if (result != -1) {
-    const int conds = clamp_count(h.cond_count, 16);
-    for (int k = 0; k < conds; ++k) {
-      const int type = h.cond_type[k];
-      if (type > 2 || !valid_token(d, h.cond_item[k]) || h.cond_value[k] == -1) continue;
+    head_cache& cache = cache_for(c);
+    if (!cache.item_built[item]) build_item(cache, d, item);
+    for (int j = 0; j < cache.judged_count[item]; ++j) {
+      const int k = cache.judged[item][j];
       const cntstr_rec& t = d->cntstrs[h.cond_item[k]];
-      const std::int32_t counter = type == 1 ? t.depth : t.openings;
+      const std::int32_t counter = h.cond_type[k] == 1 ? t.depth : t.openings;
       if (!cond_compare(counter, h.cond_value[k], h.cond_op[k])) {
         result = -1;
         break;
@@ -650,6 +707,7 @@ int module_head_open(cut_context& c, const found_head& head) {
     rec->class_entry = g_cut_classes().top();
   }
   c.floor = head.body + 1;
+  c.last_opened = rec;
   return result;
 }
 
@@ -690,6 +748,7 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   (void)token_kind;
   lang_def* d = c.def;
   if (c.head_item < 0) {
+    if (token_item < 0 || token_item >= 64 || !((cache_for(c).head_tokens >> token_item) & 1)) return 0;
     const int item = headjdg_find(d, token_item, token_text);
     if (item < 0) return 0;
     c.last_item = item;
@@ -702,8 +761,15 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   int entry = -1;
   int judge = body_start_judge(c, item, token_item, token_text, &entry);
   int judge_end = position;
-  // Only a kind-1 head's length and type-3 conditions need the body's end.
-  if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3))) judge = body_end_judge(c, item, entry, position, &judge_end);
+  // Only a kind-1 head's length and type-3 conditions need the body's end;
+  // the walk follows a kind-1 body itself where it sees what a look-ahead
+  // would.
+  bool follow = false;
+  if (judge == 1 && h.kind == 1 && c.follow_bodies && c.followed_count < 16 && entry >= 0 &&
+      token_followable(d, h.body_item[entry]))
+    follow = true;
+  else if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3)))
+    judge = body_end_judge(c, item, entry, position, &judge_end);
   if (judge == -1) {
     drop_head(c);
     const int next = headjdg_find(d, token_item, token_text);
@@ -722,5 +788,46 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
                c.comment_pending ? c.comment_line : c.head_line,
                entry >= 0 ? h.body_value[entry] : -1};
   drop_head(c);
-  return module_head_open(c, f);
+  c.last_opened = nullptr;
+  const int result = module_head_open(c, f);
+  if (follow && c.last_opened != nullptr) {
+    const int token = h.body_item[entry];
+    c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
+  }
+  return result;
+}
+
+bool body_end_followable(const lang_def* def) {
+  if (def->stdelbyte > 0) return false;
+  for (int k = 0; k < headjdg_items(def); ++k)
+    if (def->headjdgs[k].kind == 4 || has_cond_type(def->headjdgs[k], 3)) return false;
+  return true;
+}
+
+void body_end_follow(cut_context& c, int end) {
+  for (int i = c.followed_count - 1; i >= 0; --i) {
+    const cut_context::followed_body& f = c.followed[i];
+    if (c.def->cntstrs[f.token].depth >= f.base) continue;
+    const int judge_end = line_end_from(c, end);
+    f.rec->range_length = static_cast<std::uint32_t>(judge_end - static_cast<int>(f.rec->range_start));
+    for (int j = i; j + 1 < c.followed_count; ++j) c.followed[j] = c.followed[j + 1];
+    --c.followed_count;
+  }
+}
+
+void body_end_settle(cut_context& c, bool text_end) {
+  for (int i = 0; i < c.followed_count; ++i) {
+    const cut_context::followed_body& f = c.followed[i];
+    int judge_end = c.length;
+    if (!text_end) {
+      // The look-ahead measures from the body start's depth.
+      cntstr_rec& tok = c.def->cntstrs[f.token];
+      const std::int32_t now = tok.depth;
+      tok.depth = f.base;
+      body_end_judge(c, f.item, f.entry, f.body, &judge_end);
+      tok.depth = now;
+    }
+    f.rec->range_length = static_cast<std::uint32_t>(judge_end - static_cast<int>(f.rec->range_start));
+  }
+  c.followed_count = 0;
 }

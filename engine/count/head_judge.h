@@ -66,6 +66,21 @@ struct cut_context {
   int head_item = -1;
   int head_line = 0;
   int last_item = -1;  // the last item that had a head in progress
+
+  // The ends of kind-1 bodies that the walk itself follows, instead of a
+  // look-ahead over each body (see body_end_follow).
+  struct followed_body {
+    module_rec* rec;
+    int item;
+    int entry;
+    int body;
+    int token;
+    std::int32_t base;  // the token's depth at the body start
+  };
+  bool follow_bodies = false;  // set by the walk when the definition allows it
+  followed_body followed[16];
+  int followed_count = 0;
+  module_rec* last_opened = nullptr;  // the record module_head_open wrote last
 };
 
 // counter compared with value by operator: 0 equal, 1 not equal, 2 less,
@@ -150,6 +165,22 @@ int module_head_open(cut_context& ctx, const found_head& head);
 // running number): 1 when a new record was taken, 0 when the current one
 // was reused or no record could be opened.
 int module_open(cut_context& ctx, int position, int line);
+
+// Whether the walk may follow the bodies of kind-1 heads itself: the
+// definition has no kind-4 item and no type-3 condition (nothing clears
+// the counters inside a body) and no [STDELBYTE] (the walk and a
+// look-ahead see the same bytes).
+bool body_end_followable(const lang_def* def);
+
+// Called by the walk after every token (ending at end): the followed bodies
+// whose token's depth fell below its depth at the body start end here; their
+// records get the head length up to the line end after it.
+void body_end_follow(cut_context& c, int end);
+
+// Settles every followed body: by a look-ahead from its body start when the
+// walk is about to leave the definition (a script block), or as never ended
+// at the end of the text.
+void body_end_settle(cut_context& c, bool text_end);
 
 // Runs the head judges for the token (item, kind, text) found at position.
 // Returns 1 when a module's record was newly taken (the caller counts it),

@@ -56,7 +56,9 @@ class cut_walk {
         const int from = pos;
         for (;;) {
           const unsigned char b = ub(text[pos]);
-          if (!stop_[b] || (inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1])))) {
+          if (!stop_[b] ||
+              (token_only_[b] && ((inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !second_[b].has(ub(text[pos + 1]))))) {
             ++pos;
             continue;
           }
@@ -78,6 +80,7 @@ class cut_walk {
   void enter(lang_def* d) {
     c_.def = d;
     c_.tables = &scripts_.tables();
+    c_.follow_bodies = body_end_followable(d);
     build_stop_table(stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
     stop_['\r'] = stop_['\n'] = 1;
     if (c_.encoding == 4) stop_[0x1B] = 1;
@@ -88,6 +91,7 @@ class cut_walk {
       if (d->cntstrs[i].texts[0][0] == '\0') dead |= std::uint64_t{1} << i;
     for (int b = 0; b < 256; ++b) {
       inside_word_[b] = 0;
+      token_only_[b] = 0;
       const std::uint8_t kinds = c_.tables->kinds[b];
       if (!stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
       if (b == '\r' || b == '\n' || b == 0) continue;
@@ -99,6 +103,7 @@ class cut_walk {
         stop_[b] = 0;
         continue;
       }
+      token_only_[b] = 1;
       // Bytes at which only whole-word tokens may begin: none matches inside
       // a word, so the walk need not stop there after a word byte.
       bool whole_words = true;
@@ -224,6 +229,7 @@ class cut_walk {
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
+      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
     } else if (c_.encoding == 2 && is_sjis_lead(first)) {
       advance = 2;
     } else if (c_.encoding == 4 && first == 0x1B) {
@@ -264,6 +270,7 @@ class cut_walk {
   }
 
   int script_switch(int pos, int n, script_stack::outcome met) {
+    body_end_settle(c_, false);
     // A head cannot run from one language into another.
     c_.head_item = -1;
     c_.head_start = -1;
@@ -299,6 +306,7 @@ class cut_walk {
   script_stack scripts_;
   std::uint8_t stop_[256];
   std::uint8_t inside_word_[256];
+  std::uint8_t token_only_[256];  // nothing but a token may begin here
   byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
@@ -359,6 +367,7 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
     c.capacity = g_record_capacity;
     cut_walk walk(c, added);
     walk.run();
+    body_end_settle(c, true);
   }
   close_last_record(&records[*count], static_cast<long long>(length) - 1, settings.zerofile, count, added);
   return 0;

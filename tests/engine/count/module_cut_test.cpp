@@ -217,6 +217,37 @@ TEST_F(ModuleCut, KindOneHeadLengthRunsToTheLineWhereItsBodyCloses) {
   EXPECT_EQ(15u, rec(0).range_length);  // up to the line end after "} x"
 }
 
+TEST_F(ModuleCut, TheWalkFollowsKindOneBodiesAsALookAheadMeasuresThem) {
+  // The walk follows class bodies itself unless a kind-4 item or a type-3
+  // condition may clear the counters; then each body is measured ahead.
+  auto followed = c_rules();
+  auto measured = c_rules();
+  measured.token("~~", {});
+  add_head(measured.get(), 4, 2, 5);
+  ASSERT_TRUE(body_end_followable(followed.get()));
+  ASSERT_FALSE(body_end_followable(measured.get()));
+  const std::string text =
+      "class A {\n"
+      "  /* } */ void f() { s = \"}\"; }\n"
+      "  class B { int x; } y;\n"
+      "  void g() {\n"
+      "  }\n"
+      "} z\n"
+      "class C {\n"
+      "  void h() {\n";
+  cut(followed.get(), text);
+  std::vector<unsigned> lengths;
+  for (int i = 0; i < g_after_count; ++i) lengths.push_back(rec(i).range_length);
+  after_list_clear();
+  cut(measured.get(), text);
+  ASSERT_EQ(static_cast<int>(lengths.size()), g_after_count);
+  for (int i = 0; i < g_after_count; ++i) EXPECT_EQ(lengths[i], rec(i).range_length) << rec(i).module_name;
+  EXPECT_EQ(std::string("class A"), rec(0).module_name);
+  EXPECT_EQ(text.find("} z") + 3, rec(0).range_length);  // to the line end after "} z"
+  EXPECT_EQ(std::string("class C"), rec(4).module_name);
+  EXPECT_EQ(text.size() - text.find("class C"), rec(4).range_length);  // never closed: to the end
+}
+
 TEST_F(ModuleCut, KindThreeAndFiveTakeTheTextAfterTheHeadToken) {
   def_builder b;
   b.name("tk").c_like().token("(", {")"}).token("def", {}, 2);

@@ -2,7 +2,7 @@
 // build's stage folder as the program loads them, cut over realistic source
 // files (fixtures/) whose expected records are kept beside them in
 // <file>.records, one record per line: start line, header line, byte range,
-// name and enclosing class, separated by TABs.
+// head length, name and enclosing class, separated by TABs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,8 +52,8 @@ class ShippedModuleRules : public test::LangDefTest {
     for (int i = 0; i < g_after_count; ++i) {
       const module_rec& r = g_after_records[i];
       char line[600];
-      std::snprintf(line, sizeof line, "%u\t%u\t%u-%u\t%s\t%s\n", r.start_line, r.alt_start_line, r.range_start,
-                    r.range_end, r.module_name, r.class_entry ? r.class_entry : "");
+      std::snprintf(line, sizeof line, "%u\t%u\t%u-%u\t%u\t%s\t%s\n", r.start_line, r.alt_start_line, r.range_start,
+                    r.range_end, r.range_length, r.module_name, r.class_entry ? r.class_entry : "");
       out += line;
     }
     return out;
