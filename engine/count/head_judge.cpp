@@ -244,6 +244,12 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
 // Copies at most 255 bytes of a CP932 text into out (256 bytes), never
 // splitting a double-byte character.
 void copy_name_cut(char* out, const char* name) {
+  std::size_t whole = 0;
+  while (whole < 256 && name[whole] != '\0') ++whole;
+  if (whole <= 255) {
+    std::memcpy(out, name, whole + 1);
+    return;
+  }
   int n = 0;
   while (name[n] != '\0') {
     int step = (platform::is_cp932_lead(ub(name[n])) && name[n + 1] != '\0') ? 2 : 1;

@@ -125,9 +125,9 @@ class cut_walk {
   void build_second_bytes(const lang_def* d, std::uint64_t dead) {
     for (byte_set& s : second_) s = byte_set{};
     for (int i = 0; i < token_items(d); ++i) {
+      if ((dead >> i) & 1) continue;
       const cntstr_rec& c = d->cntstrs[i];
-      const int last = (dead >> i) & 1 ? 0 : closing_texts(c);
-      for (int j = (dead >> i) & 1 ? 1 : 0; j <= last; ++j) {
+      for (int j = 0; j <= closing_texts(c); ++j) {
         const unsigned char* t = reinterpret_cast<const unsigned char*>(c.texts[j]);
         if (t[0] == 0) continue;
         unsigned char firsts[4];
@@ -274,6 +274,7 @@ class cut_walk {
     // A head cannot run from one language into another.
     c_.head_item = -1;
     c_.head_start = -1;
+    c_.last_item = -1;
     if (met == script_stack::kStartSwitched || met == script_stack::kEnd) {
       lang_def* d = counters_of(scripts_.current(), file_def_);
       clear_token_counters(d);

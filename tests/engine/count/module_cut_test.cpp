@@ -499,6 +499,13 @@ TEST_F(ModuleCut, NamesAreNormalisedConvertedAndCut) {
   // UTF-8 names become Shift_JIS (CP932).
   cut(b.get(), "int \xE9\x96\xA2\xE6\x95\xB0() {\n}\n", 1);
   EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
+  // So do EUC-JP and ISO-2022-JP names, escapes included.
+  after_list_clear();
+  cut(b.get(), "int \xB4\xD8\xBF\xF4() {\n}\n", 3);
+  EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
+  after_list_clear();
+  cut(b.get(), "int \x1B$B4X?t\x1B(B() {\n}\n", 4);
+  EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
   after_list_clear();
   // At most 255 bytes, never half a character.
   std::string longname = "int " + std::string(125, ' ') ;
