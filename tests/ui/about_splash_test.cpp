@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "modal_driver.h"
+#include "ui/about_box.h"
+#include "ui/pictures.h"
+#include "ui/splash_form.h"
+
+namespace {
+
+TSplashForm* visible_splash() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* splash = qobject_cast<TSplashForm*>(w); splash != nullptr && splash->isVisible()) return splash;
+  return nullptr;
+}
+
+void click(QWidget* target) {
+  const QPointF at(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+TEST(Pictures, BothPicturesDecodeAtTheirSizes) {
+  EXPECT_EQ(logo_picture().size(), QSize(208, 48));
+  EXPECT_EQ(splash_picture().size(), QSize(320, 240));
+}
+
+TEST(AboutBox, ShowsTheProgramsIdentityAndClosesWithOk) {
+  TAboutBox box;
+  EXPECT_EQ(box.windowTitle(), "Mirto-lumo! Version information");
+  EXPECT_EQ(box.Version->text(), "Version 1.68E");
+  EXPECT_TRUE(box.Version->alignment() & Qt::AlignRight);
+  EXPECT_FALSE(box.Copyright->text().isEmpty());
+  EXPECT_FALSE(box.Comments->text().isEmpty());
+  EXPECT_EQ(box.ProgramIcon->size(), QSize(208, 48));
+  EXPECT_TRUE(box.ProgramIcon->hasScaledContents());
+  EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());
+  EXPECT_EQ(box.OKButton->text(), "OK");
+  EXPECT_TRUE(box.OKButton->isDefault());
+  test::ModalDriver driver([&](QWidget*) {
+    EXPECT_EQ(box.size(), QSize(320, 121));
+    box.OKButton->click();
+  });
+  EXPECT_EQ(box.exec(), QDialog::Accepted);
+}
+
+TEST(Splash, ShowsThePictureBorderlessWhileTheWorkRuns) {
+  bool seen = false;
+  const int clicked = run_splash(nullptr, [&] {
+    TSplashForm* splash = visible_splash();
+    ASSERT_NE(splash, nullptr);
+    seen = true;
+    EXPECT_EQ(splash->size(), QSize(320, 240));
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash->Image1->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_FALSE(splash->Image1->pixmap().isNull());
+  }, 0.05);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_EQ(visible_splash(), nullptr);
+}
+
+TEST(Splash, ClosesAfterItsTimeCountedFromBeforeTheWork) {
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(run_splash(nullptr, [] {}, 0.3), 0);
+  EXPECT_GE(timer.elapsed(), 290);
+  EXPECT_EQ(visible_splash(), nullptr);
+
+  // Work that outlasts the time ends the wait at once.
+  timer.restart();
+  run_splash(nullptr, [] {
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 150) {
+    }
+  }, 0.1);
+  EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(Splash, AClickOnThePictureEndsTheWait) {
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [] {
+    if (TSplashForm* splash = visible_splash()) click(splash->Image1);
+  });
+  clicker.start(20);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(run_splash(nullptr, [] {}, 30.0), 1);
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(visible_splash(), nullptr);
+}
+
+}  // namespace
