@@ -40,7 +40,7 @@ void TAboutBox::create_controls() {
   };
   Version = right_label("Version", kVersionText, 57);
   Copyright = right_label("Copyright", "Mirto-lumo! developers", 72);
-  Comments = right_label("Comments", "Made in 2025", 87);
+  Comments = right_label("Comments", "Made in 2026", 87);
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
