@@ -1,0 +1,137 @@
+// What the result and property window tests share: the report fixture's
+// count and compare results with the program and TEMP folders in a scratch
+// folder, recorded message boxes, a driver for modal windows, and fake
+// static-analysis dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/keyword_state.h"
+#include "engine/count/stop_flag.h"
+#include "results/handoff_fixture.h"
+#include "ui/static_analysis_dialogs.h"
+#include "ui/text_convert.h"
+
+namespace test {
+
+template <class T>
+T* child(const QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+// Lets posted events and zero timers run (the windows' set-up runs so).
+inline void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Answers modal windows: every few milliseconds, hands the active modal
+// window to handle, which returns true once it has dealt with it (and closed
+// it). Stops after the first handled window.
+class ModalDriver {
+ public:
+  explicit ModalDriver(std::function<bool(QWidget*)> handle) : handle_(std::move(handle)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      settle();
+      if (handle_(modal)) {
+        ++handled;
+        timer_.stop();
+      }
+    });
+    timer_.start();
+  }
+  int handled = 0;
+
+ private:
+  std::function<bool(QWidget*)> handle_;
+  QTimer timer_;
+};
+
+// Static-analysis dialogs that answer as told and count their showings.
+class FakeAnalysisDialogs : public StaticAnalysisDialogs {
+ public:
+  FakeAnalysisDialogs() { previous_ = set_static_analysis_dialogs(this); }
+  ~FakeAnalysisDialogs() override { set_static_analysis_dialogs(previous_); }
+  bool result_files(QWidget*) override {
+    ++result_files_shown;
+    return answer;
+  }
+  bool output_folder(QWidget*) override {
+    ++output_folder_shown;
+    return answer;
+  }
+  void run_batch(QWidget*) override {
+    ++batches;
+    if (on_batch) on_batch();
+  }
+  bool answer = true;
+  int result_files_shown = 0, output_folder_shown = 0, batches = 0;
+  std::function<void()> on_batch;
+
+ private:
+  StaticAnalysisDialogs* previous_;
+};
+
+class ResultWindowFixture : public HandoffFixture {
+ protected:
+  void TearDown() override {
+    char empty[1] = "";
+    set_keyword(0, empty);
+    set_stop(0);
+    HandoffFixture::TearDown();
+  }
+
+  // The texts of a list row, "No." first.
+  static std::vector<std::string> row_texts(QTreeWidget* list, int row) {
+    std::vector<std::string> out;
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int k = 0; k < list->columnCount(); ++k) out.push_back(item->text(k).toStdString());
+    return out;
+  }
+  static std::vector<std::string> headers(QTreeWidget* list) {
+    std::vector<std::string> out;
+    for (int k = 0; k < list->columnCount(); ++k) out.push_back(list->headerItem()->text(k).toStdString());
+    return out;
+  }
+  // The "No." numbers in list order.
+  static std::vector<int> numbers(QTreeWidget* list) {
+    std::vector<int> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toInt());
+    return out;
+  }
+  static std::vector<int> selected(QTreeWidget* list) {
+    std::vector<int> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->isSelected()) out.push_back(list->topLevelItem(i)->text(0).toInt());
+    return out;
+  }
+  static void select_only(QTreeWidget* list, const std::vector<int>& rows) {
+    list->clearSelection();
+    for (int r : rows) list->topLevelItem(r)->setSelected(true);
+  }
+  static void key(QWidget* target, int key_code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key_code, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key_code, modifiers);
+    QApplication::sendEvent(target, &release);
+  }
+  // Makes the static-analysis tool's executable present in the program folder.
+  void make_tool() { write_bytes(scratch_.file("zoridudevo"), "#!/bin/sh\nexit 0\n"); }
+
+  RecordingMessages messages_;
+};
+
+}  // namespace test
