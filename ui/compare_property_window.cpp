@@ -15,7 +15,7 @@
 #include "results/pavl_data_file.h"
 #include "results/pavl_launch.h"
 #include "results/totals.h"
-#include "ui/monitor_fit.h"
+#include "ui/screen_fit.h"
 #include "ui/property_layout.h"
 #include "ui/qt_progress.h"
 #include "ui/static_analysis_dialogs.h"
@@ -137,7 +137,7 @@ void TOKBottomDlg3::FormActivate() {
       edit(module_edits[s])->setText(QString::number(numbers.modules[s]));
     }
   }
-  fit_to_monitors(this);
+  fit_to_screens(this);
   Label16->clear();
   OKBtn->setFocus();
 }

@@ -16,7 +16,7 @@
 #include "results/property_figures.h"
 #include "results/report_rules.h"
 #include "results/totals.h"
-#include "ui/monitor_fit.h"
+#include "ui/screen_fit.h"
 #include "ui/property_layout.h"
 #include "ui/qt_progress.h"
 #include "ui/static_analysis_dialogs.h"
@@ -129,7 +129,7 @@ void TOKBottomDlg1::FormActivate() {
   Edit7->setText(QString::fromLatin1(rate));
 
   Label9->clear();
-  fit_to_monitors(this);
+  fit_to_screens(this);
   OKBtn->setFocus();
 }
 

@@ -48,7 +48,7 @@
 #include "results/save_choice.h"
 #include "results/totals.h"
 #include "ui/count_property_window.h"
-#include "ui/monitor_fit.h"
+#include "ui/screen_fit.h"
 #include "ui/qt_progress.h"
 #include "ui/static_analysis_dialogs.h"
 #include "ui/text_convert.h"
@@ -363,7 +363,7 @@ void TExecuteDlg::enable_after_fill() {
 }
 
 void TExecuteDlg::finish_activation() {
-  fit_to_monitors(this);
+  fit_to_screens(this);
   pavl_shift() = 0;
   FormResize();
 }
