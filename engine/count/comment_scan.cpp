@@ -125,10 +125,11 @@ int count_detail::scan_delimited_here(const scan_tables& t, char* text, int posi
     const int item = lv[depth].item;
     const comment_rec& c = d->comments[item];
     const bool has_end = end_texts(c) > 0;
-    const byte_set& stop = (has_end && depth < max_depth) ? t.comment_inside_nested[item] : t.comment_inside[item];
+    const bool nested = has_end && depth < max_depth;
     // Bytes that can neither end, nest nor change the comment are passed in
-    // one tight loop; the NUL after the text always stops it.
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    // one search.
+    i = nested ? skip_inside(text, i, length, t.comment_inside_nested[item], t.comment_inside_nested_small[item], sjis)
+               : skip_inside(text, i, length, t.comment_inside[item], t.comment_inside_small[item], sjis);
     if (i >= length) break;
 
     if (c.open[0] != 0) {

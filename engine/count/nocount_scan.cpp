@@ -74,8 +74,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   while (i < length) {
     const int item = lv[depth];
     const comment_rec& c = d->nocounts[item];
-    const byte_set& stop = t.nocount_inside[item];
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = skip_inside(text, i, length, t.nocount_inside[item], t.nocount_inside_small[item], sjis);
     if (i >= length) break;
 
     if (end_texts(c) > 0) {

@@ -208,9 +208,8 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     const prepro_rec& pr = d->prepros[cur.item];
     // Bytes that neither end, open nor close anything are one-byte steps
     // of the line rest and the inactive run: passed in one loop.
-    const byte_set& stop = t.prepro_inside[cur.item];
     int from = i;
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = skip_inside(text, i, length, t.prepro_inside[cur.item], t.prepro_inside_small[cur.item], sjis);
     if (i > length) i = length;
     if (i > from) {
       if (rest_pending) rest += i - from;

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace count_detail {
 
 inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
@@ -48,7 +52,19 @@ inline int char_step(const char* p, int encoding) {
 
 // Every byte of [p, p+n) except CR and LF becomes ch.
 inline void blank_keep_line_ends(char* p, int n, char ch) {
-  for (int i = 0; i < n; ++i)
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i fill = _mm_set1_epi8(ch);
+  for (; i + 16 <= n; i += 16) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + i);
+    const __m128i v = _mm_loadu_si128(q);
+    const __m128i keep = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, fill)));
+  }
+#endif
+  for (; i < n; ++i)
     if (p[i] != '\r' && p[i] != '\n') p[i] = ch;
 }
 

@@ -59,6 +59,12 @@ void spread128(const byte_set& set, std::uint64_t (*per_byte)[2], int item) {
     if (set.has(static_cast<unsigned char>(b))) per_byte[b][item >> 6] |= std::uint64_t{1} << (item & 63);
 }
 
+small_byte_set small_of(const byte_set& set) {
+  std::uint8_t table[256];
+  for (int b = 0; b < 256; ++b) table[b] = set.has(static_cast<unsigned char>(b)) ? 1 : 0;
+  return small_set_of(table);
+}
+
 void add_line_end_bytes(byte_set& set) {
   set.add('\r');
   set.add('\n');
@@ -208,6 +214,14 @@ void build(scan_tables& t, const lang_def* d) {
       if ((t.nocount_start[b] & t.nocount_with_end) || (t.kinds[b] & (kScanComment | kScanString)))
         in.add(static_cast<unsigned char>(b));
   }
+
+  for (int i = 0; i < comment_items(d); ++i) {
+    t.comment_inside_small[i] = small_of(t.comment_inside[i]);
+    t.comment_inside_nested_small[i] = small_of(t.comment_inside_nested[i]);
+  }
+  for (int i = 0; i < nocount_items(d); ++i) t.nocount_inside_small[i] = small_of(t.nocount_inside[i]);
+  for (int i = 0; i < string_items(d); ++i) t.string_inside_small[i] = small_of(t.string_inside[i]);
+  for (int i = 0; i < prepro_items(d); ++i) t.prepro_inside_small[i] = small_of(t.prepro_inside[i]);
 }
 
 // Everything the tables are built from, in a compact form: item counts,

@@ -20,6 +20,8 @@
 #include <cstdint>
 
 #include "config/lang_def.h"
+#include "engine/count/byte_scan.h"
+#include "engine/count/scan_common.h"
 
 // A set of byte values.
 struct byte_set {
@@ -74,6 +76,14 @@ struct scan_tables {
   // with further directives only), comments, strings, CR, LF and NUL.
   byte_set prepro_next[64];
   byte_set prepro_inside[64];
+
+  // The inside sets above in the form of the 16-byte search, for the walks
+  // through a comment, region, string or directive group.
+  count_detail::small_byte_set comment_inside_small[128];
+  count_detail::small_byte_set comment_inside_nested_small[128];
+  count_detail::small_byte_set nocount_inside_small[64];
+  count_detail::small_byte_set string_inside_small[8];
+  count_detail::small_byte_set prepro_inside_small[64];
 };
 
 // The tables of def, rebuilt first when the definition changed since they
@@ -86,6 +96,19 @@ const scan_tables& scan_tables_of(const lang_def* def);
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
+
+namespace count_detail {
+// The first offset from i at which a byte of the inside set stands (or, for
+// a Shift_JIS text, a lead byte), length when none does before it. Only the
+// NUL after the text ends the search when the set is too large for the
+// 16-byte search.
+inline int skip_inside(const char* text, int i, int length, const byte_set& set, const small_byte_set& small,
+                       bool sjis) {
+  if (small.usable) return find_small(text, i, length, small, sjis);
+  while (!set.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+  return i;
+}
+}  // namespace count_detail
 
 // Item counts of a definition limited to the sizes of their arrays, so that
 // a record with a count out of range is never read beyond its items.

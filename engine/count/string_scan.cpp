@@ -121,9 +121,10 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
   const bool sjis = encoding == 2;
   const byte_set& stop = t.string_inside[item];
+  const small_byte_set& small = t.string_inside_small[item];
 
   while (i < length) {
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = skip_inside(text, i, length, stop, small, sjis);
     if (i >= length) break;
     int le = line_end_len(text + i, code);
     if (le) {
