@@ -1,5 +1,5 @@
 // Fast byte searches for the line-analysis passes, which look at every byte
-// of every counted file: finding the next byte of a small set (up to four
+// of every counted file: finding the next byte of a small set (up to six
 // byte values, and optionally every byte from 0x80) sixteen bytes at a time,
 // counting the bytes of one value or the CR LF pairs. Where the processor offers no 16-byte instructions the same
 // results come from plain byte loops.
@@ -19,14 +19,22 @@
 #include <emmintrin.h>
 #endif
 
+// The searches are called at every stop of the walks: inlined into them.
+#if defined(__GNUC__)
+#define MIRTO_SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define MIRTO_SCAN_INLINE inline
+#endif
+
 namespace count_detail {
 
 // A stop set small enough for the 16-byte search.
+constexpr int kSmallSetBytes = 6;
 struct small_byte_set {
   bool usable;         // false: too many byte values below 0x80
   bool high;           // every byte from 0x80 stops (a superset of those in the table)
   std::uint8_t count;  // byte values below 0x80 in bytes[]
-  unsigned char bytes[4];
+  unsigned char bytes[kSmallSetBytes];
 };
 
 // The small set of a 256-entry table (non-zero entries stop), NUL left out.
@@ -35,7 +43,7 @@ inline small_byte_set small_set_of(const std::uint8_t table[256]) {
   s.usable = true;
   for (int b = 1; b < 0x80; ++b) {
     if (!table[b]) continue;
-    if (s.count == 4) {
+    if (s.count == kSmallSetBytes) {
       s.usable = false;
       return s;
     }
@@ -46,36 +54,49 @@ inline small_byte_set small_set_of(const std::uint8_t table[256]) {
   return s;
 }
 
-// The first offset in [from, length) whose byte is in the set (a byte from
-// 0x80 when high or extra_high), or length. The set must be usable.
-inline int find_small(const char* text, int from, int length, const small_byte_set& s, bool extra_high = false) {
-  const bool high = s.high || extra_high;
-  if (s.count == 0 && !high) return from < length ? length : from;
-  // Unused slots repeat a byte of the set (0x80 when only high bytes stop).
-  const unsigned char fill = s.count ? s.bytes[0] : 0x80;
-  const unsigned char b0 = fill, b1 = s.count > 1 ? s.bytes[1] : fill, b2 = s.count > 2 ? s.bytes[2] : fill,
-                      b3 = s.count > 3 ? s.bytes[3] : fill;
-  int i = from;
+namespace byte_scan_detail {
+
+// The search with N compares per block; slots beyond the set's bytes repeat
+// one of them.
+template <int N>
+MIRTO_SCAN_INLINE int find_n(const char* text, int i, int length, const unsigned char (&b)[kSmallSetBytes], bool high) {
 #if defined(__SSE2__)
-  const __m128i v0 = _mm_set1_epi8(static_cast<char>(b0));
-  const __m128i v1 = _mm_set1_epi8(static_cast<char>(b1));
-  const __m128i v2 = _mm_set1_epi8(static_cast<char>(b2));
-  const __m128i v3 = _mm_set1_epi8(static_cast<char>(b3));
+  __m128i v[N];
+  for (int k = 0; k < N; ++k) v[k] = _mm_set1_epi8(static_cast<char>(b[k]));
   const int high_mask = high ? 0xFFFF : 0;
   while (i + 16 <= length) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, v0), _mm_cmpeq_epi8(v, v1)),
-                                    _mm_or_si128(_mm_cmpeq_epi8(v, v2), _mm_cmpeq_epi8(v, v3)));
-    const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(v) & high_mask);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i eq = _mm_cmpeq_epi8(x, v[0]);
+    for (int k = 1; k < N; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+    const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(x) & high_mask);
     if (mask) return i + __builtin_ctz(static_cast<unsigned>(mask));
     i += 16;
   }
 #endif
   for (; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == b0 || c == b1 || c == b2 || c == b3 || (high && c >= 0x80)) return i;
+    if (high && c >= 0x80) return i;
+    for (int k = 0; k < N; ++k)
+      if (c == b[k]) return i;
   }
   return i;
+}
+
+}  // namespace byte_scan_detail
+
+// The first offset in [from, length) whose byte is in the set (a byte from
+// 0x80 when high or extra_high), or length (from itself when it is not below
+// length). The set must be usable.
+MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const small_byte_set& s, bool extra_high = false) {
+  const bool high = s.high || extra_high;
+  if (from >= length) return from;
+  if (s.count == 0 && !high) return length;
+  unsigned char b[kSmallSetBytes];
+  const unsigned char fill = s.count ? s.bytes[0] : 0x80;  // 0x80 stops anyway when only high bytes do
+  for (int k = 0; k < kSmallSetBytes; ++k) b[k] = k < s.count ? s.bytes[k] : fill;
+  if (s.count <= 2) return byte_scan_detail::find_n<2>(text, from, length, b, high);
+  if (s.count <= 4) return byte_scan_detail::find_n<4>(text, from, length, b, high);
+  return byte_scan_detail::find_n<kSmallSetBytes>(text, from, length, b, high);
 }
 
 // The next stop of a walk over a stop table.
@@ -88,7 +109,7 @@ class byte_finder {
   }
   // The first offset in [from, length) whose byte stops, or length; with a
   // small set NUL bytes are passed.
-  int next(const char* text, int from, int length) const {
+  MIRTO_SCAN_INLINE int next(const char* text, int from, int length) const {
     if (small_.usable) return find_small(text, from, length, small_);
     int i = from;
     while (i < length && !table_[static_cast<unsigned char>(text[i])]) ++i;

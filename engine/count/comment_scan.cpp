@@ -64,6 +64,7 @@ int comment_end_find(const scan_tables& t, const char* p, int position, int item
   if (!t.comment_inside[item].has(ub(*p))) return -1;
   const comment_rec& c = t.def->comments[item];
   for (int j = 1; j <= end_texts(c); ++j) {
+    if (!may_begin_loose(ub(*p), ub(c.texts[j][0]), c.options)) continue;
     int n = 0;
     if (match_loose_full(c.options, p, c.texts[j], &n) == 0 && position_rule_holds(c, p, position, n)) {
       *length = n;

@@ -6,6 +6,7 @@
 
 #include "config/lang_def_file.h"
 #include "config/text_utils.h"
+#include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/string_scan.h"
@@ -453,11 +454,12 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
     stop[b] = (t.kinds[b] & (kScanPrepro | kScanComment | kScanString)) ||
               (encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b)));
   stop[0] = 1;
+  const byte_finder find(stop);
   int total = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     int n = block(t, side, text, i, length, &lines, code, nesting, encoding, fill);
     if (n) {

@@ -68,6 +68,21 @@ inline void blank_keep_line_ends(char* p, int n, char ch) {
     if (p[i] != '\r' && p[i] != '\n') p[i] = ch;
 }
 
+// False when a loose match (match_loose, match_loose_full) of a pattern
+// beginning with pattern_byte cannot begin at a text byte: the first bytes
+// must be equal, equal but for ASCII case with flags value 4, or both space
+// or TAB. An empty pattern (pattern_byte 0) may match anywhere.
+inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte, int flags) {
+  if (pattern_byte == 0 || text_byte == pattern_byte) return true;
+  if ((text_byte == ' ' || text_byte == '\t') && (pattern_byte == ' ' || pattern_byte == '\t')) return true;
+  if (flags & 4) {
+    const unsigned char a = (text_byte >= 'a' && text_byte <= 'z') ? text_byte - 32 : text_byte;
+    const unsigned char b = (pattern_byte >= 'a' && pattern_byte <= 'z') ? pattern_byte - 32 : pattern_byte;
+    return a == b;
+  }
+  return false;
+}
+
 // Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,
 // 2 Shift_JIS 81 40, 3 EUC-JP A1 A1), 0 when none. ISO-2022-JP (code 4) is
 // handled by the callers, which know the shift state.

@@ -102,7 +102,7 @@ namespace count_detail {
 // a Shift_JIS text, a lead byte), length when none does before it. Only the
 // NUL after the text ends the search when the set is too large for the
 // 16-byte search.
-inline int skip_inside(const char* text, int i, int length, const byte_set& set, const small_byte_set& small,
+MIRTO_SCAN_INLINE int skip_inside(const char* text, int i, int length, const byte_set& set, const small_byte_set& small,
                        bool sjis) {
   if (small.usable) return find_small(text, i, length, small, sjis);
   while (!set.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
