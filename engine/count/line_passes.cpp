@@ -108,6 +108,27 @@ void drop_empty_shifts(char* first, char* last) {
   if (run && run_has_shift) std::memset(run, 0, last + 1 - run);
 }
 
+#if defined(__SSE2__)
+// Bits of the bytes above 0x20 (unsigned).
+inline unsigned above_blank_bits(__m128i v) {
+  const __m128i limit = _mm_set1_epi8(0x21);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
+}
+#endif
+
+// The last byte above 0x20 in first..p, or first - 1 when there is none.
+char* last_above_blank(char* first, char* p) {
+#if defined(__SSE2__)
+  while (p - first >= 15) {
+    const unsigned bits = above_blank_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 15)));
+    if (bits) return p - 15 + (31 - __builtin_clz(bits));
+    p -= 16;
+  }
+#endif
+  while (p >= first && ub(*p) <= 0x20) --p;
+  return p;
+}
+
 // Trailing blanks read from the end of first..last, for the encodings in
 // which that gives the same run as a walk from the start: bytes up to 0x20
 // are never part of a multi-byte character, so only the byte before them
@@ -118,7 +139,7 @@ void drop_empty_shifts(char* first, char* last) {
 bool trailing_blanks_from_end(char* first, char* last, int encoding) {
   char* p = last;
   for (;;) {
-    while (p >= first && ub(*p) <= 0x20) --p;
+    p = last_above_blank(first, p);
     if (encoding == 1 && p - 2 >= first && ub(p[-2]) == 0xE3 && ub(p[-1]) == 0x80 && ub(p[0]) == 0x80) {
       p -= 3;
       continue;
@@ -183,14 +204,6 @@ void walk_line_ends(const char* text, int length, int code, BlockClass block_cla
     byte_class(ub(text[i]), &has_text, &has_special);
   }
 }
-
-#if defined(__SSE2__)
-// Bits of the bytes above 0x20 (unsigned).
-inline unsigned above_blank_bits(__m128i v) {
-  const __m128i limit = _mm_set1_epi8(0x21);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
-}
-#endif
 
 }  // namespace
 
