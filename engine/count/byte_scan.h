@@ -54,49 +54,68 @@ inline small_byte_set small_set_of(const std::uint8_t table[256]) {
   return s;
 }
 
-namespace byte_scan_detail {
-
-// The search with N compares per block; slots beyond the set's bytes repeat
-// one of them.
-template <int N>
-MIRTO_SCAN_INLINE int find_n(const char* text, int i, int length, const unsigned char (&b)[kSmallSetBytes], bool high) {
+// The 16-byte search for one small set, prepared once for the many stops
+// of a walk (or of one comment, string, region or group).
+class small_finder {
+ public:
+  small_finder() : small_finder(small_byte_set{true, false, 0, {}}, false) {}
+  // extra_high: every byte from 0x80 stops as well.
+  small_finder(const small_byte_set& s, bool extra_high) : high_(s.high || extra_high), count_(s.count) {
+    // Unused slots repeat a byte of the set (0x80 when only high bytes stop).
+    const unsigned char fill = s.count ? s.bytes[0] : 0x80;
+    for (int k = 0; k < kSmallSetBytes; ++k) b_[k] = k < s.count ? s.bytes[k] : fill;
 #if defined(__SSE2__)
-  __m128i v[N];
-  for (int k = 0; k < N; ++k) v[k] = _mm_set1_epi8(static_cast<char>(b[k]));
-  const int high_mask = high ? 0xFFFF : 0;
-  while (i + 16 <= length) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    __m128i eq = _mm_cmpeq_epi8(x, v[0]);
-    for (int k = 1; k < N; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
-    const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(x) & high_mask);
-    if (mask) return i + __builtin_ctz(static_cast<unsigned>(mask));
-    i += 16;
-  }
+    for (int k = 0; k < kSmallSetBytes; ++k) v_[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
 #endif
-  for (; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (high && c >= 0x80) return i;
-    for (int k = 0; k < N; ++k)
-      if (c == b[k]) return i;
   }
-  return i;
-}
 
-}  // namespace byte_scan_detail
+  // The first offset in [from, length) whose byte is in the set, or length
+  // (from itself when it is not below length).
+  MIRTO_SCAN_INLINE int next(const char* text, int from, int length) const {
+    if (from >= length) return from;
+    if (count_ == 0 && !high_) return length;
+    if (count_ <= 2) return find<2>(text, from, length);
+    if (count_ <= 4) return find<4>(text, from, length);
+    return find<kSmallSetBytes>(text, from, length);
+  }
+
+ private:
+  template <int N>
+  MIRTO_SCAN_INLINE int find(const char* text, int i, int length) const {
+#if defined(__SSE2__)
+    const int high_mask = high_ ? 0xFFFF : 0;
+    while (i + 16 <= length) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      __m128i eq = _mm_cmpeq_epi8(x, v_[0]);
+      for (int k = 1; k < N; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v_[k]));
+      const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(x) & high_mask);
+      if (mask) return i + __builtin_ctz(static_cast<unsigned>(mask));
+      i += 16;
+    }
+#endif
+    for (; i < length; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (high_ && c >= 0x80) return i;
+      for (int k = 0; k < N; ++k)
+        if (c == b_[k]) return i;
+    }
+    return i;
+  }
+
+#if defined(__SSE2__)
+  __m128i v_[kSmallSetBytes];
+#endif
+  bool high_;
+  int count_;
+  unsigned char b_[kSmallSetBytes];
+};
 
 // The first offset in [from, length) whose byte is in the set (a byte from
 // 0x80 when high or extra_high), or length (from itself when it is not below
 // length). The set must be usable.
-MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const small_byte_set& s, bool extra_high = false) {
-  const bool high = s.high || extra_high;
-  if (from >= length) return from;
-  if (s.count == 0 && !high) return length;
-  unsigned char b[kSmallSetBytes];
-  const unsigned char fill = s.count ? s.bytes[0] : 0x80;  // 0x80 stops anyway when only high bytes do
-  for (int k = 0; k < kSmallSetBytes; ++k) b[k] = k < s.count ? s.bytes[k] : fill;
-  if (s.count <= 2) return byte_scan_detail::find_n<2>(text, from, length, b, high);
-  if (s.count <= 4) return byte_scan_detail::find_n<4>(text, from, length, b, high);
-  return byte_scan_detail::find_n<kSmallSetBytes>(text, from, length, b, high);
+MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const small_byte_set& s,
+                                 bool extra_high = false) {
+  return small_finder(s, extra_high).next(text, from, length);
 }
 
 // The next stop of a walk over a stop table.
@@ -104,20 +123,23 @@ class byte_finder {
  public:
   explicit byte_finder(const std::uint8_t table[256]) { reset(table); }
   void reset(const std::uint8_t table[256]) {
-    small_ = small_set_of(table);
+    const small_byte_set s = small_set_of(table);
+    usable_ = s.usable;
+    if (usable_) small_ = small_finder(s, false);
     table_ = table;
   }
   // The first offset in [from, length) whose byte stops, or length; with a
   // small set NUL bytes are passed.
   MIRTO_SCAN_INLINE int next(const char* text, int from, int length) const {
-    if (small_.usable) return find_small(text, from, length, small_);
+    if (usable_) return small_.next(text, from, length);
     int i = from;
     while (i < length && !table_[static_cast<unsigned char>(text[i])]) ++i;
     return i < length ? i : length;
   }
 
  private:
-  small_byte_set small_;
+  bool usable_;
+  small_finder small_;
   const std::uint8_t* table_;
 };
 

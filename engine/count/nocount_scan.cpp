@@ -67,7 +67,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   int lv[kMaxLevels];
   int depth = 0;
   lv[0] = first;
-  const bool sjis = encoding == 2;
+  inside_search search(encoding == 2);
   int end = -1;  // where the region ended, when it did before the end of the text
   int n = 0;
 
@@ -75,7 +75,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   while (i < length) {
     const int item = lv[depth];
     const comment_rec& c = d->nocounts[item];
-    i = skip_inside(text, i, length, t.nocount_inside[item], t.nocount_inside_small[item], sjis);
+    i = search.next(text, i, length, t.nocount_inside[item], t.nocount_inside_small[item]);
     if (i >= length) break;
 
     if (end_texts(c) > 0) {

@@ -203,14 +203,14 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     rest_pending = false;
   };
 
-  const bool sjis = encoding == 2;
+  inside_search search(encoding == 2);
   while (i < length) {
     level& cur = lv[depth];
     const prepro_rec& pr = d->prepros[cur.item];
     // Bytes that neither end, open nor close anything are one-byte steps
     // of the line rest and the inactive run: passed in one loop.
     int from = i;
-    i = skip_inside(text, i, length, t.prepro_inside[cur.item], t.prepro_inside_small[cur.item], sjis);
+    i = search.next(text, i, length, t.prepro_inside[cur.item], t.prepro_inside_small[cur.item]);
     if (i > length) i = length;
     if (i > from) {
       if (rest_pending) rest += i - from;

@@ -89,12 +89,14 @@ void build(scan_tables& t, const lang_def* d) {
     const comment_rec& c = d->comments[i];
     byte_set& in = t.comment_inside[i];
     add_line_end_bytes(in);
+    byte_set& ends = t.comment_end_first[i];
     for (int j = 1; j <= end_texts(c); ++j) {
       if (c.texts[j][0] == 0)
-        in.add_all();  // match_loose_full takes an empty end text at any byte
+        ends.add_all();  // match_loose_full takes an empty end text at any byte
       else
-        add_loose(in, static_cast<unsigned char>(c.texts[j][0]), c.options);
+        add_loose(ends, static_cast<unsigned char>(c.texts[j][0]), c.options);
     }
+    for (int w = 0; w < 4; ++w) in.w[w] |= ends.w[w];
     if (c.open[0] != 0) {
       add_loose(in, static_cast<unsigned char>(c.open[0]), c.options);
       if (c.close[0] != 0) add_loose(in, static_cast<unsigned char>(c.close[0]), c.options);

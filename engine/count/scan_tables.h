@@ -66,6 +66,7 @@ struct scan_tables {
   // comment_inside: end, open and close texts, CR, LF and NUL;
   // comment_inside_nested adds the start texts that open a deeper level.
   byte_set comment_inside[128];
+  byte_set comment_end_first[128];  // the bytes at which an end text may begin
   byte_set comment_inside_nested[128];
   // nocount_inside: end texts, nested starts, comments, strings, CR, LF, NUL.
   byte_set nocount_inside[64];
@@ -98,16 +99,32 @@ const scan_tables& scan_tables_of(const lang_def* def);
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
 
 namespace count_detail {
-// The first offset from i at which a byte of the inside set stands (or, for
-// a Shift_JIS text, a lead byte), length when none does before it. Only the
-// NUL after the text ends the search when the set is too large for the
-// 16-byte search.
-MIRTO_SCAN_INLINE int skip_inside(const char* text, int i, int length, const byte_set& set, const small_byte_set& small,
-                       bool sjis) {
-  if (small.usable) return find_small(text, i, length, small, sjis);
-  while (!set.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
-  return i;
-}
+// The search through the inside of a comment, region, string or directive
+// group: the first offset from a position at which a byte of the item's
+// inside set stands (or, for a Shift_JIS text, a lead byte), length when
+// none does before it. The 16-byte search is prepared once per set and kept
+// while the walk stays in it; a set too large for it is searched byte by
+// byte up to the NUL after the text.
+class inside_search {
+ public:
+  explicit inside_search(bool sjis) : sjis_(sjis) {}
+  MIRTO_SCAN_INLINE int next(const char* text, int i, int length, const byte_set& set, const small_byte_set& small) {
+    if (!small.usable) {
+      while (!set.has(ub(text[i])) && !(sjis_ && is_sjis_lead(ub(text[i])))) ++i;
+      return i;
+    }
+    if (&small != prepared_) {
+      finder_ = small_finder(small, sjis_);
+      prepared_ = &small;
+    }
+    return finder_.next(text, i, length);
+  }
+
+ private:
+  bool sjis_;
+  const small_byte_set* prepared_ = nullptr;
+  small_finder finder_;
+};
 }  // namespace count_detail
 
 // Item counts of a definition limited to the sizes of their arrays, so that

@@ -120,11 +120,12 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   const int esc_len = bounded_len(s.escape, kStartBytes);
   const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
   const bool sjis = encoding == 2;
+  inside_search search(sjis);
   const byte_set& stop = t.string_inside[item];
   const small_byte_set& small = t.string_inside_small[item];
 
   while (i < length) {
-    i = skip_inside(text, i, length, stop, small, sjis);
+    i = search.next(text, i, length, stop, small);
     if (i >= length) break;
     int le = line_end_len(text + i, code);
     if (le) {
