@@ -482,8 +482,8 @@ int squeeze_nuls(char* text, int* length) {
 }
 
 int blank_delstr(char* text, int length, const lang_def* def, int code, int encoding) {
-  const scan_tables& t = scan_tables_of(def);
   if (delstr_items(def) == 0) return 0;
+  const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
   build_stop_table(stop, t, kScanString | kScanDelstr, nullptr, encoding);
   const byte_finder find(stop);

@@ -448,6 +448,8 @@ int pp_block(int side, char* text, int position, int length, const lang_def* def
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
              char fill) {
   if (prepro_items(def) == 0) return 0;
+  // The expressions of the groups look the tables up again: pinned.
+  const scan_tables_pin pin(def);
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
   for (int b = 0; b < 256; ++b)

@@ -5,11 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/count/string_scan.h"
+
 using namespace count_detail;
 
 namespace {
 
 bool is_space_or_tab(unsigned char b) { return b == ' ' || b == '\t'; }
+
+int bounded_length(const char* s, int max) {
+  int n = 0;
+  while (n < max && s[n] != 0) ++n;
+  return n;
+}
 
 // The text bytes with which a match of the byte matcher (match_loose,
 // match_loose_full) can begin for a pattern whose first byte is p: p itself,
@@ -217,6 +225,18 @@ void build(scan_tables& t, const lang_def* d) {
         in.add(static_cast<unsigned char>(b));
   }
 
+  for (int i = 0; i < string_items(d); ++i) {
+    const string_rec& sr = d->strings[i];
+    int start_len = 0;
+    const char* terminator = nullptr;
+    scan_tables::string_info& info = t.strings[i];
+    info.kind = static_cast<std::int8_t>(string_start_kind(sr, &start_len, &terminator));
+    info.start_len = static_cast<std::int8_t>(start_len);
+    info.terminator = static_cast<std::int8_t>(terminator - sr.start);
+    info.end_len = static_cast<std::int8_t>(bounded_length(sr.end, 15));
+    info.escape_len = static_cast<std::int8_t>(bounded_length(sr.escape, 15));
+  }
+
   for (int i = 0; i < comment_items(d); ++i) {
     t.comment_inside_small[i] = small_of(t.comment_inside[i]);
     t.comment_inside_nested_small[i] = small_of(t.comment_inside_nested[i]);
@@ -306,10 +326,17 @@ constexpr int kOtherEntries = 16;
 cache_entry g_other_cache[kOtherEntries];
 int g_other_next = 0;
 
+// The pinned definition and its tables (scan_tables_pin).
+const lang_def* g_pinned_def = nullptr;
+const scan_tables* g_pinned_tables = nullptr;
+
 cache_entry& entry_for(const lang_def* def) {
   if (def >= g_lang_defs && def < g_lang_defs + kMaxLangDefs) return g_slot_cache[def - g_lang_defs];
   for (cache_entry& e : g_other_cache)
     if (e.def == def) return e;
+  // The pinned definition's entry is passed over (pins are few and nested).
+  if (g_pinned_def != nullptr && g_other_cache[g_other_next].def == g_pinned_def)
+    g_other_next = (g_other_next + 1) % kOtherEntries;
   cache_entry& e = g_other_cache[g_other_next];
   g_other_next = (g_other_next + 1) % kOtherEntries;
   e.def = nullptr;
@@ -321,6 +348,7 @@ cache_entry& entry_for(const lang_def* def) {
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out) { add_wildcard(out, pattern, mode); }
 
 const scan_tables& scan_tables_of(const lang_def* def) {
+  if (def == g_pinned_def) return *g_pinned_tables;
   cache_entry& e = entry_for(def);
   signature_writer w;
   write_signature(w, def);
@@ -332,4 +360,15 @@ const scan_tables& scan_tables_of(const lang_def* def) {
   e.def = def;
   e.signature.assign(w.data(), w.data() + w.size());
   return *e.tables;
+}
+
+scan_tables_pin::scan_tables_pin(const lang_def* def) : previous_def_(g_pinned_def), previous_tables_(g_pinned_tables) {
+  const scan_tables& t = scan_tables_of(def);
+  g_pinned_def = def;
+  g_pinned_tables = &t;
+}
+
+scan_tables_pin::~scan_tables_pin() {
+  g_pinned_def = previous_def_;
+  g_pinned_tables = previous_tables_;
 }

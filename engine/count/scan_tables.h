@@ -14,7 +14,9 @@
 // tables depend on with the one they were built from and rebuilds them when
 // the definition changed, so a reloaded definition is never read through
 // stale tables. Passes call it once per text (and at each script-block
-// switch); nothing is allocated while a text is walked.
+// switch); nothing is allocated while a text is walked. A sequence of passes
+// over one text, during which no definition can change, pins the file's
+// definition (scan_tables_pin) so that its tables are checked once.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +87,18 @@ struct scan_tables {
   count_detail::small_byte_set nocount_inside_small[64];
   count_detail::small_byte_set string_inside_small[8];
   count_detail::small_byte_set prepro_inside_small[64];
+
+  // Per [STRING] item: the lengths of its start text proper, end text (as
+  // held; a tagged end is made per string) and escape text, its kind (1
+  // tagged) and where its tag terminator begins in its start text.
+  struct string_info {
+    std::int8_t start_len;
+    std::int8_t end_len;
+    std::int8_t escape_len;
+    std::int8_t kind;
+    std::int8_t terminator;
+  };
+  string_info strings[8];
 };
 
 // The tables of def, rebuilt first when the definition changed since they
@@ -93,6 +107,23 @@ struct scan_tables {
 // text, where the definitions met are at most the file's own and those of
 // its script blocks).
 const scan_tables& scan_tables_of(const lang_def* def);
+
+// While it lives, scan_tables_of(def) for the pinned definition gives its
+// tables without comparing the definition with the one they were built from
+// (and its cache entry is never given to another definition). For a
+// sequence of passes over one text, during which the definition cannot
+// change. Pins nest; each restores the one before it.
+class scan_tables_pin {
+ public:
+  explicit scan_tables_pin(const lang_def* def);
+  ~scan_tables_pin();
+  scan_tables_pin(const scan_tables_pin&) = delete;
+  scan_tables_pin& operator=(const scan_tables_pin&) = delete;
+
+ private:
+  const lang_def* previous_def_;
+  const scan_tables* previous_tables_;
+};
 
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.

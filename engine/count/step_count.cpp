@@ -14,6 +14,7 @@
 #include "engine/count/multi_statement.h"
 #include "engine/count/nocount_scan.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/scan_tables.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
 #include "engine/count/utf_step_count.h"
@@ -47,9 +48,68 @@ int final_trim_mode(const sys_settings* s, int mode) {
   return s->noneflg == 1 ? 1 : -1;
 }
 
+// The start offset of the range read_range reads.
+long range_start_of(const module_rec* rec, const sys_settings* s) {
+  return static_cast<std::int32_t>(s->mdcutflg == 1 ? rec->alt_range_start : rec->range_start);
+}
+
+// One seek and one read of size bytes at start into buffer, NUL after them:
+// 0, or -3 when the read is short.
+int read_at(std::FILE* f, long start, std::int64_t size, char* buffer) {
+  std::size_t got = 0;
+  if (std::fseek(f, start, SEEK_SET) == 0) got = std::fread(buffer, 1, static_cast<std::size_t>(size), f);
+  if (got != static_cast<std::size_t>(size)) return -3;
+  buffer[size] = '\0';
+  return 0;
+}
+
+std::FILE* open_record_file(const module_rec* rec, int side) {
+  char path[kPathSize];
+  path_join(side, rec->path, path, 0);
+  std::FILE* f = platform::open_file(path, "rb");
+  // Each read goes straight into its buffer, without a stream buffer between.
+  if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
+  return f;
+}
+
+// Reads the ranges of a run's records as read_range does, but keeps the
+// file open while the next record belongs to the same file (the records of
+// one file's modules follow each other and share its row text), so that a
+// file is opened once for all its modules.
+class range_reader {
+ public:
+  range_reader() = default;
+  range_reader(const range_reader&) = delete;
+  range_reader& operator=(const range_reader&) = delete;
+  ~range_reader() { close(); }
+
+  int read(const module_rec* rec, char* buffer, int side, const sys_settings* s) {
+    const std::int64_t size = record_range_size(rec, s);
+    if (size < 1) return -4;
+    if (file_ == nullptr || rec->path != path_ || side != side_) {
+      close();
+      file_ = open_record_file(rec, side);
+      if (file_ == nullptr) return -2;
+      path_ = rec->path;
+      side_ = side;
+    }
+    return read_at(file_, range_start_of(rec, s), size, buffer);
+  }
+
+ private:
+  void close() {
+    if (file_ != nullptr) platform::close_file(file_);
+    file_ = nullptr;
+  }
+
+  std::FILE* file_ = nullptr;
+  const char* path_ = nullptr;
+  int side_ = 0;
+};
+
 // Counts one record: reads its range, runs the passes and the
 // multi-statement count. Failures leave the record's counts at zero.
-void count_record(module_rec* rec, int side, const sys_settings* s) {
+void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader) {
   const std::int64_t size = record_range_size(rec, s);
   if (size < 1) {
     log_write("step count data size Error", rec->path, rec->module_name);
@@ -64,7 +124,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s) {
     return;
   }
   const int idx = rec->lang_index;
-  if (read_range(rec, text, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
+  if (reader.read(rec, text, side, s) != 0 || idx < 0 || idx >= kMaxLangDefs) {
     std::free(text);
     return;
   }
@@ -100,6 +160,7 @@ int count_before(platform::Progress& progress) {
 
 int stepcnt_run(module_rec* records, int count, platform::Progress& progress, int side) {
   const sys_settings* s = &g_sys_settings;
+  range_reader reader;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();
@@ -114,7 +175,7 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
     else
       std::snprintf(label, sizeof label, "File\nNo.%6d Analyzing", i + 1);
     progress.set_label(label);
-    count_record(&records[i], side, s);
+    count_record(&records[i], side, s, reader);
   }
   return 0;
 }
@@ -132,20 +193,11 @@ std::int64_t record_range_size(const module_rec* rec, const sys_settings* settin
 int read_range(const module_rec* rec, char* buffer, int side) {
   const std::int64_t size = record_range_size(rec, &g_sys_settings);
   if (size < 1) return -4;
-  const long start =
-      static_cast<std::int32_t>(g_sys_settings.mdcutflg == 1 ? rec->alt_range_start : rec->range_start);
-  char path[kPathSize];
-  path_join(side, rec->path, path, 0);
-  std::FILE* f = platform::open_file(path, "rb");
+  std::FILE* f = open_record_file(rec, side);
   if (f == nullptr) return -2;
-  // One read straight into the buffer, without a stream buffer between.
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  std::size_t got = 0;
-  if (std::fseek(f, start, SEEK_SET) == 0) got = std::fread(buffer, 1, static_cast<std::size_t>(size), f);
+  const int result = read_at(f, range_start_of(rec, &g_sys_settings), size, buffer);
   platform::close_file(f);
-  if (got != static_cast<std::size_t>(size)) return -3;
-  buffer[size] = '\0';
-  return 0;
+  return result;
 }
 
 int count_file(int side, char* text, int* length, const sys_settings* s, const lang_def* def, module_rec* rec,
@@ -156,6 +208,8 @@ int count_file(int side, char* text, int* length, const sys_settings* s, const l
   const int encoding = rec->text_encoding;
   const int original = *length;
   int len = original;
+  // The definition cannot change while its text is counted.
+  const scan_tables_pin pin(def);
 
   const int bom = strip_utf8_bom(text);
   normalize_cr_to_lf(text, len, code);

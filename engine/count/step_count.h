@@ -6,7 +6,8 @@
 //
 // A record's text is read from its file again, by one seek and one read of
 // its byte range, into a buffer five NUL bytes longer than the range; every
-// pass works in place on that buffer.
+// pass works in place on that buffer. The driver opens a file once for the
+// consecutive records (modules) of that file.
 #pragma once
 
 #include <cstdint>

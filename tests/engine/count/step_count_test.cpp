@@ -353,6 +353,35 @@ TEST_F(StepCountRun, HeaderRangeIsCountedWithMdcutflg) {
   EXPECT_EQ(2, r.total_steps);
 }
 
+TEST_F(StepCountRun, ModulesOfOneFileAreEachReadFromTheirRange) {
+  // Three modules of one file (records that share the row text), another
+  // file, then a record of the first file again.
+  const std::string text = "int a;\n// one\nint b;\nint c;\n\nint d;\n";
+  module_rec& first = add_file("m.c", text);
+  first.range_end = first.alt_range_end = 6;  // "int a;\n"
+  module_rec& second = g_after_records[g_after_count++];
+  second = first;
+  second.range_start = second.alt_range_start = 7;  // "// one\nint b;\n"
+  second.range_end = second.alt_range_end = 20;
+  module_rec& third = g_after_records[g_after_count++];
+  third = first;
+  third.range_start = third.alt_range_start = 21;  // "int c;\n\nint d;\n"
+  third.range_end = third.alt_range_end = static_cast<std::uint32_t>(text.size() - 1);
+  add_file("other.c", "x;\ny;\n");
+  module_rec& again = g_after_records[g_after_count++];
+  again = second;
+  test::RecordingProgress progress;
+  EXPECT_EQ(0, count_after(progress));
+  EXPECT_EQ(1, first.total_steps);
+  EXPECT_EQ(2, second.total_steps);
+  EXPECT_EQ(1, second.actual_steps);
+  EXPECT_EQ(3, third.total_steps);
+  EXPECT_EQ(1, third.empty_steps);
+  EXPECT_EQ(2, g_after_records[3].actual_steps);
+  EXPECT_EQ(2, again.total_steps);
+  EXPECT_EQ(1, again.actual_steps);
+}
+
 TEST_F(StepCountRun, RecordsThatCannotBeReadKeepZeroCounts) {
   module_rec& empty = add_file("empty.c", "x");
   empty.range_end = empty.alt_range_end = 0xFFFFFFFFu;  // a zero-size file counted with [ZEROFILE]
