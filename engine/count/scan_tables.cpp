@@ -326,16 +326,23 @@ constexpr int kOtherEntries = 16;
 cache_entry g_other_cache[kOtherEntries];
 int g_other_next = 0;
 
-// The pinned definition and its tables (scan_tables_pin).
-const lang_def* g_pinned_def = nullptr;
-const scan_tables* g_pinned_tables = nullptr;
+// The innermost pin (scan_tables_pin); each links to the one before it.
+const scan_tables_pin* g_top_pin = nullptr;
+
+const scan_tables_pin* pin_of(const lang_def* def) {
+  for (const scan_tables_pin* p = g_top_pin; p != nullptr; p = p->previous())
+    if (p->def() == def) return p;
+  return nullptr;
+}
 
 cache_entry& entry_for(const lang_def* def) {
   if (def >= g_lang_defs && def < g_lang_defs + kMaxLangDefs) return g_slot_cache[def - g_lang_defs];
   for (cache_entry& e : g_other_cache)
     if (e.def == def) return e;
-  // The pinned definition's entry is passed over (pins are few and nested).
-  if (g_pinned_def != nullptr && g_other_cache[g_other_next].def == g_pinned_def)
+  // Entries of pinned definitions are passed over.
+  for (int tries = 0; tries < kOtherEntries && g_other_cache[g_other_next].def != nullptr &&
+                      pin_of(g_other_cache[g_other_next].def) != nullptr;
+       ++tries)
     g_other_next = (g_other_next + 1) % kOtherEntries;
   cache_entry& e = g_other_cache[g_other_next];
   g_other_next = (g_other_next + 1) % kOtherEntries;
@@ -348,7 +355,8 @@ cache_entry& entry_for(const lang_def* def) {
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out) { add_wildcard(out, pattern, mode); }
 
 const scan_tables& scan_tables_of(const lang_def* def) {
-  if (def == g_pinned_def) return *g_pinned_tables;
+  if (g_top_pin != nullptr)
+    if (const scan_tables_pin* p = pin_of(def)) return *p->tables();
   cache_entry& e = entry_for(def);
   signature_writer w;
   write_signature(w, def);
@@ -362,13 +370,9 @@ const scan_tables& scan_tables_of(const lang_def* def) {
   return *e.tables;
 }
 
-scan_tables_pin::scan_tables_pin(const lang_def* def) : previous_def_(g_pinned_def), previous_tables_(g_pinned_tables) {
-  const scan_tables& t = scan_tables_of(def);
-  g_pinned_def = def;
-  g_pinned_tables = &t;
+scan_tables_pin::scan_tables_pin(const lang_def* def)
+    : def_(def), tables_(&scan_tables_of(def)), previous_(g_top_pin) {
+  g_top_pin = this;
 }
 
-scan_tables_pin::~scan_tables_pin() {
-  g_pinned_def = previous_def_;
-  g_pinned_tables = previous_tables_;
-}
+scan_tables_pin::~scan_tables_pin() { g_top_pin = previous_; }

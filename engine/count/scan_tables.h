@@ -112,7 +112,7 @@ const scan_tables& scan_tables_of(const lang_def* def);
 // tables without comparing the definition with the one they were built from
 // (and its cache entry is never given to another definition). For a
 // sequence of passes over one text, during which the definition cannot
-// change. Pins nest; each restores the one before it.
+// change. Pins nest (a stack of objects on the one engine thread).
 class scan_tables_pin {
  public:
   explicit scan_tables_pin(const lang_def* def);
@@ -120,9 +120,14 @@ class scan_tables_pin {
   scan_tables_pin(const scan_tables_pin&) = delete;
   scan_tables_pin& operator=(const scan_tables_pin&) = delete;
 
+  const lang_def* def() const { return def_; }
+  const scan_tables* tables() const { return tables_; }
+  const scan_tables_pin* previous() const { return previous_; }
+
  private:
-  const lang_def* previous_def_;
-  const scan_tables* previous_tables_;
+  const lang_def* def_;
+  const scan_tables* tables_;
+  const scan_tables_pin* previous_;
 };
 
 // Adds to out the bytes at which a match of the wildcard pattern
