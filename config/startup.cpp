@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/fixed_text.h"
+#include "config/pavl_state.h"
 #include "platform/system.h"
 
 char g_program_folder[kPathSize];
@@ -55,6 +56,8 @@ int init_folders(int mode) {
   }
   const char* temp = platform::temp_variable();
   g_temp_folder = temp != nullptr ? temp : g_program_folder;
+  g_pavl_data_name[0] = '\0';
+  g_pavl_process = platform::kNoProcess;
   g_default_sysfile = 1;
   return 0;
 }

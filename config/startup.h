@@ -29,7 +29,8 @@ int parse_command_line(int argc, const char* const* argv);
 // when the folder does not fit the buffer or the path has no '/'). Returns 0.
 int set_program_folder_from(const char* exe_path);
 
-// Mode 0: sets g_program_folder from the executable's path, g_temp_folder and
+// Mode 0: sets g_program_folder from the executable's path, g_temp_folder,
+// clears the static-analysis data-file name and process, and sets
 // g_default_sysfile = 1. Any other mode does nothing. Returns 0.
 int init_folders(int mode);
 

@@ -1,0 +1,258 @@
+// The candidate index of the comparison table build (see compare_index.h).
+#include "engine/compare/compare_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/byte_class.h"
+#include "config/fixed_text.h"
+#include "config/lang_def.h"
+#include "config/path_join.h"
+#include "config/settings_block.h"
+#include "config/text_utils.h"
+#include "engine/compare/compare_table.h"
+#include "engine/compare/path_distance.h"
+#include "results/class_name.h"
+
+namespace cmp_detail {
+
+CandidateIndex* g_active_index = nullptr;
+
+const lang_def* record_lang(const module_rec* rec) {
+  if (rec == nullptr || rec->lang_index < 0 || rec->lang_index >= kMaxLangDefs) return nullptr;
+  return &g_lang_defs[rec->lang_index];
+}
+
+void record_class_name(const module_rec* rec, const char* text, char* out) {
+  out[0] = '\0';
+  const lang_def* def = record_lang(rec);
+  int items = def ? def->clsjdg_count : 0;
+  if (items < 0) items = 0;
+  if (items > 8) items = 8;
+  class_name_get(text, out, items, def ? def->clsjdgs : nullptr);
+}
+
+std::string fold_key_bytes(std::string key) {
+  for (char& c : key) c = static_cast<char>(bytes::fold(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::string fold_key(const char* text) { return fold_key_bytes(text ? text : ""); }
+
+std::string file_name_key(int side, const char* path) {
+  char joined[kPathSize];
+  char name[kPathSize];
+  path_join(side, path, joined, 0);
+  path_file_part(joined, name);
+  return fold_key(name);
+}
+
+CandidateIndex::CandidateIndex(const namerule_list& rules) : rules_(rules) {
+  const int after_count = g_after_records ? g_after_count : 0;
+  const int before_count = g_before_records ? g_before_count : 0;
+
+  // Records of one file share their path text: split each text once.
+  std::unordered_map<const char*, int> after_cache, before_cache;
+  std::unordered_map<const char*, std::string> key_cache;
+
+  after_shape_.resize(static_cast<std::size_t>(after_count));
+  after_file_key_.resize(static_cast<std::size_t>(after_count));
+  after_path_key_.resize(static_cast<std::size_t>(after_count));
+  for (int i = 0; i < after_count; ++i) {
+    const module_rec& r = g_after_records[i];
+    after_shape_[static_cast<std::size_t>(i)] = shape_of(0, r.path, after_cache);
+    after_file_key_[static_cast<std::size_t>(i)] = file_name_key(0, r.path);
+    after_path_key_[static_cast<std::size_t>(i)] = fold_key(r.path);
+    after_by_path_[after_path_key_[static_cast<std::size_t>(i)]].push_back(i);
+  }
+  before_shape_.resize(static_cast<std::size_t>(before_count));
+  for (int j = 0; j < before_count; ++j) {
+    const module_rec& r = g_before_records[j];
+    before_shape_[static_cast<std::size_t>(j)] = shape_of(1, r.path, before_cache);
+    auto found = key_cache.find(r.path);
+    if (found == key_cache.end()) found = key_cache.emplace(r.path, file_name_key(1, r.path)).first;
+    before_by_file_[found->second].push_back(j);
+    if (r.class_entry != nullptr) before_by_class_entry_[r.class_entry].push_back(j);
+  }
+}
+
+CandidateIndex::~CandidateIndex() = default;
+
+int CandidateIndex::intern(const std::u16string& name) {
+  auto [it, added] = name_ids_.emplace(name, static_cast<int>(name_ids_.size()));
+  (void)added;
+  return it->second;
+}
+
+int CandidateIndex::shape_of(int side, const char* path, std::unordered_map<const char*, int>& cache) {
+  auto found = cache.find(path);
+  if (found != cache.end()) return found->second;
+  const path_parts parts = split_record_path(side, path);
+  shape s;
+  s.empty = parts.empty;
+  s.file = intern(parts.file);
+  s.folders.reserve(parts.folders.size());
+  for (const std::u16string& f : parts.folders) s.folders.push_back(intern(f));
+  s.folder_id = -1;
+  if (!s.empty) s.folder_id = folder_ids_.emplace(s.folders, static_cast<int>(folder_ids_.size())).first->second;
+  shapes_.push_back(std::move(s));
+  const int id = static_cast<int>(shapes_.size() - 1);
+  cache.emplace(path, id);
+  return id;
+}
+
+const std::vector<int>& CandidateIndex::same_file_name(int after_index) const {
+  static const std::vector<int> kNone;
+  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_file_key_.size()) return kNone;
+  auto found = before_by_file_.find(after_file_key_[static_cast<std::size_t>(after_index)]);
+  return found == before_by_file_.end() ? kNone : found->second;
+}
+
+const std::vector<int>& CandidateIndex::same_after_path(int after_index) const {
+  static const std::vector<int> kNone;
+  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_path_key_.size()) return kNone;
+  auto found = after_by_path_.find(after_path_key_[static_cast<std::size_t>(after_index)]);
+  return found == after_by_path_.end() ? kNone : found->second;
+}
+
+const CandidateIndex::shape* CandidateIndex::after_shape(const module_rec* rec) const {
+  if (rec < g_after_records || rec >= g_after_records + after_shape_.size()) return nullptr;
+  return &shapes_[static_cast<std::size_t>(after_shape_[static_cast<std::size_t>(rec - g_after_records)])];
+}
+
+const CandidateIndex::shape* CandidateIndex::before_shape(const module_rec* rec) const {
+  if (rec < g_before_records || rec >= g_before_records + before_shape_.size()) return nullptr;
+  return &shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(rec - g_before_records)])];
+}
+
+bool CandidateIndex::distance(const module_rec* after, const module_rec* before, int* result, int* names_differ,
+                              int* depth) const {
+  const shape* a = after_shape(after);
+  const shape* b = before_shape(before);
+  if (a == nullptr || b == nullptr) return false;
+  *result = parts_distance(a->empty, a->file, a->folders, b->empty, b->file, b->folders,
+                           [](int x, int y) { return x == y; }, names_differ, depth);
+  return true;
+}
+
+int CandidateIndex::same_folder_candidates(const module_rec* after, int count, bool* same_name,
+                                           bool (*admissible)(int)) {
+  const shape* a = after_shape(after);
+  if (a == nullptr || a->folder_id < 0) return 0;
+  auto fits = [&](int c, bool* same) {
+    const shape* b = before_shape(g_candidate_recs[c]);
+    if (b == nullptr || b->folder_id != a->folder_id) return false;
+    *same = b->file == a->file;
+    return admissible(*same ? 0 : 1);
+  };
+  int first = 0;
+  bool same = false;
+  while (first < count && !fits(first, &same)) ++first;
+  if (first == count) return 0;
+  int n = 0;
+  for (int c = first; c < count; ++c) {
+    if (!fits(c, &same)) continue;
+    g_candidate_recs[n] = g_candidate_recs[c];
+    same_name[n] = same;
+    ++n;
+  }
+  return n;
+}
+
+// The class and module name of one side as the rules leave them: the class
+// entry replaced with an empty context and cut to its class name, then the
+// module name replaced with that class name as context (empty without a
+// class). The other side's text is empty; the rules never let it touch this
+// side's.
+CandidateIndex::names CandidateIndex::side_names(const module_rec& rec, int mode, bool after_side) const {
+  names n;
+  n.has_class = rec.class_entry != nullptr;
+  char a[kNameruleTextSize] = "";
+  char b[kNameruleTextSize] = "";
+  char class_name[kClassNameSize] = "";
+  if (n.has_class) {
+    if (after_side) {
+      namerule_apply(rec.class_entry, "", a, b, rules_, mode);
+    } else {
+      namerule_apply("", rec.class_entry, a, b, rules_, mode);
+    }
+    record_class_name(&rec, after_side ? a : b, class_name);
+  }
+  copy_cut(a, after_side ? class_name : "");
+  copy_cut(b, after_side ? "" : class_name);
+  if (after_side) {
+    namerule_apply(rec.module_name, "", a, b, rules_, mode);
+  } else {
+    namerule_apply("", rec.module_name, a, b, rules_, mode);
+  }
+  n.class_name = class_name;
+  n.module_name = after_side ? a : b;
+  return n;
+}
+
+std::string CandidateIndex::key_of(const module_rec& rec, int mode, bool after_side) const {
+  const names n = side_names(rec, mode, after_side);
+  std::string key;
+  if (n.has_class) {
+    key = "1" + n.class_name;
+    key += '\0';
+  } else {
+    key = "0";
+  }
+  key += n.module_name;
+  return mode == 1 ? fold_key_bytes(key) : key;
+}
+
+CandidateIndex::mode_table& CandidateIndex::table(int mode) {
+  mode_table& t = modes_[mode];
+  if (t.built) return t;
+  t.built = true;
+  const int before_count = static_cast<int>(before_shape_.size());
+  t.keys.resize(static_cast<std::size_t>(before_count));
+  for (int j = 0; j < before_count; ++j) {
+    t.keys[static_cast<std::size_t>(j)] = key_of(g_before_records[j], mode, false);
+    t.buckets[t.keys[static_cast<std::size_t>(j)]].push_back(j);
+  }
+  return t;
+}
+
+int CandidateIndex::module_candidates(int after_index, int mode) {
+  mode = mode == 1 ? 1 : 0;
+  const mode_table& t = table(mode);
+  auto found = t.buckets.find(key_of(g_after_records[after_index], mode, true));
+  if (found == t.buckets.end()) return 0;
+  int count = 0;
+  for (int j : found->second) {
+    g_candidate_recs[count++] = &g_before_records[j];
+    if (count >= kMaxCandidates) break;
+  }
+  return count;
+}
+
+void CandidateIndex::refresh(int before_index) {
+  for (int m = 0; m < 2; ++m) {
+    mode_table& t = modes_[m];
+    if (!t.built) continue;
+    std::string& key = t.keys[static_cast<std::size_t>(before_index)];
+    std::string fresh = key_of(g_before_records[before_index], m, false);
+    if (fresh == key) continue;
+    std::vector<int>& from = t.buckets[key];
+    auto at = std::lower_bound(from.begin(), from.end(), before_index);
+    if (at != from.end() && *at == before_index) from.erase(at);
+    std::vector<int>& to = t.buckets[fresh];
+    to.insert(std::lower_bound(to.begin(), to.end(), before_index), before_index);
+    key = std::move(fresh);
+  }
+}
+
+void CandidateIndex::name_changed(const module_rec* rec) {
+  const int before_count = static_cast<int>(before_shape_.size());
+  if (rec >= g_before_records && rec < g_before_records + before_count)
+    refresh(static_cast<int>(rec - g_before_records));
+  // Records whose class entry is this record's name see a new class text.
+  auto members = before_by_class_entry_.find(rec->module_name);
+  if (members != before_by_class_entry_.end())
+    for (int j : members->second) refresh(j);
+}
+
+}  // namespace cmp_detail

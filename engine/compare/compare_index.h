@@ -1,0 +1,122 @@
+// The index behind the comparison table's candidate search, for the table
+// build only. It holds, per record, what the designed search would recompute
+// for every pair: the file-name key of each record's joined path, the split
+// folders of each path (for folder distances), and the before records'
+// class and module names as the string-replacement rules leave them, bucketed
+// by module name.
+//
+// The rules rewrite the after-change and the before-change text each by its
+// own side's rules and class name (namerule_apply never lets one side's text
+// or context touch the other's), so a before record's replaced names depend
+// on that record and the compare mode alone and can be computed once. When a
+// parameter check renames a before record, its entries (and those of the
+// records whose class entry is its name) are computed again, so the index
+// always answers what the full scan would answer at that moment.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/compare/name_rules.h"
+#include "results/result_store.h"
+
+struct lang_def;
+
+namespace cmp_detail {
+
+// The language definition of a record, or nullptr when its index names no
+// loaded definition.
+const lang_def* record_lang(const module_rec* rec);
+
+// The class name that the record's language gives for text (a replaced class
+// entry), into out (kClassNameSize bytes).
+void record_class_name(const module_rec* rec, const char* text, char* out);
+
+// ASCII letters of a byte text folded to upper case: two texts are equal
+// ignoring ASCII case exactly when their keys are equal.
+std::string fold_key(const char* text);
+std::string fold_key_bytes(std::string key);
+
+// The file-name part of a record's path joined to its side's root, folded.
+std::string file_name_key(int side, const char* path);
+
+class CandidateIndex {
+ public:
+  explicit CandidateIndex(const namerule_list& rules);
+  ~CandidateIndex();
+  CandidateIndex(const CandidateIndex&) = delete;
+  CandidateIndex& operator=(const CandidateIndex&) = delete;
+
+  // The before records whose file-name key equals after record i's, in array
+  // order.
+  const std::vector<int>& same_file_name(int after_index) const;
+  // The after records whose path equals after record i's ignoring ASCII case,
+  // in array order.
+  const std::vector<int>& same_after_path(int after_index) const;
+  // cmp_candidates_by_module for a record that is not "Out of module": fills
+  // g_candidate_recs, returns the count.
+  int module_candidates(int after_index, int mode);
+  // When an admissible candidate among the first count entries of
+  // g_candidate_recs lies in the after record's own folder (distance 0), the
+  // nearest-candidate choice keeps exactly those: they are moved to the front
+  // in order, same_name[k] tells whether entry k has the after record's file
+  // name, and their number is returned. Otherwise returns 0 and leaves the
+  // list as it is. admissible(names_differ) is the [MDCMPFLG] rule.
+  int same_folder_candidates(const module_rec* after, int count, bool* same_name, bool (*admissible)(int));
+  // path_distance of the two records' paths; false when either record lies
+  // outside its side's array (the caller then measures the texts).
+  bool distance(const module_rec* after, const module_rec* before, int* result, int* names_differ,
+                int* depth) const;
+  // A record's module_name was rewritten.
+  void name_changed(const module_rec* rec);
+
+ private:
+  struct shape {
+    bool empty;
+    int file;
+    std::vector<int> folders;
+    int folder_id;  // equal for equal folders; -1 for an empty path
+  };
+  struct names {
+    bool has_class;
+    std::string class_name;
+    std::string module_name;
+  };
+  struct mode_table {
+    bool built = false;
+    std::vector<std::string> keys;  // per before record
+    // Before records by key, in array order: all of a bucket are candidates.
+    std::unordered_map<std::string, std::vector<int>> buckets;
+  };
+
+  int intern(const std::u16string& name);
+  int shape_of(int side, const char* path, std::unordered_map<const char*, int>& cache);
+  names side_names(const module_rec& rec, int mode, bool after_side) const;
+  // The bucket key of a record's replaced names: equal keys exactly when the
+  // class test and the name test of the mode pass.
+  std::string key_of(const module_rec& rec, int mode, bool after_side) const;
+  const shape* after_shape(const module_rec* rec) const;
+  const shape* before_shape(const module_rec* rec) const;
+  mode_table& table(int mode);
+  void refresh(int before_index);
+
+  const namerule_list& rules_;
+  std::unordered_map<std::u16string, int> name_ids_;
+  std::map<std::vector<int>, int> folder_ids_;
+  std::vector<shape> shapes_;
+  std::vector<int> after_shape_, before_shape_;
+  std::unordered_map<std::string, std::vector<int>> before_by_file_;
+  std::vector<std::string> after_file_key_;
+  std::unordered_map<std::string, std::vector<int>> after_by_path_;
+  std::vector<std::string> after_path_key_;
+  std::unordered_map<const char*, std::vector<int>> before_by_class_entry_;
+  mode_table modes_[2];
+};
+
+// The index of the table build in progress, or nullptr.
+extern CandidateIndex* g_active_index;
+
+}  // namespace cmp_detail

@@ -1,0 +1,233 @@
+// POSIX processes: posix_spawn of the program with its split arguments,
+// waitpid polling with short sleeps for the waits, SIGTERM to ask a process
+// to end and SIGKILL to end it at once. A started child keeps no descriptor
+// of this program beyond the standard three (the single-instance lock must
+// die with the program, not with a tool it started), and gets the default
+// action of every signal that this program may ignore.
+#include "platform/process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/codepage.h"
+#include "platform/system.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// Poll interval of the waits.
+constexpr int kPollMs = 10;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// waitpid without blocking: 1 when the process ended (and is reaped now), 0
+// while it runs, -1 when it is not a child of ours.
+int poll_child(process_id process) {
+  if (process <= 0) return -1;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(static_cast<pid_t>(process), &status, WNOHANG);
+    if (r == static_cast<pid_t>(process)) return 1;
+    if (r == 0) return 0;
+    if (errno != EINTR) return -1;
+  }
+}
+
+PosixProcesses g_real_processes;
+Processes* g_processes = nullptr;
+
+}  // namespace
+
+std::vector<std::string> split_command_line(const char* command_line) {
+  std::vector<std::string> args;
+  if (command_line == nullptr) return args;
+  const char* p = command_line;
+  for (;;) {
+    while (is_blank(*p)) ++p;
+    if (*p == '\0') break;
+    std::string arg;
+    bool quoted = false;
+    while (*p != '\0' && (quoted || !is_blank(*p))) {
+      if (*p == '\\') {
+        std::size_t n = 0;
+        while (*p == '\\') {
+          ++n;
+          ++p;
+        }
+        if (*p == '"') {
+          arg.append(n / 2, '\\');
+          if (n % 2 == 1) {
+            arg += '"';
+            ++p;
+          }
+        } else {
+          arg.append(n, '\\');
+        }
+      } else if (*p == '"') {
+        if (quoted && p[1] == '"') {
+          arg += '"';
+          p += 2;
+        } else {
+          quoted = !quoted;
+          ++p;
+        }
+      } else {
+        arg += *p++;
+      }
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+std::string quote_argument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (std::size_t i = 0; i < arg.size(); ++i) {
+    const char c = arg[i];
+    if (is_cp932_lead(static_cast<unsigned char>(c)) && i + 1 < arg.size()) {
+      // A double-byte character: its trail byte may be 0x5C, which is no
+      // backslash here.
+      out += c;
+      out += arg[++i];
+      backslashes = 0;
+      continue;
+    }
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      if (c == '"') out.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    out += c;
+  }
+  out.append(backslashes, '\\');
+  out += '"';
+  return out;
+}
+
+Processes* set_processes(Processes* processes) {
+  Processes* previous = g_processes;
+  g_processes = processes;
+  return previous;
+}
+
+Processes& processes() { return g_processes != nullptr ? *g_processes : g_real_processes; }
+
+PosixProcesses::PosixProcesses(std::string opener) : opener_(std::move(opener)) {}
+
+process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const char* working_folder) {
+  reap_released();
+  if (argv.empty() || argv[0].empty()) return kNoProcess;
+
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return kNoProcess;
+  if (::posix_spawnattr_init(&attr) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    return kNoProcess;
+  }
+  std::string folder;
+  bool ok = true;
+  if (working_folder != nullptr && *working_folder != '\0') {
+    folder = cp932_to_utf8(working_folder);
+    ok = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
+  }
+  ok = ok && ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+
+  sigset_t defaults, mask;
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
+  sigemptyset(&mask);
+  ok = ok && ::posix_spawnattr_setsigdefault(&attr, &defaults) == 0 &&
+       ::posix_spawnattr_setsigmask(&attr, &mask) == 0 &&
+       ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+
+  pid_t pid = 0;
+  if (ok && ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ) != 0) pid = 0;
+  ::posix_spawnattr_destroy(&attr);
+  ::posix_spawn_file_actions_destroy(&actions);
+  return ok && pid > 0 ? static_cast<process_id>(pid) : kNoProcess;
+}
+
+process_id PosixProcesses::launch(const char* program, const char* command_line, const char* working_folder) {
+  if (program == nullptr || *program == '\0') return kNoProcess;
+  std::vector<std::string> argv{cp932_to_utf8(program)};
+  // Split the UTF-8 form: a CP932 trail byte may be a backslash, which the
+  // splitting rules would take for an escape.
+  const std::string line = cp932_to_utf8(command_line != nullptr ? command_line : "");
+  for (std::string& a : split_command_line(line.c_str())) argv.push_back(std::move(a));
+  return spawn(argv, working_folder);
+}
+
+int PosixProcesses::open_document(const char* target) {
+  if (target == nullptr || *target == '\0') return -1;
+  const process_id opener = spawn({opener_, cp932_to_utf8(target)}, nullptr);
+  if (opener == kNoProcess) return -1;
+  release(opener);
+  return 0;
+}
+
+int PosixProcesses::wait(process_id process, int timeout_ms, const WaitPump& pump) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int state = poll_child(process);
+    if (state != 0) return state == 1 ? 0 : -1;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (elapsed >= timeout_ms) return 1;
+    if (pump) pump();
+    sleep_ms(kPollMs);
+  }
+}
+
+int PosixProcesses::close(process_id process, int timeout_ms, const WaitPump& pump) {
+  if (poll_child(process) != 0) return -1;
+  ::kill(static_cast<pid_t>(process), SIGTERM);
+  return wait(process, timeout_ms, pump);
+}
+
+int PosixProcesses::terminate(process_id process) {
+  // A child not yet reaped keeps its process id, so the signal cannot reach
+  // another program; an id that is no child of ours is never signalled.
+  const int state = poll_child(process);
+  if (state < 0) return -1;
+  if (state == 1) return 0;  // it had ended and is reaped now
+  ::kill(static_cast<pid_t>(process), SIGKILL);
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(static_cast<pid_t>(process), &status, 0);
+    if (r == static_cast<pid_t>(process) || errno != EINTR) break;
+  }
+  return 0;
+}
+
+void PosixProcesses::release(process_id process) {
+  if (poll_child(process) == 0) released_.push_back(process);
+  reap_released();
+}
+
+void PosixProcesses::reap_released() {
+  std::vector<process_id> running;
+  for (process_id p : released_) {
+    if (poll_child(p) == 0) running.push_back(p);
+  }
+  released_.swap(running);
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// Other programs: starting one with a command line (the static-analysis tool,
+// the configured editors), opening a document or link in the program the
+// desktop associates with it, waiting for a started program with a time
+// limit, asking it to end and ending it at once. Everything goes through one
+// installed implementation of Processes, so that tests can put a fake in
+// place of real programs; the default one spawns real processes.
+//
+// A command line is split into arguments the way the Windows runtime splits
+// one (blanks separate, double quotes group, backslashes escape only a
+// quote), so that the texts the program builds for its tools and editors
+// reach them as the same arguments. Texts are CP932 and reach the operating
+// system as UTF-8.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A process this program started; kNoProcess stands for none.
+using process_id = long;
+constexpr process_id kNoProcess = 0;
+
+// Called now and then while a wait goes on (one pump of the message queue).
+using WaitPump = std::function<void()>;
+
+// The arguments that a command line stands for: blanks and tabs separate
+// arguments outside double quotes; a double quote opens or closes a quoted
+// part and is not copied ("" inside a quoted part is one literal quote); 2n
+// backslashes before a quote give n backslashes and the quote acts, 2n+1 give
+// n backslashes and a literal quote; other backslashes are copied as they
+// are. A null or blank line gives no argument.
+std::vector<std::string> split_command_line(const char* command_line);
+
+// The text that split_command_line reads back (once the launch has turned
+// it into UTF-8) as the one argument arg, a CP932 text: arg
+// itself when it holds no blank, tab or double quote and is not empty, else
+// arg in double quotes with its quotes (and the backslashes before them or
+// before the closing quote) escaped.
+std::string quote_argument(const std::string& arg);
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+
+  // Starts program with the arguments that command_line splits into, in
+  // working_folder (null or empty: the current folder), and returns at once.
+  // A program name without '/' is looked up in PATH. Returns the process, or
+  // kNoProcess when it could not be started.
+  virtual process_id launch(const char* program, const char* command_line, const char* working_folder) = 0;
+
+  // Opens a document, folder or link (one argument, not split) in the program
+  // associated with it and returns at once. Returns 0, or -1 when the opener
+  // could not be started.
+  virtual int open_document(const char* target) = 0;
+
+  // Waits until the process has ended or timeout_ms have passed, calling pump
+  // (when set) between polls. An ended process is reaped. Returns 0 when it
+  // ended, 1 when it still runs at the time limit, -1 when it is no running
+  // or ended process of ours (kNoProcess, or already reaped).
+  virtual int wait(process_id process, int timeout_ms, const WaitPump& pump) = 0;
+
+  // Asks a running process to end (SIGTERM) and waits for it as wait does.
+  // Returns 0 when it ended, 1 when it still runs at the time limit, -1 when
+  // there was nothing to ask: no process of ours, or one that had already
+  // ended (it is reaped).
+  virtual int close(process_id process, int timeout_ms, const WaitPump& pump) = 0;
+
+  // Ends the process at once (the exit code 127 of the Windows program:
+  // SIGKILL) and reaps it. Returns 0, or -1 when it is no process of ours.
+  virtual int terminate(process_id process) = 0;
+
+  // Lets go of a process without waiting for it: one that has ended is
+  // reaped now, one still running is reaped at a later call once it ends.
+  virtual void release(process_id process) = 0;
+};
+
+// Installs the implementation to use (nullptr restores the real one) and
+// returns the previous one.
+Processes* set_processes(Processes* processes);
+// The installed implementation.
+Processes& processes();
+
+// The real implementation, for tests of real processes. opener is the
+// program that open_document starts with the target as its one argument.
+class PosixProcesses final : public Processes {
+ public:
+  explicit PosixProcesses(std::string opener = "xdg-open");
+  process_id launch(const char* program, const char* command_line, const char* working_folder) override;
+  int open_document(const char* target) override;
+  int wait(process_id process, int timeout_ms, const WaitPump& pump) override;
+  int close(process_id process, int timeout_ms, const WaitPump& pump) override;
+  int terminate(process_id process) override;
+  void release(process_id process) override;
+
+ private:
+  process_id spawn(const std::vector<std::string>& argv, const char* working_folder);
+  void reap_released();
+
+  std::string opener_;
+  std::vector<process_id> released_;  // let go of while still running
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// The save dispatch: file creation, the writer by kind and level, closing.
+#include "results/report_save.h"
+
+#include "config/log_file.h"
+#include "config/settings_block.h"
+#include "platform/file_io.h"
+#include "platform/user_message.h"
+#include "results/csv_report.h"
+#include "results/report_formats.h"
+#include "results/report_rules.h"
+#include "results/tag_report.h"
+
+namespace {
+
+bool with_class() { return g_sys_settings.viewcls != 0; }
+
+int write_count(std::FILE* f, int kind, DEdEvar* conv) {
+  const report_level module_level = with_class() ? report_level::class_module : report_level::module;
+  switch (kind) {
+    case result_csv:
+      return with_class() ? out_csv_cnt_clsmod(f, conv) : out_csv_cnt_mod(f, conv);
+    case result_html:
+      return write_html_count_report(f, module_level, conv);
+    case result_txt:
+      return write_txt_count_report(f, module_level);
+    case tag_file:
+      return out_tag_cnt_mod(f);
+    case file_result_csv:
+      return out_csv_cnt_file(f);
+    case file_result_html:
+      return write_html_count_report(f, report_level::file, conv);
+    case file_result_txt:
+      return write_txt_count_report(f, report_level::file);
+    case class_result_csv:
+      return out_csv_cnt_cls(f);
+    case class_result_html:
+      return write_html_count_report(f, report_level::klass, conv);
+    case class_result_txt:
+      return write_txt_count_report(f, report_level::klass);
+    case class_module_csv:
+      return out_csv_cnt_clsmod(f, conv);
+    default:
+      return 0;
+  }
+}
+
+int write_compare(std::FILE* f, int kind, DEdEvar* conv, int auto_flag) {
+  const report_level module_level = with_class() ? report_level::class_module : report_level::module;
+  const bool inout = g_sys_settings.fcmpoutm != 0;
+  const report_level file_level = inout ? report_level::file_inout : report_level::file;
+  switch (kind) {
+    case result_csv:
+      return with_class() ? out_csv_cmp_clsmod(f, conv, auto_flag) : out_csv_cmp_mod(f, conv, auto_flag);
+    case result_html:
+      return write_html_compare_report(f, module_level, conv, auto_flag);
+    case result_txt:
+      return write_txt_compare_report(f, module_level, auto_flag);
+    case file_result_csv:
+      return inout ? out_csv_cmp_file_inout(f) : out_csv_cmp_file(f);
+    case file_result_html:
+      return write_html_compare_report(f, file_level, conv, auto_flag);
+    case file_result_txt:
+      return write_txt_compare_report(f, file_level, auto_flag);
+    case class_result_csv:
+      return out_csv_cmp_cls(f);
+    case class_result_html:
+      return write_html_compare_report(f, report_level::klass, conv, auto_flag);
+    case class_result_txt:
+      return write_txt_compare_report(f, report_level::klass, auto_flag);
+    case class_module_csv:
+      return out_csv_cmp_clsmod(f, conv, auto_flag);
+    default:  // no tag file of compare results
+      return 0;
+  }
+}
+
+// Closing flushes what the writer left buffered: a failure there is a
+// failed write like any other.
+int finish(std::FILE* f, int result) {
+  const int closed = platform::close_file(f);
+  if (result != 0) return result;
+  return closed == 0 ? 0 : kReportWriteFailed;
+}
+
+}  // namespace
+
+int save_count_report(int kind, const char* file_name, DEdEvar* conv) {
+  std::FILE* f = platform::open_file(file_name, "w");
+  if (f == nullptr) return -1;
+  return finish(f, write_count(f, kind, conv) != 0 ? kReportWriteFailed : 0);
+}
+
+int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto_flag) {
+  std::FILE* f = platform::open_file(file_name, "w");
+  if (f == nullptr) return -1;
+  return finish(f, write_compare(f, kind, conv, auto_flag) != 0 ? kReportWriteFailed : 0);
+}
+
+int report_save_failed(const char* file_name, int result, int quiet, const char* log_label) {
+  if (result == kReportWriteFailed) platform::remove_file(file_name);
+  if (log_label != nullptr) log_write(kMsgSaveFailed, log_label, nullptr);
+  if (quiet != 1) platform::show_warning(kMsgSaveFailed);
+  return -1;
+}

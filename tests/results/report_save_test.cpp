@@ -1,0 +1,257 @@
+// The save dispatch and its failure rule, and the rules that every report
+// writer shares.
+#include "results/report_save.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "report_fixture.h"
+#include "results/marks.h"
+#include "results/report_rules.h"
+
+namespace {
+
+class ReportSave : public test::ReportFixture {};
+
+// Enough records of long paths that the report outgrows the stream's buffer,
+// so a write fails while the rows are being written.
+void fill_many(std::vector<std::string>& paths) {
+  g_current_side = 0;
+  paths.reserve(90);
+  for (int i = 0; i < 90; ++i) {
+    paths.push_back("some/rather/deep/folder/of/the/project/" + std::string(60, 'a' + i % 26) + ".c");
+    test::ReportFixture::add_record(g_after_records, g_after_count, paths.back().c_str(), "run", 10, 5, 2, 100,
+                                    10, 1, 0);
+  }
+  mark_all_mod();
+}
+
+TEST_F(ReportSave, FailedWritePartWayIsReportedAndTheFileDeleted) {
+  std::vector<std::string> paths;
+  fill_many(paths);
+  const std::string path = scratch_.file("report.csv");
+  int rc = 0;
+  {
+    test::FileSizeLimit limit(1000);
+    rc = save_count_report(result_csv, path.c_str(), nullptr);
+  }
+  EXPECT_EQ(rc, -2);
+  // The writer stopped at the failed row: no totals reached the file.
+  const std::string partial = test::read_bytes(path);
+  EXPECT_LE(partial.size(), 1000u);
+  EXPECT_EQ(partial.find("Total number of steps"), std::string::npos);
+
+  test::RecordingMessages messages;
+  EXPECT_EQ(report_save_failed(path.c_str(), rc, 0, nullptr), -1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+}
+
+TEST_F(ReportSave, FailedFinalFlushIsAFailedSave) {
+  fill_count();
+  mark_all_mod();
+  const std::string path = scratch_.file("report.csv");
+  int rc = 0;
+  {
+    test::FileSizeLimit limit(20);  // the whole report stays in the buffer until the file is closed
+    rc = save_count_report(result_csv, path.c_str(), nullptr);
+  }
+  EXPECT_EQ(rc, -2);
+}
+
+TEST_F(ReportSave, FailedCompareSaveAndQuietFailure) {
+  fill_compare();
+  mark_pair_by_kind(select_all);
+  const std::string path = scratch_.file("report.csv");
+  int rc = 0;
+  {
+    test::FileSizeLimit limit(20);
+    rc = save_compare_report(file_result_csv, path.c_str(), nullptr, 0);
+  }
+  EXPECT_EQ(rc, -2);
+  test::RecordingMessages messages;
+  report_save_failed(path.c_str(), rc, 1, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(messages.warnings.empty());
+}
+
+TEST_F(ReportSave, FileThatCannotBeCreatedIsLeftAlone) {
+  fill_count();
+  mark_all_mod();
+  // A folder of the chosen name cannot be opened as a report.
+  const std::string folder = scratch_.file("taken");
+  std::filesystem::create_directory(folder);
+  const int rc = save_count_report(result_csv, folder.c_str(), nullptr);
+  EXPECT_EQ(rc, -1);
+  test::RecordingMessages messages;
+  report_save_failed(folder.c_str(), rc, 0, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(folder));
+  EXPECT_EQ(messages.warnings.size(), 1u);
+  EXPECT_EQ(save_count_report(result_csv, scratch_.file("no/such/folder/r.csv").c_str(), nullptr), -1);
+}
+
+TEST_F(ReportSave, KindsWithoutWriterLeaveAnEmptyFile) {
+  fill_compare();
+  mark_pair_by_kind(select_all);
+  const std::string path = scratch_.file("report");
+  for (int kind : {3, -1, 11}) {
+    test::write_bytes(path, "old contents");
+    EXPECT_EQ(save_compare_report(kind, path.c_str(), nullptr, 0), 0) << kind;
+    EXPECT_EQ(test::read_bytes(path), "") << kind;
+  }
+  fill_count();
+  EXPECT_EQ(save_count_report(11, path.c_str(), nullptr), 0);
+  EXPECT_EQ(test::read_bytes(path), "");
+}
+
+// ---- shared rules ----
+
+TEST(ReportRules, CsvQuote) {
+  std::string out = "x";
+  EXPECT_EQ(csv_quote(nullptr, out), -1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(csv_quote("", out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(csv_quote("a\"b\"\"", out), 0);
+  EXPECT_EQ(out, "a\"\"b\"\"\"\"");
+  EXPECT_EQ(csv_quote("\x95\x5C", out), 0);  // a Shift_JIS pair passes unchanged
+  EXPECT_EQ(out, "\x95\x5C");
+}
+
+class Rates : public test::ReportFixture {};
+
+TEST_F(Rates, CommentRatesInTenthsOfAPercent) {
+  struct Case {
+    int mode;
+    std::int64_t total, actual, empty, counted, comment, rate;
+  } cases[] = {
+      {0, 200, 150, 20, 4000, 1000, 250},   // by bytes
+      {1, 200, 150, 20, 4000, 1000, 150},   // by lines
+      {1, 0, 0, 0, 4000, 1000, 0},          // no steps
+      {0, 200, 150, 20, 0, 1000, 0},        // no counted bytes
+      {0, 3, 0, 0, 3, 2, 666},              // truncated
+      {0, 1, 0, 0, 4000000, 3000000, 750},  // byte counts whose product exceeds 32 bits
+  };
+  for (const Case& c : cases) {
+    g_sys_settings.cmtpermode = c.mode;
+    EXPECT_EQ(rate_permille(c.total, c.actual, c.empty, c.counted, c.comment), c.rate)
+        << c.mode << " " << c.counted;
+  }
+  g_sys_settings.cmtpermode = 1;
+  EXPECT_EQ(compare_rate_permille(1000, 4000), 250);  // by bytes whatever the setting
+  EXPECT_EQ(compare_rate_permille(1000, 0), 0);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", rate_value(25));
+  EXPECT_STREQ(text, "2.5");
+}
+
+TEST(ReportRules, SearchTitles) {
+  struct Case {
+    int mode;
+    const char* after;
+    const char* before;
+    int warning;
+  } cases[] = {
+      {0, "key", "key", 0},
+      {1, "Warning", "Warning", 1},
+      {2, "Word after change(key)", "Word before change(key)", 0},
+      {3, "Warning after change", "Warning before change", 1},
+      {-1, "", "", 0},
+      {4, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    search_title_set(c.mode, "key");
+    EXPECT_STREQ(g_search_title_after, c.after) << c.mode;
+    EXPECT_STREQ(g_search_title_before, c.before) << c.mode;
+    EXPECT_EQ(g_search_warning, c.warning) << c.mode;
+  }
+  const std::string long_key(200, 'k');
+  search_title_set(2, long_key.c_str());
+  EXPECT_EQ(std::string(g_search_title_after), "Word after change(" + std::string(127, 'k') + ")");
+  search_title_set(-1, "");
+}
+
+class ResultColumn : public test::ReportFixture {};
+
+TEST_F(ResultColumn, PageNamesFollowThePavlslctFilter) {
+  fill_compare();
+  char page[16];
+  g_autoexec.pavlslct = select_all;
+  EXPECT_EQ(html_page_name(7, g_compare_pairs_tbl[3], page), 1);
+  EXPECT_STREQ(page, "00000007.html");
+  g_autoexec.pavlslct = select_reused;
+  EXPECT_EQ(html_page_name(4, g_compare_pairs_tbl[3], page), 1);
+  EXPECT_EQ(html_page_name(1, g_compare_pairs_tbl[0], page), 0);
+  EXPECT_STREQ(page, "");
+  g_autoexec.pavlslct = 9;  // a value outside the filters passes no row
+  EXPECT_EQ(html_page_name(1, g_compare_pairs_tbl[0], page), 0);
+}
+
+TEST_F(ResultColumn, FolderAndWhetherTheColumnIsOn) {
+  std::strcpy(g_autoexec.pavlpath, "/out/pv");
+  std::strcpy(g_auto_stamp, "20240301_090507");
+  g_autoexec.pavlauto = 2;
+  std::strcpy(g_program_folder, scratch_.path().c_str());
+  char folder[kReportFolderSize];
+  // Without the tool's executable the column is off and the folder undated.
+  EXPECT_EQ(result_column_on(1), 0);
+  report_path_join(folder);
+  EXPECT_STREQ(folder, "/out/pv");
+
+  test::write_bytes(scratch_.file("zoridudevo"), "tool");
+  g_autoexec.pavlauto = 2;
+  EXPECT_EQ(result_column_on(0), 0);
+  EXPECT_EQ(result_column_on(1), 1);
+  report_path_join(folder);
+  EXPECT_STREQ(folder, "/out/pv/20240301_090507");
+  g_autoexec.pavlauto = 1;
+  report_path_join(folder);
+  EXPECT_STREQ(folder, "/out/pv");
+  g_autoexec.pavlauto = 2;
+  g_auto_stamp[0] = '\0';
+  report_path_join(folder);
+  EXPECT_STREQ(folder, "/out/pv");
+}
+
+TEST_F(ResultColumn, OutOfModuleRows) {
+  fill_compare();
+  EXPECT_EQ(pair_out_of_module(g_compare_pairs_tbl[0]), 1);
+  EXPECT_EQ(pair_out_of_module(g_compare_pairs_tbl[1]), 0);
+  pair_rec none{};
+  EXPECT_EQ(pair_out_of_module(none), 0);
+}
+
+TEST(ReportRules, FileTimeText) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("f.c");
+  test::write_bytes(path, "x");
+  auto set_local_time = [&](int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 1;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    struct timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  char text[64];
+  set_local_time(9, 5, 7);
+  file_time_text(path.c_str(), text, sizeof text);
+  EXPECT_STREQ(text, "2024/03/01 9:05:07");
+  set_local_time(0, 0, 0);  // midnight shows the date alone
+  file_time_text(path.c_str(), text, sizeof text);
+  EXPECT_STREQ(text, "2024/03/01");
+  file_time_text(dir.file("missing.c").c_str(), text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
+}  // namespace
