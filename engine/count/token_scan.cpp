@@ -8,6 +8,21 @@ using namespace count_detail;
 
 namespace {
 
+// match_loose for the texts of counted tokens; a text of one byte (braces,
+// parentheses, separators) is compared in place, as match_loose would.
+inline int token_match(int options, const char* p, const char* text, int* n) {
+  if (text[1] == '\0') {
+    unsigned char a = ub(*p), b = ub(*text);
+    if (options & 4) {
+      if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+      if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+    }
+    *n = 1;
+    return a != 0 && (a == b || ((a == ' ' || a == '\t') && (b == ' ' || b == '\t'))) ? 0 : -1;
+  }
+  return match_loose(options, p, text, n);
+}
+
 // Pops the top class entry when the [CLSEND] token's depth, less the depth
 // saved with that entry, equals the [CLSEND] value.
 void maybe_pop_class(const lang_def* d, const cntstr_rec& c, class_stack_hook* classes) {
@@ -33,7 +48,7 @@ int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const cha
     opens &= opens - 1;
     cntstr_rec& c = def->cntstrs[i];
     int n = 0;
-    if (match_loose(c.options, p, c.texts[0], &n) != 0) continue;
+    if (token_match(c.options, p, c.texts[0], &n) != 0) continue;
     const int rule = c.options & 3;
     if ((rule & 1) && c.depth != 0) continue;
     if ((rule & 2) && is_identifier_boundary(p, n, position) != 0) continue;
@@ -55,7 +70,7 @@ int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const cha
     for (int j = 1; j <= closing_texts(c); ++j) {
       if (c.texts[j][0] == 0 || c.depth < 1) continue;
       int n = 0;
-      if (match_loose(c.options, p, c.texts[j], &n) != 0) continue;
+      if (token_match(c.options, p, c.texts[j], &n) != 0) continue;
       if (whole_word && is_identifier_boundary(p, n, position) != 0) continue;
       --c.depth;
       if (*item < 0 || n < chosen) {

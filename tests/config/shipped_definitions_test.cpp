@@ -60,11 +60,9 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
     EXPECT_GE(def.string_count, 1) << ext;
     EXPECT_GE(def.cntstr_count, 1) << ext;
     EXPECT_EQ(def.multjdg_count, 1) << ext;
-    // Module and class rules are not shipped yet.
-    EXPECT_EQ(def.headjdg_count, 0) << ext;
-    EXPECT_EQ(def.clsjdg_count, 0) << ext;
-    EXPECT_EQ(def.clsend.flag, 0) << ext;
-    EXPECT_EQ(def.clrstcmt.flag, 0) << ext;
+    // Module rules for the programming languages; none for shell and SQL.
+    const std::string e = ext;
+    EXPECT_EQ(def.headjdg_count > 0, e != "sh" && e != "sql") << ext;
   }
 }
 

@@ -1,0 +1,839 @@
+// Module-head judges, record opening and module names of module cutting.
+#include "engine/count/head_judge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "config/byte_class.h"
+#include "config/fixed_text.h"
+#include "config/text_utils.h"
+#include "engine/count/class_stack.h"
+#include "engine/count/comment_scan.h"
+#include "engine/count/scan_common.h"
+#include "engine/count/string_scan.h"
+#include "engine/count/token_scan.h"
+#include "platform/codepage.h"
+
+using namespace count_detail;
+
+namespace {
+
+constexpr const char* kOutOfModule = "Out of module";
+
+int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
+int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
+bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
+
+// Text text_no of a [CNTSTR] item; empty for a text the item does not have.
+const char* token_text(const lang_def* d, int item, int text_no) {
+  if (!valid_token(d, item) || text_no < 0 || text_no > closing_texts(d->cntstrs[item])) return "";
+  return d->cntstrs[item].texts[text_no];
+}
+
+// Length of the item's text text_no matched at p under the item's case and
+// whole-word options, 0 when it does not match there.
+int token_text_len(const lang_def* d, int item, int text_no, const char* p, int position) {
+  const char* t = token_text(d, item, text_no);
+  if (t[0] == '\0') return 0;
+  const cntstr_rec& c = d->cntstrs[item];
+  int n = 0;
+  if (match_loose(c.options, p, t, &n) != 0) return 0;
+  if ((c.options & 3) >= 2 && is_identifier_boundary(p, n, position) != 0) return 0;
+  return n;
+}
+
+void add_first_byte(byte_set& set, unsigned char b, int options) {
+  set.add(b);
+  if (options & 4) {
+    if (b >= 'a' && b <= 'z') set.add(static_cast<unsigned char>(b - 32));
+    if (b >= 'A' && b <= 'Z') set.add(static_cast<unsigned char>(b + 32));
+  }
+  if (b == ' ') set.add('\t');
+  if (b == '\t') set.add(' ');
+}
+
+// The condition texts of one [HEADJDG] item of the given types, with the
+// bytes they can begin with, so that a walk over a line tries them only
+// where one may match.
+struct cond_texts {
+  byte_set first{};
+  int n = 0;
+  int item[16];
+  int text_no[16];
+
+  void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
+    first = byte_set{};
+    n = 0;
+    const int count = clamp_count(h.cond_count, 16);
+    for (int k = 0; k < count; ++k) {
+      const int type = h.cond_type[k];
+      if (!((type01 && (type == 0 || type == 1)) || (type4 && type == 4))) continue;
+      const char* t = token_text(d, h.cond_item[k], h.cond_text[k]);
+      if (t[0] == '\0') continue;
+      add_first_byte(first, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      item[n] = h.cond_item[k];
+      text_no[n] = h.cond_text[k];
+      ++n;
+    }
+  }
+  // The longest of the texts matched at p, 0 when none.
+  int longest(const lang_def* d, const char* p, int position) const {
+    if (!first.has(ub(*p))) return 0;
+    int best = 0;
+    for (int k = 0; k < n; ++k) {
+      if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
+      int len = token_text_len(d, item[k], text_no[k], p, position);
+      if (len > best) best = len;
+    }
+    return best;
+  }
+
+  // A quick test of the first two bytes by the matching rules of
+  // token_text_len; false only where it would not match.
+  static bool may_begin(const cntstr_rec& c, const char* text, const char* p, int position) {
+    const unsigned char t0 = ub(text[0]), t1 = ub(text[1]);
+    const unsigned char a0 = ub(p[0]), a1 = ub(p[1]);
+    const bool fold = (c.options & 4) != 0;
+    auto same = [fold](unsigned char a, unsigned char b) {
+      if (fold) {
+        if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+        if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+      }
+      return a == b || ((a == ' ' || a == '\t') && (b == ' ' || b == '\t'));
+    };
+    if (!same(a0, t0)) return false;
+    if ((c.options & 2) && a0 >= 0x20 && position > 0 && bytes::is_word(ub(p[-1]))) return false;
+    if (t1 == 0) return true;
+    return same(a1, t1) || ((t0 == ' ' || t0 == '\t') && (a1 == ' ' || a1 == '\t'));
+  }
+};
+
+bool has_cond_type(const headjdg_rec& h, int type) {
+  const int count = clamp_count(h.cond_count, 16);
+  for (int k = 0; k < count; ++k)
+    if (h.cond_type[k] == type) return true;
+  return false;
+}
+
+// What the judges look up again and again for one definition, built on
+// first use: per [HEADJDG] item its rejecting texts (types 0 and 1, for the
+// kinds that test them) and type-4 words; per [CNTSTR] item the bytes at
+// which a body's end may be near.
+struct head_cache {
+  const lang_def* def = nullptr;
+  const scan_tables* tables = nullptr;
+  int encoding = -1;
+  bool item_built[64] = {};
+  cond_texts walls[64];
+  cond_texts words[64];
+  // The condition entries that the body-start judge tests (types 0 to 2 on a
+  // valid token, value other than -1), and the tokens whose openings a head
+  // resets.
+  std::int8_t judged[64][16];
+  std::int8_t judged_count[64];
+  std::int8_t reset_items[64][16];
+  std::int8_t reset_count[64];
+  std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
+  bool stop_built[64] = {};
+  std::uint8_t body_stop[64][256];
+
+  void reset() {
+    def = nullptr;
+    std::memset(item_built, 0, sizeof item_built);
+    std::memset(stop_built, 0, sizeof stop_built);
+  }
+};
+
+head_cache g_head_cache;
+
+head_cache& cache_for(const cut_context& c) {
+  head_cache& k = g_head_cache;
+  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) {
+    k.reset();
+    k.def = c.def;
+    k.tables = c.tables;
+    k.encoding = c.encoding;
+    k.head_tokens = 0;
+    for (int i = 0; i < headjdg_items(c.def); ++i)
+      if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
+  }
+  return k;
+}
+
+void build_item(head_cache& k, const lang_def* d, int item) {
+  const headjdg_rec& h = d->headjdgs[item];
+  const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
+  k.walls[item].build(d, h, rejects, false);
+  k.words[item].build(d, h, false, true);
+  int judged = 0, reset = 0;
+  const int conds = clamp_count(h.cond_count, 16);
+  for (int e = 0; e < conds; ++e) {
+    if (!valid_token(d, h.cond_item[e])) continue;
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) k.judged[item][judged++] = static_cast<std::int8_t>(e);
+    bool seen = false;
+    for (int r = 0; r < reset; ++r) seen = seen || k.reset_items[item][r] == h.cond_item[e];
+    if (!seen) k.reset_items[item][reset++] = static_cast<std::int8_t>(h.cond_item[e]);
+  }
+  k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.reset_count[item] = static_cast<std::int8_t>(reset);
+  k.item_built[item] = true;
+}
+
+// The bytes at which the body-end walk over token's texts must look: the
+// token's texts, comments, strings, Shift_JIS lead bytes and the guard NUL.
+const std::uint8_t* body_stops(head_cache& k, const cut_context& c, int token) {
+  std::uint8_t* stop = k.body_stop[token];
+  if (k.stop_built[token]) return stop;
+  const cntstr_rec& tok = c.def->cntstrs[token];
+  byte_set firsts{};
+  for (int j = 0; j <= closing_texts(tok); ++j)
+    if (tok.texts[j][0] != '\0') add_first_byte(firsts, ub(tok.texts[j][0]), tok.options);
+  for (int b = 0; b < 256; ++b) {
+    const auto u = static_cast<unsigned char>(b);
+    stop[b] = (c.tables->kinds[b] & (kScanComment | kScanString)) || firsts.has(u) ||
+                      (c.encoding == 2 && is_sjis_lead(u))
+                  ? 1
+                  : 0;
+  }
+  stop[0] = 1;
+  k.stop_built[token] = true;
+  return stop;
+}
+
+// Offset of the first line end at or after from, the text's length when none.
+int line_end_from(const cut_context& c, int from) {
+  int q = from;
+  while (q < c.length && line_end_len(c.text + q, c.code) == 0) ++q;
+  return q < c.length ? q : c.length;
+}
+
+void close_record(module_rec* rec, int end, int alt_end) {
+  rec->range_end = static_cast<std::uint32_t>(end);
+  rec->alt_range_end = static_cast<std::uint32_t>(alt_end);
+  if (rec->range_length == 0) rec->range_length = static_cast<std::uint32_t>(end - static_cast<int>(rec->range_start) + 1);
+}
+
+// Copies [from, to) into out with the blank rule of module names: bytes below
+// 0x21 (line ends included) are blanks; leading and trailing blanks go and
+// each inner run becomes one space. With ISO-2022-JP the escape byte is kept
+// as text, so that the conversion still sees its shift sequences. Returns the
+// length written (at most size - 1; a NUL follows).
+int normalise_name(const char* from, const char* to, char* out, int size, bool keep_escape) {
+  int n = 0;
+  bool blank = false;
+  for (const char* q = from; q < to && n < size - 1; ++q) {
+    unsigned char b = ub(*q);
+    if (b < 0x21 && !(keep_escape && b == 0x1B)) {
+      blank = n > 0;
+      continue;
+    }
+    if (blank) {
+      out[n++] = ' ';
+      blank = false;
+      if (n >= size - 1) break;
+    }
+    out[n++] = static_cast<char>(b);
+  }
+  out[n] = '\0';
+  return n;
+}
+
+// Copies at most 255 bytes of a CP932 text into out (256 bytes), never
+// splitting a double-byte character.
+void copy_name_cut(char* out, const char* name) {
+  std::size_t whole = 0;
+  while (whole < 256 && name[whole] != '\0') ++whole;
+  if (whole <= 255) {
+    std::memcpy(out, name, whole + 1);
+    return;
+  }
+  int n = 0;
+  while (name[n] != '\0') {
+    int step = (platform::is_cp932_lead(ub(name[n])) && name[n + 1] != '\0') ? 2 : 1;
+    if (n + step > 255) break;
+    n += step;
+  }
+  std::memcpy(out, name, static_cast<std::size_t>(n));
+  out[n] = '\0';
+}
+
+// A body token whose depth the walk keeps exactly as a look-ahead would
+// count it: texts of one byte, none a line end, openings counted at any
+// depth.
+bool token_followable(const lang_def* d, int token) {
+  if (!valid_token(d, token)) return false;
+  const cntstr_rec& t = d->cntstrs[token];
+  if (t.options & 1) return false;
+  for (int j = 0; j <= closing_texts(t); ++j) {
+    if (t.texts[j][0] == '\0') continue;
+    if (t.texts[j][1] != '\0' || t.texts[j][0] == '\r' || t.texts[j][0] == '\n') return false;
+  }
+  return true;
+}
+
+// The start of a head's header range: the line of the pending header
+// comment, else the head start.
+int header_start(const cut_context& c, int start) {
+  return c.comment_pending ? std::min(c.comment_start, start) : start;
+}
+
+// Puts a head into the open state, or, for a kind-3 item met while no head
+// was open, opens its record at once. Returns module_head_open's result
+// (0 while the head waits or when it is no head).
+int start_head(cut_context& c, int item, int position, bool open_at_once) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  head_cache& k = cache_for(c);
+  if (!k.item_built[item]) build_item(k, d, item);
+  for (int r = 0; r < k.reset_count[item]; ++r) d->cntstrs[k.reset_items[item][r]].openings = 0;
+  const int start = head_start_find(c, item, position);
+  if (start < 0) return 0;
+  if (open_at_once && h.kind == 3) {
+    const int end = line_end_from(c, position);
+    found_head f{start, position, end, end, item, c.line, header_start(c, start),
+                 c.comment_pending ? c.comment_line : c.line, -1};
+    return module_head_open(c, f);
+  }
+  c.head_start = start;
+  c.head_match = position;
+  c.head_item = item;
+  c.head_line = c.line;
+  return 0;
+}
+
+void drop_head(cut_context& c) {
+  c.head_start = -1;
+  c.head_item = -1;
+}
+
+}  // namespace
+
+void head_cache_reset() { g_head_cache.reset(); }
+
+void clear_token_counters(lang_def* def) {
+  for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
+}
+
+int cond_compare(std::int32_t counter, std::int32_t value, int op) {
+  switch (op) {
+    case 0:
+      return counter == value;
+    case 1:
+      return counter != value;
+    case 2:
+      return counter < value;
+    case 3:
+      return counter > value;
+    case 4:
+      return counter <= value;
+    case 5:
+      return counter >= value;
+    default:
+      return 0;
+  }
+}
+
+int stepjoin_test(const char* text, int line_end, const lang_def* def) {
+  const std::size_t n = std::strlen(def->stepjoin);
+  if (n == 0) return 0;
+  // Blanks between the text and the line end are skipped, within the line.
+  int q = line_end - 1;
+  while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != '\r' && text[q] != '\n') --q;
+  if (q + 1 < static_cast<int>(n)) return 0;
+  return std::memcmp(text + q + 1 - static_cast<int>(n), def->stepjoin, n) == 0 ? 1 : 0;
+}
+
+int trim_blank(char* text) {
+  std::size_t begin = 0;
+  while (text[begin] != '\0' && ub(text[begin]) < 0x21) ++begin;
+  std::size_t end = begin + std::strlen(text + begin);
+  while (end > begin && ub(text[end - 1]) < 0x21) --end;
+  std::memmove(text, text + begin, end - begin);
+  text[end - begin] = '\0';
+  return 0;
+}
+
+int class_name_copy(char* out, const char* name, const lang_def* def) {
+  for (int i = 0; i < clsjdg_items(def); ++i) {
+    const clsjdg_rec& k = def->clsjdgs[i];
+    if (k.kind != 1 || k.name[0] == '\0') continue;
+    const char* hit = std::strstr(name, k.name);
+    if (hit == nullptr) continue;
+    const int len = static_cast<int>(std::strlen(k.name));
+    if (is_identifier_boundary(hit, len, static_cast<int>(hit - name)) != 0) continue;
+    const char* q = hit + len;
+    while (*q != '\0' && ub(*q) < 0x21) ++q;
+    while (*q != '\0' && ub(*q) >= 0x21 && *q != ':' && *q != '{') ++q;
+    char cut[256];
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(q - name), 255);
+    std::memcpy(cut, name, n);
+    cut[n] = '\0';
+    copy_name_cut(out, cut);
+    return 0;
+  }
+  copy_name_cut(out, name);
+  return 0;
+}
+
+int token_text_at(const lang_def* def, int item, int kind, const char* p, int position) {
+  if (kind != 2 || !valid_token(def, item)) return 0;
+  const cntstr_rec& c = def->cntstrs[item];
+  if (closing_texts(c) <= 1) return 1;
+  for (int j = 1; j <= closing_texts(c); ++j)
+    if (token_text_len(def, item, j, p, position) > 0) return j;
+  return 1;
+}
+
+int headjdg_find(const lang_def* def, int token_item, int token_text) {
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    const headjdg_rec& h = def->headjdgs[k];
+    if (h.head_item != token_item || h.head_text != token_text || !valid_token(def, token_item)) continue;
+    if (h.head_value >= 0 && !cond_compare(def->cntstrs[h.head_item].depth, h.head_value, h.head_op)) continue;
+    bool holds = true;
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries && holds; ++e)
+      if (h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
+          !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e]))
+        holds = false;
+    if (holds) return k;
+  }
+  return -1;
+}
+
+int headjdg_min_value(const lang_def* def) {
+  int best = -1;
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    const headjdg_rec& h = def->headjdgs[k];
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries; ++e)
+      if (h.body_value[e] >= 0 && (best < 0 || h.body_value[e] < best)) best = h.body_value[e];
+  }
+  return best < 0 ? 1 : best;
+}
+
+int head_start_find(cut_context& c, int item, int match) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const int kind = h.kind;
+  head_cache& k = cache_for(c);
+  if (!k.item_built[item]) build_item(k, d, item);
+  const cond_texts& walls = k.walls[item];
+  const char* t = c.text;
+
+  int start = -1;
+  bool found = false;
+  bool text_seen = false;  // a byte above 0x20 between the walk's position and the match
+  int nuls = 0;
+  const char end_byte = line_end_first(c.code);
+  for (int i = match - 1; i >= c.floor; --i) {
+    const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
+    if (le > 0 && !stepjoin_test(t, i, d)) {
+      const int candidate = i + le;
+      switch (kind) {
+        case 1:
+        case 5:
+          start = candidate;
+          found = true;
+          break;
+        case 3:
+          // The head token must begin its line, after nothing but removed bytes.
+          start = candidate + nuls == match ? candidate : -1;
+          found = true;
+          break;
+        case 6:
+          if (candidate == match || text_seen || ub(t[match]) > 0x20) {
+            start = candidate;
+            found = true;
+          }
+          break;
+        default:
+          if (candidate != match && text_seen) {
+            start = candidate;
+            found = true;
+          }
+          break;
+      }
+      if (found) break;
+    }
+    const unsigned char b = ub(t[i]);
+    if (b > 0x20) text_seen = true;
+    if (b == 0) ++nuls;
+    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0) {
+      if (kind == 4) clear_token_counters(d);
+      return -1;
+    }
+  }
+  if (!found) {
+    start = c.floor;
+    if (kind == 3 && c.floor + nuls != match) start = -1;
+  }
+  if (start < 0) return -1;
+
+  // A head made of nothing but type-4 words ("} else if") is no head.
+  const cond_texts& words = k.words[item];
+  if (words.n == 0) return start;
+  int result = start;
+  for (int q = start; q < match;) {
+    if (ub(t[q]) <= 0x20) {
+      ++q;
+      continue;
+    }
+    const int len = words.longest(d, t + q, q);
+    if (len == 0) return start;
+    result = -1;
+    q += len;
+  }
+  return result;
+}
+
+int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  *entry = -1;
+  int result = 0;
+  const int entries = clamp_count(h.body_count, 8);
+  if (entries == 0) result = 1;
+  for (int e = 0; e < entries; ++e) {
+    if (h.body_item[e] < 0) {
+      result = 1;
+      *entry = e;
+      break;
+    }
+    if (h.body_item[e] != token_item || h.body_text[e] != token_text || !valid_token(d, token_item)) continue;
+    if (h.body_value[e] == -1 || cond_compare(d->cntstrs[token_item].depth, h.body_value[e], h.body_op[e])) {
+      result = 1;
+      *entry = e;
+      break;
+    }
+    result = -1;  // a later entry may still find the body
+  }
+  if (result != -1) {
+    head_cache& cache = cache_for(c);
+    if (!cache.item_built[item]) build_item(cache, d, item);
+    for (int j = 0; j < cache.judged_count[item]; ++j) {
+      const int k = cache.judged[item][j];
+      const cntstr_rec& t = d->cntstrs[h.cond_item[k]];
+      const std::int32_t counter = h.cond_type[k] == 1 ? t.depth : t.openings;
+      if (!cond_compare(counter, h.cond_value[k], h.cond_op[k])) {
+        result = -1;
+        break;
+      }
+    }
+  }
+  if (result == -1 && h.kind == 4) clear_token_counters(d);
+  return result;
+}
+
+int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const char* t = c.text;
+  const int token = entry >= 0 ? h.body_item[entry] : -1;
+  int end = body;
+  bool ended = true;
+  if (valid_token(d, token) && closing_texts(d->cntstrs[token]) == 0) {
+    // A token that never closes never ends the body.
+    ended = false;
+    end = c.length;
+  } else if (valid_token(d, token)) {
+    const cntstr_rec& tok = d->cntstrs[token];
+    const std::int32_t base = tok.depth;
+    std::int32_t local = base;
+    ended = false;
+    const std::uint8_t* stop = body_stops(cache_for(c), c, token);
+    for (int q = body + 1; q < c.length;) {
+      if (!stop[ub(t[q])]) {
+        ++q;
+        continue;
+      }
+      int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+      if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+      if (n > 0) {
+        q += n;
+        continue;
+      }
+      n = token_text_len(d, token, 0, t + q, q);
+      if (n > 0) {
+        ++local;
+        q += n;
+        continue;
+      }
+      if (local >= 1) {
+        for (int j = 1; j <= closing_texts(tok) && n == 0; ++j) n = token_text_len(d, token, j, t + q, q);
+        if (n > 0) {
+          --local;
+          q += n;
+          if (local < base) {
+            end = q;
+            ended = true;
+            break;
+          }
+          continue;
+        }
+      }
+      q += char_step(t + q, c.encoding);
+    }
+    if (!ended) end = c.length;
+  }
+  *judge_end = line_end_from(c, end);
+
+  if (!has_cond_type(h, 3)) return 1;
+  // The openings of the type-3 tokens on the rest of the line where the body
+  // ended; the walk's own counters are kept aside meanwhile.
+  std::int32_t saved[64][2];
+  const int items = token_items(d);
+  if (ended) {
+    for (int i = 0; i < items; ++i) {
+      saved[i][0] = d->cntstrs[i].depth;
+      saved[i][1] = d->cntstrs[i].openings;
+    }
+    clear_token_counters(d);
+    for (int q = end; q < *judge_end;) {
+      int tok_item = -1, tok_kind = 0;
+      int n = token_scan(*c.tables, d, t + q, q, &tok_item, &tok_kind, c.code, nullptr);
+      q += n > 0 ? n : char_step(t + q, c.encoding);
+    }
+  }
+  int result = 1;
+  const int conds = clamp_count(h.cond_count, 16);
+  for (int k = 0; k < conds; ++k) {
+    if (h.cond_type[k] != 3 || !valid_token(d, h.cond_item[k]) || h.cond_value[k] == -1) continue;
+    if (!cond_compare(d->cntstrs[h.cond_item[k]].openings, h.cond_value[k], h.cond_op[k])) result = -1;
+  }
+  if (ended) {
+    for (int i = 0; i < items; ++i) {
+      d->cntstrs[i].depth = saved[i][0];
+      d->cntstrs[i].openings = saved[i][1];
+    }
+  }
+  if (result == -1 && h.kind == 4) clear_token_counters(d);
+  return result;
+}
+
+int module_name_get(const cut_context& c, int item, int head_start, int match, int body, char* out) {
+  const lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  int from = 0, to = 0;
+  switch (h.kind) {
+    case 0:
+    case 2:
+    case 4:
+      from = head_start;
+      to = match;
+      break;
+    case 1:
+    case 3:
+    case 5:
+      from = match;
+      to = body;
+      break;
+    case 6:
+      from = head_start;
+      to = body;
+      break;
+    case 7: {
+      const int blank = last_blank_before_word(c.text + head_start, 0x20, match - head_start);
+      from = blank < 0 ? head_start : head_start + blank + 1;
+      to = match;
+      break;
+    }
+    default:
+      out[0] = '\0';
+      return 0;
+  }
+  if (from < 0) from = 0;
+  if (to > c.length) to = c.length;
+  if (to < from) to = from;
+
+  char raw[1024];
+  const int n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
+  std::string converted;
+  const char* name = raw;
+  if (c.encoding == 1) {
+    converted = platform::utf8_to_cp932(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  } else if (c.encoding == 3 && c.conv != nullptr) {
+    converted = c.conv->EucToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  } else if (c.encoding == 4 && c.conv != nullptr) {
+    converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
+    name = converted.c_str();
+  }
+  char cut[256];
+  copy_name_cut(cut, name);
+  if (h.kind == 5) {
+    const std::size_t drop = std::strlen(token_text(d, h.head_item, h.head_text));
+    const std::size_t len = std::strlen(cut);
+    std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
+  }
+  trim_blank(cut);
+  return class_name_copy(out, cut, d);
+}
+
+int module_head_open(cut_context& c, const found_head& head) {
+  if (c.full || *c.count >= c.capacity) return 0;
+  module_rec* current = &c.records[*c.count];
+  const int closing_start = c.mdcutflg == 1 ? head.header_start : head.start;
+  // The current record keeps at least one byte; the file's first record
+  // also keeps a UTF-8 byte-order mark to itself.
+  int keep = static_cast<int>(current->range_start);
+  if (keep == 0 && c.bom) keep = 2;
+  module_rec* rec = current;
+  int result = 0;
+  if (closing_start > keep) {
+    close_record(current, head.start - 1, head.header_start - 1);
+    if (*c.count >= c.capacity - 1) {
+      // No room for another record: the rest of the file stays with this one.
+      c.full = true;
+      return 0;
+    }
+    rec = current + 1;
+    result = 1;
+  }
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[head.item];
+  std::memset(rec, 0, sizeof *rec);
+  module_name_get(c, head.item, head.start, head.match, head.body, rec->module_name);
+  rec->range_start = static_cast<std::uint32_t>(head.start);
+  rec->range_length = static_cast<std::uint32_t>((h.kind == 1 ? head.judge_end : head.body) - head.start);
+  rec->start_line = static_cast<std::uint32_t>(head.line);
+  rec->alt_range_start = static_cast<std::uint32_t>(head.header_start);
+  rec->alt_start_line = static_cast<std::uint32_t>(head.header_line);
+  rec->lang_index = d->self_index;
+  const bool is_class = h.class_flag == 1 || (h.class_flag == 0 && head.entry_value <= headjdg_min_value(d));
+  if (is_class) {
+    std::int32_t saved = 0;
+    if (d->clsend.flag == 1 && valid_token(d, d->clsend.item)) saved = d->cntstrs[d->clsend.item].depth;
+    g_cut_classes().push(rec->module_name, saved);
+    rec->class_entry = nullptr;
+  } else {
+    rec->class_entry = g_cut_classes().top();
+  }
+  c.floor = head.body + 1;
+  c.last_opened = rec;
+  return result;
+}
+
+int module_open(cut_context& c, int position, int line) {
+  if (c.full || *c.count >= c.capacity) return 0;
+  module_rec* current = &c.records[*c.count];
+  module_rec* rec = current;
+  int result = 0;
+  if (position - 1 > static_cast<int>(current->range_start)) {
+    close_record(current, position - 1, position - 1);
+    if (*c.count >= c.capacity - 1) {
+      c.full = true;
+      return 0;
+    }
+    rec = current + 1;
+    result = 1;
+  } else if (c.running > 0) {
+    --c.running;
+  }
+  std::memset(rec, 0, sizeof *rec);
+  if (g_pending_name[0] != '\0') {
+    copy_name_cut(rec->module_name, g_pending_name);
+    g_pending_name[0] = '\0';
+  } else {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", kOutOfModule, ++c.running);
+    copy_cut(rec->module_name, name);
+  }
+  rec->range_start = rec->alt_range_start = static_cast<std::uint32_t>(position);
+  rec->start_line = rec->alt_start_line = static_cast<std::uint32_t>(line);
+  rec->lang_index = c.def->self_index;
+  rec->class_entry = g_cut_classes().top();
+  c.floor = position;
+  return result;
+}
+
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
+  (void)token_kind;
+  lang_def* d = c.def;
+  if (c.head_item < 0) {
+    if (token_item < 0 || token_item >= 64 || !((cache_for(c).head_tokens >> token_item) & 1)) return 0;
+    const int item = headjdg_find(d, token_item, token_text);
+    if (item < 0) return 0;
+    c.last_item = item;
+    return start_head(c, item, position, true);
+  }
+  const int item = c.head_item;
+  const headjdg_rec& h = d->headjdgs[item];
+  c.last_item = item;
+  if ((h.kind == 2 || h.kind == 4) && headjdg_find(d, token_item, token_text) == item) c.head_match = position;
+  int entry = -1;
+  int judge = body_start_judge(c, item, token_item, token_text, &entry);
+  int judge_end = position;
+  // Only a kind-1 head's length and type-3 conditions need the body's end;
+  // the walk follows a kind-1 body itself where it sees what a look-ahead
+  // would.
+  bool follow = false;
+  if (judge == 1 && h.kind == 1 && c.follow_bodies && c.followed_count < 16 && entry >= 0 &&
+      token_followable(d, h.body_item[entry]))
+    follow = true;
+  else if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3)))
+    judge = body_end_judge(c, item, entry, position, &judge_end);
+  if (judge == -1) {
+    drop_head(c);
+    const int next = headjdg_find(d, token_item, token_text);
+    if (next < 0) return 0;
+    c.last_item = next;
+    return start_head(c, next, position, false);
+  }
+  if (judge == 0) return 0;
+  found_head f{c.head_start,
+               c.head_match,
+               position,
+               judge_end,
+               item,
+               c.head_line,
+               header_start(c, c.head_start),
+               c.comment_pending ? c.comment_line : c.head_line,
+               entry >= 0 ? h.body_value[entry] : -1};
+  drop_head(c);
+  c.last_opened = nullptr;
+  const int result = module_head_open(c, f);
+  if (follow && c.last_opened != nullptr) {
+    const int token = h.body_item[entry];
+    c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
+  }
+  return result;
+}
+
+bool body_end_followable(const lang_def* def) {
+  if (def->stdelbyte > 0) return false;
+  for (int k = 0; k < headjdg_items(def); ++k)
+    if (def->headjdgs[k].kind == 4 || has_cond_type(def->headjdgs[k], 3)) return false;
+  return true;
+}
+
+void body_end_follow(cut_context& c, int end) {
+  for (int i = c.followed_count - 1; i >= 0; --i) {
+    const cut_context::followed_body& f = c.followed[i];
+    if (c.def->cntstrs[f.token].depth >= f.base) continue;
+    const int judge_end = line_end_from(c, end);
+    f.rec->range_length = static_cast<std::uint32_t>(judge_end - static_cast<int>(f.rec->range_start));
+    for (int j = i; j + 1 < c.followed_count; ++j) c.followed[j] = c.followed[j + 1];
+    --c.followed_count;
+  }
+}
+
+void body_end_settle(cut_context& c, bool text_end) {
+  for (int i = 0; i < c.followed_count; ++i) {
+    const cut_context::followed_body& f = c.followed[i];
+    int judge_end = c.length;
+    if (!text_end) {
+      // The look-ahead measures from the body start's depth.
+      cntstr_rec& tok = c.def->cntstrs[f.token];
+      const std::int32_t now = tok.depth;
+      tok.depth = f.base;
+      body_end_judge(c, f.item, f.entry, f.body, &judge_end);
+      tok.depth = now;
+    }
+    f.rec->range_length = static_cast<std::uint32_t>(judge_end - static_cast<int>(f.rec->range_start));
+  }
+  c.followed_count = 0;
+}

@@ -1,0 +1,195 @@
+// The module-head judges of module cutting: the state of cutting one file's
+// text (cut_context), and the steps that find a module head by the
+// definition's [HEADJDG] items, wait for its body to start, name it by its
+// kind and open its record; module_open opens the records that script
+// blocks begin. The walk over the text that calls them is modcut_file
+// (module_cut.h).
+//
+// A [HEADJDG] item names a head token (a [CNTSTR] item and one of its texts)
+// and conditions on the nesting counters that token_scan keeps: the head
+// condition, body-start entries (the token that begins the body, whose
+// values also bound the depth at the head) and condition entries of five
+// types: 0 a text before the head on its line rejects it and, like type 2,
+// its openings after the head must compare true while the head waits; 1 the
+// same with the depth; 3 the openings after the body's end, up to the end of
+// that line; 4 words that alone do not make a head ("else", "}").
+//
+// Kinds (how the head start is found and the name taken): 0, 2 and 4 the
+// text from the head start up to the head token (2 and 4 move to the last
+// head token met while waiting; 4 also clears every counter when it fails);
+// 1 the head token up to the body start (its record's head length runs to
+// the end of the line where the body closes); 3 a head token that begins its
+// line, opened at once with its line as the head; 5 as 1 without the head
+// token itself; 6 the head start up to the body start; 7 the last word
+// before the head token.
+#pragma once
+
+#include <cstdint>
+
+#include "config/lang_def.h"
+#include "engine/count/code_conversion.h"
+#include "engine/count/scan_tables.h"
+#include "results/result_store.h"
+
+// The state of cutting one text.
+struct cut_context {
+  // The text, followed by five NUL bytes, and how to read it.
+  char* text = nullptr;
+  int length = 0;
+  int code = 0;      // [DELIMIT]
+  int nesting = 0;   // [CMTMLFLG]
+  int encoding = 0;  // text_encoding code
+  int bom = 0;       // 1 when the text began with a UTF-8 byte-order mark
+  int mdcutflg = 0;  // 1: a record's header range begins at its header comment
+  const DEdEvar* conv = nullptr;
+  lang_def* def = nullptr;  // the definition in force (a script block's inside one)
+  const scan_tables* tables = nullptr;
+
+  // The side's records: records[*count] is the current (open) record.
+  module_rec* records = nullptr;
+  std::int32_t* count = nullptr;
+  std::int32_t capacity = 0;
+  bool full = false;  // no further record can be opened
+  int running = 0;    // number of the last "Out of module" record
+  int floor = 0;      // a head starts at or after this offset: the end of the last record's head
+
+  int line = 1;
+  // The pending header comment.
+  bool comment_pending = false;
+  int comment_start = 0;  // offset of the start of its first line
+  int comment_line = 0;
+  int line_ends_since_comment = 0;
+
+  // The open head (head_item -1 when none).
+  int head_start = -1;
+  int head_match = 0;
+  int head_item = -1;
+  int head_line = 0;
+  int last_item = -1;  // the last item that had a head in progress
+
+  // The ends of kind-1 bodies that the walk itself follows, instead of a
+  // look-ahead over each body (see body_end_follow).
+  struct followed_body {
+    module_rec* rec;
+    int item;
+    int entry;
+    int body;
+    int token;
+    std::int32_t base;  // the token's depth at the body start
+  };
+  bool follow_bodies = false;  // set by the walk when the definition allows it
+  followed_body followed[16];
+  int followed_count = 0;
+  module_rec* last_opened = nullptr;  // the record module_head_open wrote last
+};
+
+// counter compared with value by operator: 0 equal, 1 not equal, 2 less,
+// 3 greater, 4 less or equal, 5 greater or equal. 1 when it holds, 0 when
+// not or for any other operator.
+int cond_compare(std::int32_t counter, std::int32_t value, int op);
+
+// 1 when the line that ends at line_end (the offset of its line end)
+// continues into the next: walking back over bytes up to 0x20, the
+// definition's [STEPJOIN] text ends where the walk stops. 0 otherwise, and
+// always for an empty [STEPJOIN].
+int stepjoin_test(const char* text, int line_end, const lang_def* def);
+
+// Removes the bytes below 0x21 at both ends of the text, in place. Returns 0.
+int trim_blank(char* text);
+
+// Stores name into out (256 bytes): for the first [CLSJDG] item of kind 1
+// whose keyword's first occurrence in name stands as a whole word, name up
+// to that word, the blanks after it and the next word (which ends before a
+// byte below 0x21, ':' or '{'); otherwise the whole name. At most 255
+// bytes. Returns 0.
+int class_name_copy(char* out, const char* name, const lang_def* def);
+
+// The text number (0 the opening, 1..8 a closing text) of the [CNTSTR]
+// token that token_scan chose at p: kind 1 gives 0, kind 2 the first
+// closing text of the item that matches at p.
+int token_text_at(const lang_def* def, int item, int kind, const char* p, int position);
+
+// The first [HEADJDG] item whose head token is the token (item, text) met
+// here and whose head and body-start depth conditions hold; -1 when none.
+int headjdg_find(const lang_def* def, int token_item, int token_text);
+
+// The smallest body-start value of 0 or more over all [HEADJDG] items of the
+// definition, 1 when there is none: a head whose body starts at a value not
+// above it is a class when its item's class flag is 0.
+int headjdg_min_value(const lang_def* def);
+
+// The head start of the item's head whose token is at match, found by
+// walking back from it by the item's kind; -1 when the walk meets one of
+// the item's type 0 or 1 condition texts, or when the head holds nothing
+// but type-4 words.
+int head_start_find(cut_context& ctx, int item, int match);
+
+// Whether the token (item, text) met while the item's head waits starts the
+// body: 1 found, -1 broken, 0 not yet. *entry gets the body-start entry
+// that found it (-1 when found without one).
+int body_start_judge(cut_context& ctx, int item, int token_item, int token_text, int* entry);
+
+// Follows the body that entry of item found at body to its end, and tests
+// the item's type-3 conditions after it. *judge_end gets the first line end
+// after the body's end (the text's end when the body never ends). 1, or -1
+// when a type-3 condition fails.
+int body_end_judge(cut_context& ctx, int item, int entry, int body, int* judge_end);
+
+// The module name of a head of item (head start, match, body position) by
+// the item's kind, normalised (blank runs made one blank, ends trimmed),
+// converted to CP932, cut to 255 bytes and stored by class_name_copy into
+// out (256 bytes). Returns 0.
+int module_name_get(const cut_context& ctx, int item, int head_start, int match, int body, char* out);
+
+// A found head, as module_head_open records it.
+struct found_head {
+  int start;         // head start
+  int match;         // the head token's offset
+  int body;          // where the body start was found
+  int judge_end;     // line end after the body's end (kind 1's head length)
+  int item;
+  int line;          // line of the head token
+  int header_start;  // the pending header comment's line start, else the head start
+  int header_line;
+  std::int32_t entry_value;  // value of the body-start entry that found it, -1 none
+};
+
+// Closes the current record before the head (or its header comment) and
+// opens the module's record: 1 when a new record was taken (the caller
+// counts it), 0 when the current record was overwritten or no record could
+// be opened.
+int module_head_open(cut_context& ctx, const found_head& head);
+
+// Closes the current record before position and opens a record there for a
+// script block (named by g_pending_name, else "Out of module" and its
+// running number): 1 when a new record was taken, 0 when the current one
+// was reused or no record could be opened.
+int module_open(cut_context& ctx, int position, int line);
+
+// Whether the walk may follow the bodies of kind-1 heads itself: the
+// definition has no kind-4 item and no type-3 condition (nothing clears
+// the counters inside a body) and no [STDELBYTE] (the walk and a
+// look-ahead see the same bytes).
+bool body_end_followable(const lang_def* def);
+
+// Called by the walk after every token (ending at end): the followed bodies
+// whose token's depth fell below its depth at the body start end here; their
+// records get the head length up to the line end after it.
+void body_end_follow(cut_context& c, int end);
+
+// Settles every followed body: by a look-ahead from its body start when the
+// walk is about to leave the definition (a script block), or as never ended
+// at the end of the text.
+void body_end_settle(cut_context& c, bool text_end);
+
+// Runs the head judges for the token (item, kind, text) found at position.
+// Returns 1 when a module's record was newly taken (the caller counts it),
+// else 0.
+int head_judge(cut_context& ctx, int position, int token_item, int token_kind, int token_text);
+
+// Sets the depth and openings of every [CNTSTR] item of def to 0.
+void clear_token_counters(lang_def* def);
+
+// Forgets what the judges keep per definition between calls; module cutting
+// calls it for every text, since a definition may have been reloaded.
+void head_cache_reset();

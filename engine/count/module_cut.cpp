@@ -1,0 +1,460 @@
+// The module-cutting driver and the walk over one file's text.
+#include "engine/count/module_cut.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "config/autoexec_file.h"
+#include "config/byte_class.h"
+#include "config/fixed_text.h"
+#include "config/log_file.h"
+#include "config/path_join.h"
+#include "config/text_utils.h"
+#include "engine/count/class_stack.h"
+#include "engine/count/comment_scan.h"
+#include "engine/count/head_judge.h"
+#include "engine/count/line_passes.h"
+#include "engine/count/preprocessor.h"
+#include "engine/count/scan_common.h"
+#include "engine/count/script_block.h"
+#include "engine/count/source_file.h"
+#include "engine/count/stop_flag.h"
+#include "engine/count/string_scan.h"
+#include "engine/count/text_encoding.h"
+#include "engine/count/token_scan.h"
+#include "platform/user_message.h"
+
+using namespace count_detail;
+
+namespace {
+
+// Offsets are ints: a file must leave room for the five guard bytes.
+constexpr long long kMaxFileSize = INT_MAX - 16;
+
+// The definition a script stack names, as the mutable record whose
+// counters the walk keeps: the file's own, or a loaded slot.
+lang_def* counters_of(const lang_def* d, lang_def* file_def) {
+  if (d == file_def) return file_def;
+  if (d >= g_lang_defs && d < g_lang_defs + kMaxLangDefs) return &g_lang_defs[d - g_lang_defs];
+  return file_def;
+}
+
+class cut_walk {
+ public:
+  cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) { enter(c.def); }
+
+  void run() {
+    char* const text = c_.text;
+    const int length = c_.length;
+    int pos = 0;
+    while (pos < length) {
+      if (column_ >= stdelbyte_) {
+        // Plain bytes: nothing can begin at them.
+        const int from = pos;
+        for (;;) {
+          const unsigned char b = ub(text[pos]);
+          if (!stop_[b] ||
+              (token_only_[b] && ((inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !second_[b].has(ub(text[pos + 1]))))) {
+            ++pos;
+            continue;
+          }
+          break;
+        }
+        column_ += pos - from;
+        if (pos >= length) break;
+        if (text[pos] == '\0') {
+          ++pos;
+          ++column_;
+          continue;
+        }
+      }
+      pos = step(pos);
+    }
+  }
+
+ private:
+  void enter(lang_def* d) {
+    c_.def = d;
+    c_.tables = &scripts_.tables();
+    c_.follow_bodies = body_end_followable(d);
+    build_stop_table(stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
+    stop_['\r'] = stop_['\n'] = 1;
+    if (c_.encoding == 4) stop_[0x1B] = 1;
+    // An item without an opening text never opens, so its closing texts
+    // never match: they only name texts for the module rules.
+    std::uint64_t dead = 0;
+    for (int i = 0; i < token_items(d); ++i)
+      if (d->cntstrs[i].texts[0][0] == '\0') dead |= std::uint64_t{1} << i;
+    for (int b = 0; b < 256; ++b) {
+      inside_word_[b] = 0;
+      token_only_[b] = 0;
+      const std::uint8_t kinds = c_.tables->kinds[b];
+      if (!stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
+      if (b == '\r' || b == '\n' || b == 0) continue;
+      if (c_.encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) continue;
+      if (c_.encoding == 4 && b == 0x1B) continue;
+      if (scripts_.end_first_bytes().has(static_cast<unsigned char>(b))) continue;
+      std::uint64_t items = c_.tables->token_open[b] | (c_.tables->token_close[b] & ~dead);
+      if (items == 0) {
+        stop_[b] = 0;
+        continue;
+      }
+      token_only_[b] = 1;
+      // Bytes at which only whole-word tokens may begin: none matches inside
+      // a word, so the walk need not stop there after a word byte.
+      bool whole_words = true;
+      while (items && whole_words) {
+        const int i = __builtin_ctzll(items);
+        items &= items - 1;
+        if ((d->cntstrs[i].options & 2) == 0) whole_words = false;
+      }
+      inside_word_[b] = whole_words ? 1 : 0;
+    }
+    build_second_bytes(d, dead);
+    stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+  }
+
+  // For every byte that may begin a token, the bytes that may follow it in
+  // one, by the matching rules of token_scan (case folding, space and TAB
+  // for each other, further blanks after a blank): where the next byte is
+  // not among them no token begins, and the scan is not run.
+  void build_second_bytes(const lang_def* d, std::uint64_t dead) {
+    for (byte_set& s : second_) s = byte_set{};
+    for (int i = 0; i < token_items(d); ++i) {
+      if ((dead >> i) & 1) continue;
+      const cntstr_rec& c = d->cntstrs[i];
+      for (int j = 0; j <= closing_texts(c); ++j) {
+        const unsigned char* t = reinterpret_cast<const unsigned char*>(c.texts[j]);
+        if (t[0] == 0) continue;
+        unsigned char firsts[4];
+        const int nf = loose_variants(t[0], c.options, firsts);
+        for (int f = 0; f < nf; ++f) {
+          byte_set& next = second_[firsts[f]];
+          if (t[1] == 0) {
+            next.add_all();
+            continue;
+          }
+          unsigned char seconds[4];
+          const int ns = loose_variants(t[1], c.options, seconds);
+          for (int k = 0; k < ns; ++k) next.add(seconds[k]);
+          if (t[0] == ' ' || t[0] == '\t') {
+            next.add(' ');
+            next.add('\t');
+          }
+        }
+      }
+    }
+  }
+
+  // b itself, its other case when options ignore case, and the other of
+  // space and TAB.
+  static int loose_variants(unsigned char b, int options, unsigned char* out) {
+    int n = 0;
+    out[n++] = b;
+    if ((options & 4) && b >= 'a' && b <= 'z') out[n++] = static_cast<unsigned char>(b - 32);
+    if ((options & 4) && b >= 'A' && b <= 'Z') out[n++] = static_cast<unsigned char>(b + 32);
+    if (b == ' ') out[n++] = '\t';
+    if (b == '\t') out[n++] = ' ';
+    return n;
+  }
+
+  void count_record() {
+    ++*c_.count;
+    ++*added_;
+  }
+
+  // The column after pos, which follows a comment or string that may have
+  // passed line ends.
+  void resync_column(int pos, int lines_before) {
+    if (c_.line == lines_before) return;
+    column_ = column_of(c_.text + pos, pos) - 1;
+  }
+
+  void comment_met(int pos, int line) {
+    if (c_.head_item < 0) {
+      if (c_.comment_pending && c_.line_ends_since_comment < 2) {
+        // Joins the pending header comment.
+      } else if (text_before_on_line(c_.text + pos, pos, c_.bom, c_.encoding) == 0) {
+        c_.comment_pending = true;
+        c_.comment_start = pos - column_of(c_.text + pos, pos) + 1;
+        c_.comment_line = line;
+      }
+    }
+    c_.line_ends_since_comment = 0;
+  }
+
+  // Handles whatever begins at pos and returns the position after it.
+  int step(int pos) {
+    char* const text = c_.text;
+    const int length = c_.length;
+    char* const p = text + pos;
+
+    const int line = c_.line;
+    int n = scan_delimited(*c_.tables, text, pos, length, &c_.line, c_.code, c_.nesting, 0, c_.encoding);
+    if (n > 0) {
+      comment_met(pos, line);
+      column_ += n;
+      resync_column(pos + n, line);
+      return pos + n;
+    }
+    n = scan_string_literal(*c_.tables, text, pos, length, &c_.line, c_.code, c_.encoding);
+    if (n > 0) {
+      column_ += n;
+      resync_column(pos + n, line);
+      return pos + n;
+    }
+
+    const unsigned char first = ub(*p);
+    if ((c_.tables->kinds[first] & kScanScript) || scripts_.end_first_bytes().has(first)) {
+      script_stack::outcome met = script_stack::kNone;
+      n = scripts_.step(text, pos, &met, true);
+      if (n > 0) return script_switch(pos, n, met);
+    }
+
+    const int le = line_end_len(p, c_.code);
+    if (le > 0) {
+      ++c_.line;
+      ++c_.line_ends_since_comment;
+    } else if (column_ < stdelbyte_) {
+      *p = '\0';
+    }
+
+    int item = -1, kind = 0;
+    int advance = 0;
+    if (second_[first].has(ub(p[1])))
+      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
+    if (advance > 0) {
+      token_met(pos, item, kind);
+      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
+    } else if (c_.encoding == 2 && is_sjis_lead(first)) {
+      advance = 2;
+    } else if (c_.encoding == 4 && first == 0x1B) {
+      advance = 3;
+    } else {
+      advance = 1;
+    }
+    if (le > 0) {
+      // The whole line end is passed, so that no part of it is taken as a
+      // byte of the next line.
+      if (advance < le) advance = le;
+      column_ = advance - le;
+    } else {
+      column_ += advance;
+    }
+    return pos + advance;
+  }
+
+  void token_met(int pos, int item, int kind) {
+    lang_def* d = c_.def;
+    const char* p = c_.text + pos;
+    if (kind == 2 && c_.last_item >= 0 && c_.last_item < d->headjdg_count && d->headjdgs[c_.last_item].kind == 4) {
+      clear_token_counters(d);
+      c_.last_item = -1;
+    }
+    const int text_no = token_text_at(d, item, kind, p, pos);
+    const bool was_waiting = c_.head_item >= 0;
+    const int opened = head_judge(c_, pos, item, kind, text_no);
+    if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
+    if (opened == 1) {
+      count_record();
+      c_.comment_pending = false;
+    } else if (d->clrstcmt.flag != 1) {
+      if (c_.head_item < 0 && ub(*p) > 0x20) c_.comment_pending = false;
+    } else if (item == d->clrstcmt.item && text_no == d->clrstcmt.text) {
+      c_.comment_pending = false;
+    }
+  }
+
+  int script_switch(int pos, int n, script_stack::outcome met) {
+    body_end_settle(c_, false);
+    // A head cannot run from one language into another.
+    c_.head_item = -1;
+    c_.head_start = -1;
+    c_.last_item = -1;
+    if (met == script_stack::kStartSwitched || met == script_stack::kEnd) {
+      lang_def* d = counters_of(scripts_.current(), file_def_);
+      clear_token_counters(d);
+      enter(d);
+    }
+    if (met != script_stack::kEnd) {
+      if (module_open(c_, pos, c_.line) == 1) count_record();
+      column_ += n;
+      return pos + n;
+    }
+    g_cut_classes().clear();
+    int q = pos + n;
+    while (q < c_.length && ub(c_.text[q]) <= 0x20 && line_end_len(c_.text + q, c_.code) == 0) ++q;
+    const int le = q < c_.length ? line_end_len(c_.text + q, c_.code) : 0;
+    if (le > 0) {
+      q += le;
+      ++c_.line;
+      ++c_.line_ends_since_comment;
+      column_ = 0;
+    } else {
+      column_ += q - pos;
+    }
+    if (module_open(c_, q, c_.line) == 1) count_record();
+    return q;
+  }
+
+  cut_context& c_;
+  int* added_;
+  lang_def* file_def_;
+  script_stack scripts_;
+  std::uint8_t stop_[256];
+  std::uint8_t inside_word_[256];
+  std::uint8_t token_only_[256];  // nothing but a token may begin here
+  byte_set second_[256];
+  int column_ = 0;
+  int stdelbyte_ = 0;
+};
+
+void start_record(module_rec* rec, const lang_def* def) {
+  std::memset(rec, 0, sizeof *rec);
+  rec->start_line = 1;
+  rec->alt_start_line = 1;
+  rec->lang_index = def->self_index;
+}
+
+// The last record of a file runs to its last byte; a last stretch of a
+// single byte (a file of one byte too) is no record. An empty file is one
+// record with no range when [ZEROFILE] asks for it.
+void close_last_record(module_rec* rec, long long end, int zero_file, std::int32_t* count, int* added) {
+  if (end < 0 && zero_file == 1) {
+    rec->range_end = rec->alt_range_end = 0xFFFFFFFFu;
+  } else if (static_cast<long long>(rec->range_start) < end) {
+    rec->range_end = rec->alt_range_end = static_cast<std::uint32_t>(end);
+    if (rec->range_length == 0) rec->range_length = static_cast<std::uint32_t>(end - rec->range_start + 1);
+  } else {
+    return;
+  }
+  ++*count;
+  ++*added;
+}
+
+}  // namespace
+
+int modcut_file(int side, char* text, int length, lang_def* def, const sys_settings& settings,
+                module_rec* records, std::int32_t* count, int* added, int encoding, const DEdEvar& conv, int bom) {
+  *added = 0;
+  if (*count >= g_record_capacity) return 1;
+  clear_token_counters(def);
+  g_cut_classes().clear();
+  head_cache_reset();
+  start_record(&records[*count], def);
+
+  if (settings.lcntknd == 1) {
+    copy_cut(records[*count].module_name, "Out of module");
+    const int code = settings.delimit;
+    blank_line_numbers(text, length, def, code);
+    if (def->prepro_count > 0) pp_strip(side, text, length, def, code, settings.cmtmlflg, encoding, kPpFillCut);
+
+    cut_context c;
+    c.text = text;
+    c.length = length;
+    c.code = code;
+    c.nesting = settings.cmtmlflg;
+    c.encoding = encoding;
+    c.bom = bom;
+    c.mdcutflg = settings.mdcutflg;
+    c.conv = &conv;
+    c.def = def;
+    c.records = records;
+    c.count = count;
+    c.capacity = g_record_capacity;
+    cut_walk walk(c, added);
+    walk.run();
+    body_end_settle(c, true);
+  }
+  close_last_record(&records[*count], static_cast<long long>(length) - 1, settings.zerofile, count, added);
+  return 0;
+}
+
+int utf_modcut_file_as_one_record(long long size, const lang_def* def, const sys_settings& settings,
+                                  module_rec* records, std::int32_t* count, int* added) {
+  *added = 0;
+  if (*count >= g_record_capacity) return 1;
+  module_rec* rec = &records[*count];
+  start_record(rec, def);
+  if (settings.lcntknd == 1) copy_cut(rec->module_name, "Out of module");
+  // A record that holds a single unit is no record, as a single byte is not.
+  const long long units = size / 2;
+  if (units == 0 && settings.zerofile == 1)
+    close_last_record(rec, -1, 1, count, added);
+  else if (units >= 2)
+    close_last_record(rec, units * 2 - 1, 0, count, added);
+  return 0;
+}
+
+int modcut_run(int side, const std::vector<std::string>& rows, platform::Progress& progress, const DEdEvar& conv) {
+  g_current_side = side;
+  module_rec* records = side == 0 ? g_after_records : g_before_records;
+  std::int32_t* count = side == 0 ? &g_after_count : &g_before_count;
+  const sys_settings& settings = g_sys_settings;
+  const int rows_count = static_cast<int>(rows.size());
+  char label[64];
+  char path[kPathSize];
+  for (int i = 0; i < rows_count; ++i) {
+    progress.pump();
+    if (g_stop_flag == 1) {
+      log_write("module cut STOP", "modcut_run", nullptr);
+      return 1;
+    }
+    progress.set_range(0, rows_count);
+    progress.set_position(i);
+    std::snprintf(label, sizeof label, "File\nNo.%6d Analyzing", i + 1);
+    progress.set_label(label);
+
+    const char* row = rows[static_cast<std::size_t>(i)].c_str();
+    path_join(side, row, path, 0);
+    const long long size = file_size(path);
+    if (size < 1 && settings.zerofile != 1) {
+      log_write("File size zero Error", "modcut_run", path);
+      continue;
+    }
+    if (size < 0) continue;  // cannot be read
+    std::unique_ptr<char[]> buffer;
+    if (size <= kMaxFileSize) buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(size) + 5]);
+    if (!buffer) {
+      log_write("malloc Error", "modcut_run", path);
+      continue;
+    }
+    char* text = buffer.get();
+    if (read_file(path, size, text) != 0) continue;
+    std::memset(text + size, 0, 5);
+    const char* ext = file_ext(path);
+    const int slot = ext != nullptr ? edt_find_by_name(ext) : -1;
+    if (slot < 0) continue;
+    lang_def* def = &g_lang_defs[slot];
+
+    int is_utf16 = 0, code = 0;
+    detect_text_encoding(text, static_cast<std::size_t>(size), &is_utf16, &code);
+    const std::int32_t first = *count;
+    int added = 0;
+    int full = 0;
+    if (is_utf16 == 1) {
+      swap_utf16_bytes(text, static_cast<std::size_t>(size), code);
+      full = utf_modcut_file_as_one_record(size, def, settings, records, count, &added);
+    } else {
+      const int bom = strip_utf8_bom(text);
+      const int length = static_cast<int>(size);
+      normalize_cr_to_lf(text, length, settings.delimit);
+      full = modcut_file(side, text, length, def, settings, records, count, &added, code, conv, bom);
+    }
+    for (std::int32_t k = first; k < first + added; ++k) {
+      records[k].path = row;
+      records[k].is_utf16 = static_cast<std::uint8_t>(is_utf16);
+      records[k].text_encoding = static_cast<std::uint8_t>(code);
+    }
+    if (full == 1) {
+      log_write(kMsgTooManyModules, "modcut_run", nullptr);
+      if (autoexec_msgmode() != 1) platform::show_warning(kMsgTooManyModules);
+      return 0;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,148 @@
+// The module-cutting driver (modcut_run) over files on disk: rows joined to
+// their side's root, records pointing at their rows, files skipped, the
+// byte-order mark, UTF-16 files, progress, the stop flag and the record
+// limit with its message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/startup.h"
+#include "cut_fixture.h"
+#include "test_support.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ModuleCutRun : public test::CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    copy_cut(g_after_root, dir_.path().c_str());
+    copy_cut(g_before_root, (dir_.path() + "/old").c_str());
+    def_ = loaded_.add(test::c_rules("tc").get());
+  }
+
+  void file(const std::string& name, const std::string& bytes) { test::write_bytes(dir_.file(name), bytes); }
+
+  Strings records(int side = 0) const {
+    const module_rec* recs = side == 0 ? g_after_records : g_before_records;
+    const int n = side == 0 ? g_after_count : g_before_count;
+    Strings out;
+    for (int i = 0; i < n; ++i) out.push_back(std::string(recs[i].path) + ":" + test::describe(recs[i]));
+    return out;
+  }
+
+  test::ScratchDir dir_;
+  test::loaded_defs loaded_;
+  lang_def* def_ = nullptr;
+  test::RecordingProgress progress_;
+  test::RecordingMessages messages_;
+};
+
+TEST_F(ModuleCutRun, CutsEveryRowOfTheListIntoTheSidesRecords) {
+  file("a.tc", "int f(void) {\n}\nint g(void) {\n}\n");
+  file("sub/b.tc", "x;\n");
+  file("c.xyz", "int f(void) {\n}\n");  // no definition serves it
+  const std::vector<std::string> rows = {"a.tc", "sub/b.tc", "c.xyz", "missing.tc"};
+  EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  EXPECT_EQ(Strings({"a.tc:f||1|0-15", "a.tc:g||3|16-31", "sub/b.tc:Out of module||1|0-2"}), records());
+  // A record points at its row's text.
+  EXPECT_EQ(rows[0].c_str(), g_after_records[0].path);
+  EXPECT_EQ(rows[1].c_str(), g_after_records[2].path);
+  EXPECT_EQ(def_->self_index, g_after_records[0].lang_index);
+  EXPECT_EQ(0, g_current_side);
+
+  EXPECT_EQ(4, progress_.pumps);
+  EXPECT_EQ(4, progress_.range_max);
+  EXPECT_EQ(3, progress_.position);
+  ASSERT_EQ(4u, progress_.labels.size());
+  EXPECT_EQ("File\nNo.     1 Analyzing", progress_.labels[0]);
+  EXPECT_EQ("File\nNo.     4 Analyzing", progress_.labels[3]);
+  EXPECT_TRUE(messages_.warnings.empty());
+}
+
+TEST_F(ModuleCutRun, TheBeforeSideJoinsItsOwnRoot) {
+  file("old/a.tc", "int f(void) {\n}\n");
+  const std::vector<std::string> rows = {"a.tc"};
+  EXPECT_EQ(0, modcut_run(1, rows, progress_, conv_));
+  EXPECT_EQ(Strings({"a.tc:f||1|0-15"}), records(1));
+  EXPECT_EQ(0, g_after_count);
+  EXPECT_EQ(1, g_current_side);
+}
+
+TEST_F(ModuleCutRun, EncodingsAndTheByteOrderMark) {
+  file("bom.tc", "\xEF\xBB\xBFint f(void) {\n}\n");
+  file("le.tc", std::string("\xFF\xFEi\0n\0t\0 \0f\0(\0)\0 \0{\0\n\0}\0\n\0", 26));
+  file("be.tc", std::string("\xFE\xFF\0i\0n\0t\0 \0f\0(\0)\0 \0{\0\n\0}\0\n", 26));
+  const std::vector<std::string> rows = {"bom.tc", "le.tc", "be.tc"};
+  EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  // UTF-16 files are, for now, one record each.
+  EXPECT_EQ(Strings({"bom.tc:f||1|0-18", "le.tc:Out of module||1|0-25", "be.tc:Out of module||1|0-25"}), records());
+  EXPECT_EQ(0, g_after_records[0].is_utf16);
+  EXPECT_EQ(1, g_after_records[0].text_encoding);
+  EXPECT_EQ(1, g_after_records[1].is_utf16);
+  EXPECT_EQ(0, g_after_records[1].text_encoding);
+  EXPECT_EQ(1, g_after_records[2].is_utf16);
+  EXPECT_EQ(1, g_after_records[2].text_encoding);
+}
+
+TEST_F(ModuleCutRun, EmptyFilesGetARecordOnlyWithZeroFile) {
+  char saved_folder[kPathSize];
+  copy_cut(saved_folder, g_program_folder);
+  copy_cut(g_program_folder, dir_.path().c_str());
+  g_sys_settings.logmode = 1;
+  file("empty.tc", "");
+  file("one.tc", "x");
+  const std::vector<std::string> rows = {"empty.tc", "one.tc"};
+  EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  EXPECT_EQ(Strings({}), records());
+  const std::string log = test::read_bytes(dir_.file("mirtolumo.log"));
+  EXPECT_NE(std::string::npos, log.find(",File size zero Error,modcut_run," + dir_.file("empty.tc")));
+
+  after_list_clear();
+  g_sys_settings.zerofile = 1;
+  EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  EXPECT_EQ(Strings({"empty.tc:Out of module||1|0--1"}), records());
+  copy_cut(g_program_folder, saved_folder);
+}
+
+TEST_F(ModuleCutRun, TheStopFlagEndsTheRunAtTheNextFile) {
+  file("a.tc", "int f(void) {\n}\n");
+  file("b.tc", "int g(void) {\n}\n");
+  progress_.on_pump = [](int pumps) {
+    if (pumps == 2) set_stop(1);
+  };
+  const std::vector<std::string> rows = {"a.tc", "b.tc"};
+  EXPECT_EQ(1, modcut_run(0, rows, progress_, conv_));
+  EXPECT_EQ(Strings({"a.tc:f||1|0-15"}), records());
+}
+
+TEST_F(ModuleCutRun, AFullArrayEndsTheListWithAMessage) {
+  result_free();
+  allocate(3);
+  file("a.tc", "int f(void) {\n}\nint g(void) {\n}\nint h(void) {\n}\nint k(void) {\n}\n");
+  file("b.tc", "int m(void) {\n}\n");
+  file("c.tc", "int n(void) {\n}\n");
+  const std::vector<std::string> rows = {"a.tc", "b.tc", "c.tc"};
+  EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  // The file that filled the array keeps its rest in its last record; the
+  // message comes with the next file, and the list ends there.
+  EXPECT_EQ(Strings({"a.tc:f||1|0-15", "a.tc:g||3|16-31", "a.tc:h||5|32-63"}), records());
+  EXPECT_EQ(Strings({kMsgTooManyModules}), messages_.warnings);
+  EXPECT_EQ(2, progress_.pumps);
+
+  // With [MSGMODE] 1 there is no message box; files counted whole fill the
+  // array one record each.
+  after_list_clear();
+  messages_.warnings.clear();
+  g_autoexec.msgmode = 1;
+  g_sys_settings.lcntknd = 0;
+  const std::vector<std::string> four = {"a.tc", "b.tc", "c.tc", "a.tc"};
+  EXPECT_EQ(0, modcut_run(0, four, progress_, conv_));
+  EXPECT_EQ(3, g_after_count);
+  EXPECT_TRUE(messages_.warnings.empty());
+}
+
+}  // namespace

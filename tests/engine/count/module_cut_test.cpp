@@ -1,0 +1,517 @@
+// Module cutting of one text (modcut_file) by module rules built in code:
+// where records begin and end, their names by head kind, header comments,
+// "Out of module" records around script blocks, classes, the record limit
+// and the byte-level cases (byte-order mark, single bytes, Shift_JIS).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/text_utils.h"
+#include "cut_fixture.h"
+#include "engine/count/class_stack.h"
+#include "engine/count/head_judge.h"
+
+namespace {
+
+using test::add_body;
+using test::add_class_keyword;
+using test::add_cond;
+using test::add_head;
+using test::c_rules;
+using test::def_builder;
+using Strings = std::vector<std::string>;
+
+class ModuleCut : public test::CutTest {};
+
+TEST_F(ModuleCut, TextWithoutHeadIsOneOutOfModuleRecord) {
+  auto d = c_rules();
+  EXPECT_EQ(Strings({"Out of module||1|0-13"}), cut(d.get(), "int x;\nint y;\n"));
+  EXPECT_EQ(0, last_result_);
+}
+
+TEST_F(ModuleCut, RecordsRunFromHeadToHead) {
+  auto d = c_rules();
+  const std::string text =
+      "int a;\n"             // 0
+      "\n"                   // 7
+      "int f(void)\n"        // 8
+      "{\n"                  // 20
+      "  g(1);\n"            // 22
+      "}\n"                  // 30
+      "int h(int x) {\n"     // 32
+      "  return x;\n"        // 47
+      "}\n";                 // 59
+  EXPECT_EQ(Strings({"Out of module||1|0-7", "f||3|8-31", "h||7|32-60"}), cut(d.get(), text));
+  EXPECT_EQ(20u - 8u, rec(1).range_length);  // a module's length is its head's
+  EXPECT_EQ(8u, rec(0).range_length);
+}
+
+TEST_F(ModuleCut, HeadAtTheStartOrAfterAByteOrderMarkTakesTheFirstRecord) {
+  auto d = c_rules();
+  EXPECT_EQ(Strings({"f||1|0-15"}), cut(d.get(), "int f(void) {\n}\n"));
+  // The mark's three bytes are blanked before cutting.
+  EXPECT_EQ(Strings({"f||1|0-18"}), cut(d.get(), std::string("\0\0\0int f(void) {\n}\n", 19), 1, 1));
+  EXPECT_EQ(Strings({"Out of module||1|0-5", "f||2|6-21"}),
+            cut(d.get(), std::string("\0\0\0x;\nint f(void) {\n}\n", 22), 1, 1));
+}
+
+TEST_F(ModuleCut, HeaderCommentsBelongToTheHeadBelowThem) {
+  auto d = c_rules();
+  const std::string text =
+      "int a;\n"             // 0   line 1
+      "\n"                   // 7
+      "/* doc of f */\n"     // 8   line 3
+      "int f(void) {\n"      // 23  line 4
+      "}\n"                  // 37
+      "/* one */\n"          // 39  line 6
+      "\n"                   // 49
+      "/* two */\n"          // 50  line 8
+      "int g(void) {\n"      // 60  line 9
+      "}\n"                  // 74
+      "// a\n"               // 76  line 11
+      "// b\n"               // 81
+      "int h(void) {\n"      // 86  line 13
+      "}\n";
+  cut(d.get(), text);
+  ASSERT_EQ(4, g_after_count);
+  // The previous record's main range runs to the head, its header range to
+  // the comment.
+  EXPECT_EQ(22u, rec(0).range_end);
+  EXPECT_EQ(7u, rec(0).alt_range_end);
+  EXPECT_EQ(23u, rec(1).range_start);
+  EXPECT_EQ(4u, rec(1).start_line);
+  EXPECT_EQ(8u, rec(1).alt_range_start);
+  EXPECT_EQ(3u, rec(1).alt_start_line);
+  // A blank line between two comments: the lower one is the header.
+  EXPECT_EQ(50u, rec(2).alt_range_start);
+  EXPECT_EQ(8u, rec(2).alt_start_line);
+  EXPECT_EQ(49u, rec(1).alt_range_end);
+  // Comment lines without a blank line between them make one header.
+  EXPECT_EQ(76u, rec(3).alt_range_start);
+  EXPECT_EQ(11u, rec(3).alt_start_line);
+  EXPECT_EQ(86u, rec(3).range_start);
+}
+
+TEST_F(ModuleCut, AHeaderCommentAtTheStartKeepsTheFirstRecordOnlyWhenHeaderRangesCount) {
+  auto d = c_rules();
+  const std::string text = "/* c */\nint f(void) {\n}\n";
+  EXPECT_EQ(Strings({"f||2|8-23"}), cut(d.get(), text));
+  EXPECT_EQ(0u, rec(0).alt_range_start);
+
+  g_sys_settings.mdcutflg = 0;
+  EXPECT_EQ(Strings({"Out of module||1|0-7", "f||2|8-23"}), cut(d.get(), text));
+  EXPECT_EQ(0u, rec(2).alt_range_start);
+  EXPECT_EQ(0xFFFFFFFFu, rec(1).alt_range_end);
+}
+
+TEST_F(ModuleCut, WhatDropsAPendingComment) {
+  auto d = c_rules();
+  struct Case {
+    const char* text;
+    unsigned header_start;  // of the last record
+  } cases[] = {
+      {"/* c */\nint x[2]\nint f(void) {\n}\n", 17},        // a token while no head waits
+      {"int x /* c */\nint f(void) {\n}\n", 14},            // not the first thing on its line
+      {"/* c */\nint g(void);\nint f(void) {\n}\n", 21},    // a head that broke
+      {"/* c */\nint y\nint f(void) {\n}\n", 0},            // no token: it stays
+  };
+  for (const Case& c : cases) {
+    after_list_clear();
+    cut(d.get(), c.text);
+    EXPECT_EQ(c.header_start, rec(g_after_count - 1).alt_range_start) << c.text;
+  }
+
+  // With [CLRSTCMT] only its token drops the comment.
+  d->clrstcmt = {1, test::kSemi, 0, 0};
+  after_list_clear();
+  cut(d.get(), "/* c */\nint x[2]\nint f(void) {\n}\n");
+  EXPECT_EQ(0u, rec(0).alt_range_start);
+  after_list_clear();
+  cut(d.get(), "/* c */\nint x;\nint f(void) {\n}\n");
+  EXPECT_EQ(15u, rec(1).alt_range_start);
+}
+
+TEST_F(ModuleCut, ScriptBlocksOpenNumberedOutOfModuleRecords) {
+  test::loaded_defs loaded;
+  auto c = c_rules("tc");
+  lang_def* inner = loaded.add(c.get());
+  def_builder m;
+  m.name("tm").script("<s>", "</s>", "tc").script("<n *>", "</n>", "tc", "name=");
+  lang_def* outer = loaded.add(m.get());
+
+  const std::string text =
+      "a\n"               // 0
+      "<s>\n"             // 2
+      "int f(void) {\n"   // 6
+      "}\n"               // 20
+      "</s>\n"            // 22
+      "b\n"               // 27
+      "<s>x;</s>\n"       // 29
+      "c\n"               // 39
+      "<n name=blk >\n"   // 41
+      "y;\n"              // 55
+      "</n>\n"            // 58
+      "d\n";              // 63
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "Out of module1||2|2-5", "f||3|6-26", "Out of module2||6|27-28",
+                     "Out of module3||7|29-38", "Out of module4||8|39-40", "blk||9|41-62",
+                     "Out of module5||12|63-64"}),
+            cut(outer, text));
+  EXPECT_EQ(outer->self_index, rec(0).lang_index);
+  EXPECT_EQ(inner->self_index, rec(1).lang_index);
+  EXPECT_EQ(inner->self_index, rec(2).lang_index);
+  EXPECT_EQ(outer->self_index, rec(3).lang_index);
+
+  // The numbers start again in the next file; a last stretch of one byte
+  // makes no record.
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "Out of module1||2|2-5", "f||3|6-26"}),
+            cut(outer, "a\n<s>\nint f(void) {\n}\n</s>\nb"));
+}
+
+TEST_F(ModuleCut, TheScriptEndClosesEveryClass) {
+  test::loaded_defs loaded;
+  auto c = c_rules("tc");
+  loaded.add(c.get());
+  def_builder m;
+  m.name("tm").script("<s>", "</s>", "tc");
+  lang_def* outer = loaded.add(m.get());
+  // f follows the class's script block but is no member of the class.
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "Out of module1||2|2-5", "class A||3|6-20",
+                     "Out of module2||5|21-22", "Out of module3||6|23-26", "f||7|27-42"}),
+            cut(outer, "a\n<s>\nclass A {\n</s>\nb\n<s>\nint f(void) {\n}\n"));
+}
+
+struct KindCase {
+  int kind;
+  const char* text;
+  const char* name;
+};
+
+TEST_F(ModuleCut, EachHeadKindNamesItsModule) {
+  const KindCase cases[] = {
+      {0, "static int foo (int a) {\n}\n", "static int foo"},
+      {1, "static int foo (int a) {\n}\n", "(int a)"},
+      {2, "x(1) y(2) {\n}\n", "x(1) y"},
+      {4, "x(1) y(2) {\n}\n", "x(1) y"},
+      {6, "static int foo (int a)\n{\n}\n", "static int foo (int a)"},
+      {7, "static int *foo (int a) {\n}\n", "*foo"},
+      {7, "x(1) y(2) {\n}\n", "x"},
+  };
+  for (const KindCase& k : cases) {
+    def_builder b;
+    b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+    add_body(add_head(b.get(), k.kind, 2, 1), 0);
+    after_list_clear();
+    EXPECT_EQ(Strings({std::string(k.name) + "||1|0-" + std::to_string(std::string(k.text).size() - 1)}),
+              cut(b.get(), k.text))
+        << "kind " << k.kind;
+  }
+}
+
+TEST_F(ModuleCut, KindOneHeadLengthRunsToTheLineWhereItsBodyCloses) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+  add_body(add_head(b.get(), 1, 2, 1), 0);
+  cut(b.get(), "f(a) {\n  {}\n} x\ny\n");
+  ASSERT_EQ(1, g_after_count);
+  EXPECT_EQ(15u, rec(0).range_length);  // up to the line end after "} x"
+}
+
+TEST_F(ModuleCut, TheWalkFollowsKindOneBodiesAsALookAheadMeasuresThem) {
+  // The walk follows class bodies itself unless a kind-4 item or a type-3
+  // condition may clear the counters; then each body is measured ahead.
+  auto followed = c_rules();
+  auto measured = c_rules();
+  measured.token("~~", {});
+  add_head(measured.get(), 4, 2, 5);
+  ASSERT_TRUE(body_end_followable(followed.get()));
+  ASSERT_FALSE(body_end_followable(measured.get()));
+  const std::string text =
+      "class A {\n"
+      "  /* } */ void f() { s = \"}\"; }\n"
+      "  class B { int x; } y;\n"
+      "  void g() {\n"
+      "  }\n"
+      "} z\n"
+      "class C {\n"
+      "  void h() {\n";
+  cut(followed.get(), text);
+  std::vector<unsigned> lengths;
+  for (int i = 0; i < g_after_count; ++i) lengths.push_back(rec(i).range_length);
+  after_list_clear();
+  cut(measured.get(), text);
+  ASSERT_EQ(static_cast<int>(lengths.size()), g_after_count);
+  for (int i = 0; i < g_after_count; ++i) EXPECT_EQ(lengths[i], rec(i).range_length) << rec(i).module_name;
+  EXPECT_EQ(std::string("class A"), rec(0).module_name);
+  EXPECT_EQ(text.find("} z") + 3, rec(0).range_length);  // to the line end after "} z"
+  EXPECT_EQ(std::string("class C"), rec(4).module_name);
+  EXPECT_EQ(text.size() - text.find("class C"), rec(4).range_length);  // never closed: to the end
+}
+
+TEST_F(ModuleCut, KindThreeAndFiveTakeTheTextAfterTheHeadToken) {
+  def_builder b;
+  b.name("tk").c_like().token("(", {")"}).token("def", {}, 2);
+  add_head(b.get(), 3, 2, 1);
+  after_list_clear();
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "def foo||2|2-15"}), cut(b.get(), "x\ndef foo\n  one\n"));
+  EXPECT_EQ(7u, rec(1).range_length);
+  // The head token must begin its line.
+  after_list_clear();
+  EXPECT_EQ(Strings({"Out of module||1|0-11"}), cut(b.get(), "x\n  def foo\n"));
+
+  b->headjdgs[0].kind = 5;
+  add_body(b->headjdgs[0], 0);
+  after_list_clear();
+  EXPECT_EQ(Strings({"foo||1|0-15"}), cut(b.get(), "def foo(a):\n  1\n"));
+}
+
+TEST_F(ModuleCut, TheHeadStartsOnTheLineBeforeWhenItsTokenBeginsALine) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+  add_body(add_head(b.get(), 0, 2, 1), 0);
+  // The record begins on the line before; its line is the head token's.
+  EXPECT_EQ(Strings({"int foo||2|0-18"}), cut(b.get(), "int foo\n(void) {\n}\n"));
+  after_list_clear();
+  EXPECT_EQ(Strings({"Out of module||1|0-3", "foo||2|4-17"}), cut(b.get(), "int\nfoo(void) {\n}\n"));
+}
+
+TEST_F(ModuleCut, ALineEndingInTheStepJoinTextContinuesIntoTheHead) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+  add_body(add_head(b.get(), 0, 2, 1), 0);
+  const std::string text = "x;\nint \\ \nfoo(void) {\n}\n";
+  EXPECT_EQ(Strings({"Out of module||1|0-9", "foo||3|10-23"}), cut(b.get(), text));
+  copy_cut(b->stepjoin, "\\");
+  after_list_clear();
+  EXPECT_EQ(Strings({"Out of module||1|0-2", "int \\ foo||3|3-23"}), cut(b.get(), text));
+}
+
+TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
+  def_builder b;
+  b.name("tk").c_like();
+  b.token("{", {"}"}).token("(", {")"}).token(";", {}).token("if", {}, 2).token("else", {}, 2).token("= ", {});
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0);
+  add_cond(h, 2, 0, 0);      // ";" before the head, or between head and body
+  add_cond(h, 5, 0);         // "= " before the head
+  add_cond(h, 3, 4);         // "if", "else" and "}" alone make no head
+  add_cond(h, 4, 4);
+  add_cond(h, 0, 4, -1, 0, 1);
+  const std::string text =
+      "void f(void) {\n"
+      "  if (x) {\n"
+      "  } else if (y) {\n"
+      "  }\n"
+      "  a = b(1) {\n"
+      "  }\n"
+      "  c(2); d(3) {\n"
+      "  }\n"
+      "  g(4) {\n"
+      "  }\n"
+      "}\n";
+  EXPECT_EQ(Strings({"f||1|0-83", "g||9|84-98"}), cut(b.get(), text));
+}
+
+TEST_F(ModuleCut, ABrokenHeadIsTriedAgainAsANewHead) {
+  // "struct foo *make(void) {": the parenthesis breaks the struct's head and
+  // begins a function's.
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {}).token("struct", {}, 2);
+  headjdg_rec& s = add_head(b.get(), 1, 1, 3);
+  add_body(s, 0);
+  add_cond(s, 1, 0, 0);
+  add_body(add_head(b.get(), 7, 2, 1, 1), 0);
+  EXPECT_EQ(Strings({"*make||1|0-26"}), cut(b.get(), "struct foo *make(void) {\n}\n"));
+  after_list_clear();
+  EXPECT_EQ(Strings({"struct foo||1|0-21"}), cut(b.get(), "struct foo {\n  int x;\n"));
+}
+
+TEST_F(ModuleCut, AFailingConditionAfterTheBodyUndoesTheHead) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {});
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0);
+  add_cond(h, 2, 3, 0);  // no ";" on the line where the body ends
+  EXPECT_EQ(Strings({"f||1|0-8"}), cut(b.get(), "f() {\n}\n\n"));
+  after_list_clear();
+  // The counters are the walk's own again afterwards: g is found.
+  EXPECT_EQ(Strings({"Out of module||1|0-8", "g||3|9-16"}), cut(b.get(), "f() {\n};\ng() {\n}\n"));
+}
+
+TEST_F(ModuleCut, ClassesEncloseTheirMembersUntilTheirClosingBrace) {
+  auto d = c_rules();
+  const std::string text =
+      "class A {\n"
+      "  void f() {\n"
+      "  }\n"
+      "  class B {\n"
+      "    void g() {\n"
+      "    }\n"
+      "  }\n"
+      "  void h() {\n"
+      "  }\n"
+      "}\n"
+      "void k() {\n"
+      "}\n";
+  cut(d.get(), text);
+  std::vector<std::string> got;
+  for (int i = 0; i < g_after_count; ++i)
+    got.push_back(std::string(rec(i).module_name) + "|" + (rec(i).class_entry ? rec(i).class_entry : ""));
+  EXPECT_EQ(Strings({"class A|", "f|class A", "class B|", "g|class B", "h|class A", "k|"}), got);
+  EXPECT_EQ(rec(0).module_name, rec(1).class_entry);  // the class record's own name
+}
+
+TEST_F(ModuleCut, TheClassStackHoldsSixteenClasses) {
+  auto d = c_rules();
+  std::string text;
+  for (int i = 1; i <= 17; ++i) text += "class C" + std::to_string(i) + " {\n";
+  text += "void m() {\n}\n}\n}\nvoid n() {\n}\n";
+  for (int i = 1; i <= 15; ++i) text += "}\n";
+  cut(d.get(), text);
+  ASSERT_EQ(19, g_after_count);
+  EXPECT_STREQ("class C17", rec(16).module_name);
+  EXPECT_EQ(nullptr, rec(16).class_entry);
+  EXPECT_EQ(0, g_class_depth);  // every class held was closed
+  // m stands in C17, which was not pushed: the innermost class held is C16.
+  EXPECT_STREQ("m", rec(17).module_name);
+  EXPECT_STREQ("class C16", rec(17).class_entry);
+  // C17's brace closes nothing held; C16's closes C16.
+  EXPECT_STREQ("n", rec(18).module_name);
+  EXPECT_STREQ("class C15", rec(18).class_entry);
+}
+
+TEST_F(ModuleCut, ClassFlagZeroMakesAClassOfHeadsAtTheSmallestBodyValue) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token("class", {}, 2);
+  add_body(add_head(b.get(), 1, 0, 2), 0, 1);     // top-level: value 1
+  add_body(add_head(b.get(), 7, 0, 1, 1), 0, 2);  // members: value 2
+  EXPECT_EQ(1, headjdg_min_value(b.get()));
+  EXPECT_EQ(Strings({"class A||1|0-9", "f|class A|2|10-28"}), cut(b.get(), "class A {\n  void f() {\n  }\n}\n"));
+}
+
+TEST_F(ModuleCut, LeadingColumnsAreNotSourceAndCrLfStaysALineEnd) {
+  auto d = c_rules();
+  d->stdelbyte = 2;
+  g_sys_settings.delimit = 0;
+  EXPECT_EQ(Strings({"f||1|0-16", "g||2|17-36"}), cut(d.get(), "AAint f(void) {\r\nBBint g(void) {\r\n}\r\n"));
+}
+
+TEST_F(ModuleCut, InactiveConditionalCodeHoldsNoHead) {
+  auto d = c_rules();
+  d.prepro(0, {"#if", "#else", "#endif"}, {2, 0, 0});
+  EXPECT_EQ(Strings({"Out of module||1|0-28", "f||5|29-44"}),
+            cut(d.get(), "#if 0\nint g(void) {\n}\n#endif\nint f(void) {\n}\n"));
+}
+
+TEST_F(ModuleCut, ShiftJisCharactersHoldNoTokens) {
+  auto d = c_rules();
+  // 0x83 0x7B is one character whose second byte is "{".
+  const std::string text = "int g(void) \x83\x7B;\nint f(void) {\n}\n";
+  EXPECT_EQ(Strings({"Out of module||1|0-15", "f||2|16-31"}), cut(d.get(), text, 2));
+  after_list_clear();
+  EXPECT_EQ(Strings({"g||1|0-15", "f||2|16-31"}), cut(d.get(), text, 0));
+}
+
+TEST_F(ModuleCut, SingleBytesAndEmptyFiles) {
+  auto d = c_rules();
+  EXPECT_EQ(Strings({}), cut(d.get(), "x"));
+  EXPECT_EQ(Strings({"Out of module||1|0-1"}), cut(d.get(), "xy"));
+  EXPECT_EQ(Strings({}), cut(d.get(), ""));
+  g_sys_settings.zerofile = 1;
+  EXPECT_EQ(Strings({"Out of module||1|0--1"}), cut(d.get(), ""));
+  EXPECT_EQ(0xFFFFFFFFu, rec(g_after_count - 1).alt_range_end);
+}
+
+TEST_F(ModuleCut, CountingFilesWholeMakesOneUnnamedRecord) {
+  auto d = c_rules();
+  g_sys_settings.lcntknd = 0;
+  EXPECT_EQ(Strings({"||1|0-15"}), cut(d.get(), "int f(void) {\n}\n"));
+  EXPECT_EQ(16u, rec(0).range_length);
+}
+
+TEST_F(ModuleCut, AFullArrayKeepsTheRestOfTheFileInItsLastRecord) {
+  result_free();
+  allocate(3);
+  auto d = c_rules();
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "f||2|2-17", "g||4|18-49"}),
+            cut(d.get(), "x\nint f(void) {\n}\nint g(void) {\n}\nint h(void) {\n}\n"));
+  EXPECT_EQ(0, last_result_);
+  EXPECT_EQ(Strings({}), cut(d.get(), "int k(void) {\n}\n"));
+  EXPECT_EQ(1, last_result_);
+}
+
+// ---- the small steps ----
+
+TEST(ModuleCutSteps, CondCompare) {
+  EXPECT_EQ(1, cond_compare(2, 2, 0));
+  EXPECT_EQ(0, cond_compare(2, 3, 0));
+  EXPECT_EQ(1, cond_compare(2, 3, 1));
+  EXPECT_EQ(1, cond_compare(2, 3, 2));
+  EXPECT_EQ(0, cond_compare(3, 3, 2));
+  EXPECT_EQ(1, cond_compare(4, 3, 3));
+  EXPECT_EQ(1, cond_compare(3, 3, 4));
+  EXPECT_EQ(1, cond_compare(3, 3, 5));
+  EXPECT_EQ(0, cond_compare(2, 3, 5));
+  EXPECT_EQ(0, cond_compare(2, 2, 6));
+}
+
+TEST(ModuleCutSteps, StepJoinTest) {
+  def_builder b;
+  const char* text = "a \\  \nb\n\\\n";
+  EXPECT_EQ(0, stepjoin_test(text, 5, b.get()));  // no [STEPJOIN]
+  copy_cut(b->stepjoin, "\\");
+  EXPECT_EQ(1, stepjoin_test(text, 5, b.get()));
+  EXPECT_EQ(0, stepjoin_test(text, 7, b.get()));
+  EXPECT_EQ(1, stepjoin_test(text, 9, b.get()));
+  EXPECT_EQ(0, stepjoin_test("\n\\\n", 0, b.get()));
+}
+
+TEST(ModuleCutSteps, TrimBlankAndClassNameCopy) {
+  char t[32] = "\t  a b \n";
+  trim_blank(t);
+  EXPECT_STREQ("a b", t);
+  char blank[8] = " \t";
+  trim_blank(blank);
+  EXPECT_STREQ("", blank);
+
+  def_builder b;
+  add_class_keyword(b.get(), "interface", 0);  // kind 0 items do not cut
+  add_class_keyword(b.get(), "class", 1);
+  char out[256];
+  class_name_copy(out, "public class Foo extends Bar", b.get());
+  EXPECT_STREQ("public class Foo", out);
+  class_name_copy(out, "class Foo: public Bar", b.get());
+  EXPECT_STREQ("class Foo", out);
+  class_name_copy(out, "class Foo{", b.get());
+  EXPECT_STREQ("class Foo", out);
+  class_name_copy(out, "subclass Foo", b.get());  // only the first occurrence is tried
+  EXPECT_STREQ("subclass Foo", out);
+  class_name_copy(out, std::string(300, 'x').c_str(), b.get());
+  EXPECT_EQ(255u, std::strlen(out));
+}
+
+TEST_F(ModuleCut, NamesAreNormalisedConvertedAndCut) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+  add_body(add_head(b.get(), 6, 2, 1), 0);
+  EXPECT_EQ(Strings({"int f(int a, int b)||1|0-32"}), cut(b.get(), "int \t f(int a,\n      int b)  {\n}\n"));
+  after_list_clear();
+  // UTF-8 names become Shift_JIS (CP932).
+  cut(b.get(), "int \xE9\x96\xA2\xE6\x95\xB0() {\n}\n", 1);
+  EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
+  // So do EUC-JP and ISO-2022-JP names, escapes included.
+  after_list_clear();
+  cut(b.get(), "int \xB4\xD8\xBF\xF4() {\n}\n", 3);
+  EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
+  after_list_clear();
+  cut(b.get(), "int \x1B$B4X?t\x1B(B() {\n}\n", 4);
+  EXPECT_STREQ("int \x8A\xD6\x90\x94()", rec(0).module_name);
+  after_list_clear();
+  // At most 255 bytes, never half a character.
+  std::string longname = "int " + std::string(125, ' ') ;
+  for (int i = 0; i < 130; ++i) longname += "\x8A\xD6";
+  cut(b.get(), longname + "() {\n}\n", 2);
+  EXPECT_EQ(254u, std::strlen(rec(0).module_name));
+}
+
+}  // namespace
