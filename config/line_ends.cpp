@@ -3,6 +3,8 @@
 // lines stay, and the UTF-8 byte-order mark. All work in place.
 #include "config/text_utils.h"
 
+#include <cstring>
+
 int is_line_end(const char* p, int code) {
   switch (code) {
     case 0:
@@ -35,13 +37,14 @@ int cut_line_end(char* buffer, int length, int code) {
 }
 
 int normalize_cr_to_lf(char* buffer, int length, int code) {
-  if (code != 3) return 0;
-  for (int i = 0; i < length; ++i) {
-    if (buffer[i] != '\r') continue;
-    if (i + 1 < length && buffer[i + 1] == '\n')
-      ++i;  // a CR LF pair stays whole
+  if (code != 3 || length <= 0) return 0;
+  char* const end = buffer + length;
+  for (char* p = buffer; (p = static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p))));) {
+    if (p + 1 < end && p[1] == '\n')
+      p += 2;  // a CR LF pair stays whole
     else
-      buffer[i] = '\n';
+      *p++ = '\n';
+    if (p >= end) break;
   }
   return 0;
 }

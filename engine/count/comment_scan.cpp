@@ -61,9 +61,10 @@ int comment_start_find(int mode, const char* p, int position, const lang_def* de
 
 int comment_end_find(const scan_tables& t, const char* p, int position, int item, int* length) {
   if (item < 0 || item >= comment_items(t.def)) return -1;
-  if (!t.comment_inside[item].has(ub(*p))) return -1;
+  if (!t.comment_end_first[item].has(ub(*p))) return -1;
   const comment_rec& c = t.def->comments[item];
   for (int j = 1; j <= end_texts(c); ++j) {
+    if (!may_begin_loose(ub(*p), ub(c.texts[j][0]), c.options)) continue;
     int n = 0;
     if (match_loose_full(c.options, p, c.texts[j], &n) == 0 && position_rule_holds(c, p, position, n)) {
       *length = n;
@@ -118,17 +119,18 @@ int count_detail::scan_delimited_here(const scan_tables& t, char* text, int posi
   const int max_depth = nesting ? kMaxLevels - 1 : 0;
   int depth = 0;
   lv[0] = {first, 0};
-  const bool sjis = encoding == 2;
+  inside_search search(encoding == 2);
 
   int i = position + start_len;
   while (i < length) {
     const int item = lv[depth].item;
     const comment_rec& c = d->comments[item];
     const bool has_end = end_texts(c) > 0;
-    const byte_set& stop = (has_end && depth < max_depth) ? t.comment_inside_nested[item] : t.comment_inside[item];
+    const bool nested = has_end && depth < max_depth;
     // Bytes that can neither end, nest nor change the comment are passed in
-    // one tight loop; the NUL after the text always stops it.
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    // one search.
+    i = nested ? search.next(text, i, length, t.comment_inside_nested[item], t.comment_inside_nested_small[item])
+               : search.next(text, i, length, t.comment_inside[item], t.comment_inside_small[item]);
     if (i >= length) break;
 
     if (c.open[0] != 0) {
@@ -144,7 +146,7 @@ int count_detail::scan_delimited_here(const scan_tables& t, char* text, int posi
     if (has_end) {
       if (line_end_len(text + i, code) && lines) ++*lines;
       int end_len = 0;
-      if (comment_end_find(t, text + i, i, item, &end_len) > 0) {
+      if (t.comment_end_first[item].has(ub(text[i])) && comment_end_find(t, text + i, i, item, &end_len) > 0) {
         i += end_len;
         if (lv[depth].open == 0) {
           if (depth == 0) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/text_utils.h"
+#include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/scan_tables.h"
@@ -107,6 +108,27 @@ void drop_empty_shifts(char* first, char* last) {
   if (run && run_has_shift) std::memset(run, 0, last + 1 - run);
 }
 
+#if defined(__SSE2__)
+// Bits of the bytes above 0x20 (unsigned).
+inline unsigned above_blank_bits(__m128i v) {
+  const __m128i limit = _mm_set1_epi8(0x21);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v)));
+}
+#endif
+
+// The last byte above 0x20 in first..p, or first - 1 when there is none.
+char* last_above_blank(char* first, char* p) {
+#if defined(__SSE2__)
+  while (p - first >= 15) {
+    const unsigned bits = above_blank_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 15)));
+    if (bits) return p - 15 + (31 - __builtin_clz(bits));
+    p -= 16;
+  }
+#endif
+  while (p >= first && ub(*p) <= 0x20) --p;
+  return p;
+}
+
 // Trailing blanks read from the end of first..last, for the encodings in
 // which that gives the same run as a walk from the start: bytes up to 0x20
 // are never part of a multi-byte character, so only the byte before them
@@ -117,7 +139,7 @@ void drop_empty_shifts(char* first, char* last) {
 bool trailing_blanks_from_end(char* first, char* last, int encoding) {
   char* p = last;
   for (;;) {
-    while (p >= first && ub(*p) <= 0x20) --p;
+    p = last_above_blank(first, p);
     if (encoding == 1 && p - 2 >= first && ub(p[-2]) == 0xE3 && ub(p[-1]) == 0x80 && ub(p[0]) == 0x80) {
       p -= 3;
       continue;
@@ -133,31 +155,115 @@ bool trailing_blanks_from_end(char* first, char* last, int encoding) {
   return true;
 }
 
+// Walks the line ends of the code (0..3) in text[0, length) in order and
+// calls on_end(at, has_text, has_special) for each, at its offset: has_text
+// and has_special tell whether a byte of the line before it is of the two
+// classes that the classifiers give. block_class(v, &text_bits, &special_bits)
+// classifies sixteen bytes at once, byte_class(b, &text, &special) one byte
+// (setting, never clearing). A CR LF line end needs both bytes inside the
+// text. on_end may change the bytes of the line end and before it.
+template <typename BlockClass, typename ByteClass, typename OnEnd>
+void walk_line_ends(const char* text, int length, int code, BlockClass block_class, ByteClass byte_class,
+                    OnEnd on_end) {
+  const int le = code == 0 ? 2 : 1;
+  bool has_text = false, has_special = false;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(line_end_first(code));
+  const __m128i lf = _mm_set1_epi8('\n');
+  const int reach = code == 0 ? 17 : 16;  // CR LF looks at the byte after the block
+  while (i + reach <= length) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, first)));
+    if (code == 0)
+      ends &= static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), lf)));
+    unsigned text_bits = 0, special_bits = 0;
+    block_class(v, &text_bits, &special_bits);
+    unsigned done = 0;  // the bits up to the last line end met in the block
+    while (ends) {
+      const int b = __builtin_ctz(ends);
+      const unsigned line = ((1u << b) - 1) & ~done;
+      on_end(i + b, has_text || (text_bits & line), has_special || (special_bits & line));
+      has_text = has_special = false;
+      done = (2u << b) - 1;
+      ends &= ends - 1;
+    }
+    has_text = has_text || (text_bits & ~done & 0xFFFFu);
+    has_special = has_special || (special_bits & ~done & 0xFFFFu);
+    i += 16;
+  }
+#endif
+  for (; i < length; ++i) {
+    if (line_end_len(text + i, code) && (code != 0 || i + 1 < length)) {
+      on_end(i, has_text, has_special);
+      has_text = has_special = false;
+      i += le - 1;
+      continue;
+    }
+    byte_class(ub(text[i]), &has_text, &has_special);
+  }
+}
+
 }  // namespace
 
 int count_lines(const char* text, int length, int code, int eof) {
   if (length <= 0) return 0;
   int n = 0;
-  int after = 0;  // the byte after the last line end
-  const int le = code == 0 ? 2 : 1;
-  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, after, length, code)) {
-    ++n;
-    after = at + le;
+  if (code == 0)
+    n = count_crlf(text, length);
+  else if (code >= 1 && code <= 3)
+    n = count_byte(text, length, line_end_first(code));
+  if (eof != 1) return n;
+  // A byte above 0x20 after the last line end: read back from the end.
+  const char first = (code >= 1 && code <= 3) ? line_end_first(code) : 0;
+  for (int k = length - 1; k >= 0; --k) {
+    const unsigned char c = ub(text[k]);
+    if (c > 0x20) return n + 1;
+    if (code == 0 ? (c == '\n' && k > 0 && text[k - 1] == '\r') : (first != 0 && c == ub(first))) return n;
   }
-  if (eof == 1)
-    for (int i = after; i < length; ++i)
-      if (ub(text[i]) > 0x20) return n + 1;
   return n;
 }
 
 int count_empty_lines(const char* text, int length, int code, int encoding, int flag) {
+  if (code < 0 || code > 3 || length <= 0) return 0;
+  const int le = code == 0 ? 2 : 1;
   int n = 0;
   int start = 0;
-  const int le = code == 0 ? 2 : 1;
-  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, start, length, code)) {
-    if (at == start || (flag == 1 && only_blanks(text + start, at - start, encoding))) ++n;
-    start = at + le;
+  if (flag != 1) {
+    walk_line_ends(
+        text, length, code, [](auto, unsigned*, unsigned*) {}, [](unsigned char, bool*, bool*) {},
+        [&](int at, bool, bool) {
+          if (at == start) ++n;
+          start = at + le;
+        });
+    return n;
   }
+  // Lines of bytes up to 0x20 are empty, lines with a byte of 0x21..0x7F
+  // are not; a line with a byte from 0x80 (or, for ISO-2022-JP, an escape)
+  // may hold full-width blanks and is read whole.
+  const bool wide = encoding >= 1 && encoding <= 4;
+  auto block_class = [&](auto v, unsigned* text_bits, unsigned* special_bits) {
+#if defined(__SSE2__)
+    *text_bits = above_blank_bits(v);
+    if (wide) {
+      unsigned special = static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (encoding == 4)
+        special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1B))));
+      *special_bits = special;
+    }
+#else
+    (void)v, (void)text_bits, (void)special_bits;
+#endif
+  };
+  auto byte_class = [&](unsigned char b, bool* has_text, bool* has_special) {
+    if (b > 0x20) *has_text = true;
+    if (wide && (b >= 0x80 || (encoding == 4 && b == 0x1B))) *has_special = true;
+  };
+  walk_line_ends(text, length, code, block_class, byte_class, [&](int at, bool has_text, bool has_special) {
+    if (has_special ? only_blanks(text + start, at - start, encoding) : !has_text) ++n;
+    start = at + le;
+  });
   return n;
 }
 
@@ -196,11 +302,12 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
   std::uint8_t stop[256];
   const std::uint8_t kinds = kScanComment | kScanString;
   build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+  byte_finder find(stop);
   int total = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     const scan_tables& t = scripts.tables();
     int n = scan_delimited(t, text, i, length, &lines, code, nesting, 1, encoding);
@@ -213,8 +320,10 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
-      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded)
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) {
         build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+        find.reset(stop);
+      }
     }
     i += n ? n : char_step(text + i, encoding);
   }
@@ -275,10 +384,11 @@ int trim_line_blanks(char* text, int length, const lang_def* def, int code, int 
   std::uint8_t stop[256];
   build_stop_table(stop, t, kScanString, nullptr, encoding);
   stop[static_cast<unsigned char>(line_end_first(code))] = 1;
+  const byte_finder find(stop);
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
     if (n) {
@@ -320,23 +430,32 @@ int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag) {
 }
 
 int remove_blank_lines(char* text, int length, int code) {
+  if (code < 0 || code > 3 || length <= 0) return 0;
+  const int le = code == 0 ? 2 : 1;
   int removed = 0;
   int start = 0;
-  const int le = code == 0 ? 2 : 1;
-  for (int at = next_line_end(text, 0, length, code); at >= 0; at = next_line_end(text, start, length, code)) {
-    bool blank = true;
-    for (int k = start; k < at; ++k)
-      if (text[k] != 0 && text[k] != '\r' && text[k] != '\n') {
-        blank = false;
-        break;
-      }
-    if (blank) {
-      int from = (code == 3 && at > start && text[at - 1] == '\r') ? at - 1 : at;
+  // A line is blank when it holds only NUL, CR or LF bytes.
+  auto block_class = [](auto v, unsigned* text_bits, unsigned*) {
+#if defined(__SSE2__)
+    const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    *text_bits = ~static_cast<unsigned>(_mm_movemask_epi8(other)) & 0xFFFFu;
+#else
+    (void)v, (void)text_bits;
+#endif
+  };
+  auto byte_class = [](unsigned char b, bool* has_text, bool*) {
+    if (b != 0 && b != '\r' && b != '\n') *has_text = true;
+  };
+  walk_line_ends(text, length, code, block_class, byte_class, [&](int at, bool has_text, bool) {
+    if (!has_text) {
+      const int from = (code == 3 && at > start && text[at - 1] == '\r') ? at - 1 : at;
       for (int k = from; k < at + le; ++k) text[k] = 0;
       removed += at + le - from;
     }
     start = at + le;
-  }
+  });
   return removed;
 }
 
@@ -363,13 +482,14 @@ int squeeze_nuls(char* text, int* length) {
 }
 
 int blank_delstr(char* text, int length, const lang_def* def, int code, int encoding) {
-  const scan_tables& t = scan_tables_of(def);
   if (delstr_items(def) == 0) return 0;
+  const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
   build_stop_table(stop, t, kScanString | kScanDelstr, nullptr, encoding);
+  const byte_finder find(stop);
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
     if (n == 0) {

@@ -2,6 +2,7 @@
 #include "engine/count/nocount_scan.h"
 
 #include "config/text_utils.h"
+#include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/script_block.h"
@@ -66,7 +67,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   int lv[kMaxLevels];
   int depth = 0;
   lv[0] = first;
-  const bool sjis = encoding == 2;
+  inside_search search(encoding == 2);
   int end = -1;  // where the region ended, when it did before the end of the text
   int n = 0;
 
@@ -74,8 +75,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   while (i < length) {
     const int item = lv[depth];
     const comment_rec& c = d->nocounts[item];
-    const byte_set& stop = t.nocount_inside[item];
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = search.next(text, i, length, t.nocount_inside[item], t.nocount_inside_small[item]);
     if (i >= length) break;
 
     if (end_texts(c) > 0) {
@@ -150,11 +150,12 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
   std::uint8_t stop[256];
   const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
   build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+  byte_finder find(stop);
   int removed = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     const scan_tables& t = scripts.tables();
     int n = scan_nocount(t, text, i, length, &lines, code, nesting, encoding);
@@ -168,8 +169,10 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
-      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded)
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) {
         build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
+        find.reset(stop);
+      }
     }
     i += n ? n : char_step(text + i, encoding);
   }

@@ -6,6 +6,7 @@
 
 #include "config/lang_def_file.h"
 #include "config/text_utils.h"
+#include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/string_scan.h"
@@ -202,15 +203,14 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     rest_pending = false;
   };
 
-  const bool sjis = encoding == 2;
+  inside_search search(encoding == 2);
   while (i < length) {
     level& cur = lv[depth];
     const prepro_rec& pr = d->prepros[cur.item];
     // Bytes that neither end, open nor close anything are one-byte steps
     // of the line rest and the inactive run: passed in one loop.
-    const byte_set& stop = t.prepro_inside[cur.item];
     int from = i;
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = search.next(text, i, length, t.prepro_inside[cur.item], t.prepro_inside_small[cur.item]);
     if (i > length) i = length;
     if (i > from) {
       if (rest_pending) rest += i - from;
@@ -448,17 +448,20 @@ int pp_block(int side, char* text, int position, int length, const lang_def* def
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
              char fill) {
   if (prepro_items(def) == 0) return 0;
+  // The expressions of the groups look the tables up again: pinned.
+  const scan_tables_pin pin(def);
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
   for (int b = 0; b < 256; ++b)
     stop[b] = (t.kinds[b] & (kScanPrepro | kScanComment | kScanString)) ||
               (encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b)));
   stop[0] = 1;
+  const byte_finder find(stop);
   int total = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    while (!stop[ub(text[i])]) ++i;
+    i = find.next(text, i, length);
     if (i >= length) break;
     int n = block(t, side, text, i, length, &lines, code, nesting, encoding, fill);
     if (n) {

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace count_detail {
 
 inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
@@ -48,8 +52,35 @@ inline int char_step(const char* p, int encoding) {
 
 // Every byte of [p, p+n) except CR and LF becomes ch.
 inline void blank_keep_line_ends(char* p, int n, char ch) {
-  for (int i = 0; i < n; ++i)
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i fill = _mm_set1_epi8(ch);
+  for (; i + 16 <= n; i += 16) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + i);
+    const __m128i v = _mm_loadu_si128(q);
+    const __m128i keep = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, fill)));
+  }
+#endif
+  for (; i < n; ++i)
     if (p[i] != '\r' && p[i] != '\n') p[i] = ch;
+}
+
+// False when a loose match (match_loose, match_loose_full) of a pattern
+// beginning with pattern_byte cannot begin at a text byte: the first bytes
+// must be equal, equal but for ASCII case with flags value 4, or both space
+// or TAB. An empty pattern (pattern_byte 0) may match anywhere.
+inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte, int flags) {
+  if (pattern_byte == 0 || text_byte == pattern_byte) return true;
+  if ((text_byte == ' ' || text_byte == '\t') && (pattern_byte == ' ' || pattern_byte == '\t')) return true;
+  if (flags & 4) {
+    const unsigned char a = (text_byte >= 'a' && text_byte <= 'z') ? text_byte - 32 : text_byte;
+    const unsigned char b = (pattern_byte >= 'a' && pattern_byte <= 'z') ? pattern_byte - 32 : pattern_byte;
+    return a == b;
+  }
+  return false;
 }
 
 // Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,

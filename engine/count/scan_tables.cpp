@@ -5,11 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/count/string_scan.h"
+
 using namespace count_detail;
 
 namespace {
 
 bool is_space_or_tab(unsigned char b) { return b == ' ' || b == '\t'; }
+
+int bounded_length(const char* s, int max) {
+  int n = 0;
+  while (n < max && s[n] != 0) ++n;
+  return n;
+}
 
 // The text bytes with which a match of the byte matcher (match_loose,
 // match_loose_full) can begin for a pattern whose first byte is p: p itself,
@@ -59,6 +67,12 @@ void spread128(const byte_set& set, std::uint64_t (*per_byte)[2], int item) {
     if (set.has(static_cast<unsigned char>(b))) per_byte[b][item >> 6] |= std::uint64_t{1} << (item & 63);
 }
 
+small_byte_set small_of(const byte_set& set) {
+  std::uint8_t table[256];
+  for (int b = 0; b < 256; ++b) table[b] = set.has(static_cast<unsigned char>(b)) ? 1 : 0;
+  return small_set_of(table);
+}
+
 void add_line_end_bytes(byte_set& set) {
   set.add('\r');
   set.add('\n');
@@ -83,12 +97,14 @@ void build(scan_tables& t, const lang_def* d) {
     const comment_rec& c = d->comments[i];
     byte_set& in = t.comment_inside[i];
     add_line_end_bytes(in);
+    byte_set& ends = t.comment_end_first[i];
     for (int j = 1; j <= end_texts(c); ++j) {
       if (c.texts[j][0] == 0)
-        in.add_all();  // match_loose_full takes an empty end text at any byte
+        ends.add_all();  // match_loose_full takes an empty end text at any byte
       else
-        add_loose(in, static_cast<unsigned char>(c.texts[j][0]), c.options);
+        add_loose(ends, static_cast<unsigned char>(c.texts[j][0]), c.options);
     }
+    for (int w = 0; w < 4; ++w) in.w[w] |= ends.w[w];
     if (c.open[0] != 0) {
       add_loose(in, static_cast<unsigned char>(c.open[0]), c.options);
       if (c.close[0] != 0) add_loose(in, static_cast<unsigned char>(c.close[0]), c.options);
@@ -208,6 +224,26 @@ void build(scan_tables& t, const lang_def* d) {
       if ((t.nocount_start[b] & t.nocount_with_end) || (t.kinds[b] & (kScanComment | kScanString)))
         in.add(static_cast<unsigned char>(b));
   }
+
+  for (int i = 0; i < string_items(d); ++i) {
+    const string_rec& sr = d->strings[i];
+    int start_len = 0;
+    const char* terminator = nullptr;
+    scan_tables::string_info& info = t.strings[i];
+    info.kind = static_cast<std::int8_t>(string_start_kind(sr, &start_len, &terminator));
+    info.start_len = static_cast<std::int8_t>(start_len);
+    info.terminator = static_cast<std::int8_t>(terminator - sr.start);
+    info.end_len = static_cast<std::int8_t>(bounded_length(sr.end, 15));
+    info.escape_len = static_cast<std::int8_t>(bounded_length(sr.escape, 15));
+  }
+
+  for (int i = 0; i < comment_items(d); ++i) {
+    t.comment_inside_small[i] = small_of(t.comment_inside[i]);
+    t.comment_inside_nested_small[i] = small_of(t.comment_inside_nested[i]);
+  }
+  for (int i = 0; i < nocount_items(d); ++i) t.nocount_inside_small[i] = small_of(t.nocount_inside[i]);
+  for (int i = 0; i < string_items(d); ++i) t.string_inside_small[i] = small_of(t.string_inside[i]);
+  for (int i = 0; i < prepro_items(d); ++i) t.prepro_inside_small[i] = small_of(t.prepro_inside[i]);
 }
 
 // Everything the tables are built from, in a compact form: item counts,
@@ -290,10 +326,24 @@ constexpr int kOtherEntries = 16;
 cache_entry g_other_cache[kOtherEntries];
 int g_other_next = 0;
 
+// The innermost pin (scan_tables_pin); each links to the one before it.
+const scan_tables_pin* g_top_pin = nullptr;
+
+const scan_tables_pin* pin_of(const lang_def* def) {
+  for (const scan_tables_pin* p = g_top_pin; p != nullptr; p = p->previous())
+    if (p->def() == def) return p;
+  return nullptr;
+}
+
 cache_entry& entry_for(const lang_def* def) {
   if (def >= g_lang_defs && def < g_lang_defs + kMaxLangDefs) return g_slot_cache[def - g_lang_defs];
   for (cache_entry& e : g_other_cache)
     if (e.def == def) return e;
+  // Entries of pinned definitions are passed over.
+  for (int tries = 0; tries < kOtherEntries && g_other_cache[g_other_next].def != nullptr &&
+                      pin_of(g_other_cache[g_other_next].def) != nullptr;
+       ++tries)
+    g_other_next = (g_other_next + 1) % kOtherEntries;
   cache_entry& e = g_other_cache[g_other_next];
   g_other_next = (g_other_next + 1) % kOtherEntries;
   e.def = nullptr;
@@ -305,6 +355,8 @@ cache_entry& entry_for(const lang_def* def) {
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out) { add_wildcard(out, pattern, mode); }
 
 const scan_tables& scan_tables_of(const lang_def* def) {
+  if (g_top_pin != nullptr)
+    if (const scan_tables_pin* p = pin_of(def)) return *p->tables();
   cache_entry& e = entry_for(def);
   signature_writer w;
   write_signature(w, def);
@@ -317,3 +369,10 @@ const scan_tables& scan_tables_of(const lang_def* def) {
   e.signature.assign(w.data(), w.data() + w.size());
   return *e.tables;
 }
+
+scan_tables_pin::scan_tables_pin(const lang_def* def)
+    : def_(def), tables_(&scan_tables_of(def)), previous_(g_top_pin) {
+  g_top_pin = this;
+}
+
+scan_tables_pin::~scan_tables_pin() { g_top_pin = previous_; }

@@ -14,12 +14,16 @@
 // tables depend on with the one they were built from and rebuilds them when
 // the definition changed, so a reloaded definition is never read through
 // stale tables. Passes call it once per text (and at each script-block
-// switch); nothing is allocated while a text is walked.
+// switch); nothing is allocated while a text is walked. A sequence of passes
+// over one text, during which no definition can change, pins the file's
+// definition (scan_tables_pin) so that its tables are checked once.
 #pragma once
 
 #include <cstdint>
 
 #include "config/lang_def.h"
+#include "engine/count/byte_scan.h"
+#include "engine/count/scan_common.h"
 
 // A set of byte values.
 struct byte_set {
@@ -64,6 +68,7 @@ struct scan_tables {
   // comment_inside: end, open and close texts, CR, LF and NUL;
   // comment_inside_nested adds the start texts that open a deeper level.
   byte_set comment_inside[128];
+  byte_set comment_end_first[128];  // the bytes at which an end text may begin
   byte_set comment_inside_nested[128];
   // nocount_inside: end texts, nested starts, comments, strings, CR, LF, NUL.
   byte_set nocount_inside[64];
@@ -74,6 +79,26 @@ struct scan_tables {
   // with further directives only), comments, strings, CR, LF and NUL.
   byte_set prepro_next[64];
   byte_set prepro_inside[64];
+
+  // The inside sets above in the form of the 16-byte search, for the walks
+  // through a comment, region, string or directive group.
+  count_detail::small_byte_set comment_inside_small[128];
+  count_detail::small_byte_set comment_inside_nested_small[128];
+  count_detail::small_byte_set nocount_inside_small[64];
+  count_detail::small_byte_set string_inside_small[8];
+  count_detail::small_byte_set prepro_inside_small[64];
+
+  // Per [STRING] item: the lengths of its start text proper, end text (as
+  // held; a tagged end is made per string) and escape text, its kind (1
+  // tagged) and where its tag terminator begins in its start text.
+  struct string_info {
+    std::int8_t start_len;
+    std::int8_t end_len;
+    std::int8_t escape_len;
+    std::int8_t kind;
+    std::int8_t terminator;
+  };
+  string_info strings[8];
 };
 
 // The tables of def, rebuilt first when the definition changed since they
@@ -83,9 +108,60 @@ struct scan_tables {
 // its script blocks).
 const scan_tables& scan_tables_of(const lang_def* def);
 
+// While it lives, scan_tables_of(def) for the pinned definition gives its
+// tables without comparing the definition with the one they were built from
+// (and its cache entry is never given to another definition). For a
+// sequence of passes over one text, during which the definition cannot
+// change. Pins nest (a stack of objects on the one engine thread).
+class scan_tables_pin {
+ public:
+  explicit scan_tables_pin(const lang_def* def);
+  ~scan_tables_pin();
+  scan_tables_pin(const scan_tables_pin&) = delete;
+  scan_tables_pin& operator=(const scan_tables_pin&) = delete;
+
+  const lang_def* def() const { return def_; }
+  const scan_tables* tables() const { return tables_; }
+  const scan_tables_pin* previous() const { return previous_; }
+
+ private:
+  const lang_def* def_;
+  const scan_tables* tables_;
+  const scan_tables_pin* previous_;
+};
+
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
+
+namespace count_detail {
+// The search through the inside of a comment, region, string or directive
+// group: the first offset from a position at which a byte of the item's
+// inside set stands (or, for a Shift_JIS text, a lead byte), length when
+// none does before it. The 16-byte search is prepared once per set and kept
+// while the walk stays in it; a set too large for it is searched byte by
+// byte up to the NUL after the text.
+class inside_search {
+ public:
+  explicit inside_search(bool sjis) : sjis_(sjis) {}
+  MIRTO_SCAN_INLINE int next(const char* text, int i, int length, const byte_set& set, const small_byte_set& small) {
+    if (!small.usable) {
+      while (!set.has(ub(text[i])) && !(sjis_ && is_sjis_lead(ub(text[i])))) ++i;
+      return i;
+    }
+    if (&small != prepared_) {
+      finder_ = small_finder(small, sjis_);
+      prepared_ = &small;
+    }
+    return finder_.next(text, i, length);
+  }
+
+ private:
+  bool sjis_;
+  const small_byte_set* prepared_ = nullptr;
+  small_finder finder_;
+};
+}  // namespace count_detail
 
 // Item counts of a definition limited to the sizes of their arrays, so that
 // a record with a count out of range is never read beyond its items.

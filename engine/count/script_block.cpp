@@ -90,9 +90,11 @@ void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t
                       const script_stack* scripts, int encoding) {
   if (scripts) kind_mask |= kScanScript;
   for (int b = 0; b < 256; ++b) stop[b] = (t.kinds[b] & kind_mask) ? 1 : 0;
-  if (scripts)
-    for (int b = 0; b < 256; ++b)
-      if (scripts->end_first_bytes().has(static_cast<unsigned char>(b))) stop[b] = 1;
+  if (scripts) {
+    const byte_set& ends = scripts->end_first_bytes();
+    for (int w = 0; w < 4; ++w)
+      for (std::uint64_t bits = ends.w[w]; bits; bits &= bits - 1) stop[w * 64 + __builtin_ctzll(bits)] = 1;
+  }
   if (encoding == 2)
     for (int b = 0; b < 256; ++b)
       if (is_sjis_lead(static_cast<unsigned char>(b))) stop[b] = 1;

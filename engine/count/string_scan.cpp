@@ -13,6 +13,13 @@ namespace {
 constexpr int kStartBytes = 15;  // start, end and escape texts hold at most 15 bytes
 constexpr int kMaxTag = 128;
 
+// Texts of a [STRING] item are at most 15 bytes: compared in place.
+bool same_bytes(const char* a, const char* b, int n) {
+  for (int k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 int bounded_len(const char* s, int max) {
   int n = 0;
   while (n < max && s[n] != 0) ++n;
@@ -84,32 +91,29 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
                                    int code, int encoding) {
   std::uint8_t mask = t.string_start[ub(text[position])];
   const lang_def* d = t.def;
-  int item = -1, start_len = 0, kind = 0;
-  const char* terminator = nullptr;
+  int item = -1;
   while (mask) {
     int k = __builtin_ctz(mask);
     mask &= mask - 1;
-    int sl = 0;
-    const char* term = nullptr;
-    int kd = string_start_kind(d->strings[k], &sl, &term);
+    const int sl = t.strings[k].start_len;
     // An empty start text would open a string at every byte: never a start.
-    if (sl > 0 && sl <= length - position && std::memcmp(text + position, d->strings[k].start, sl) == 0) {
+    if (sl > 0 && sl <= length - position && same_bytes(text + position, d->strings[k].start, sl)) {
       item = k;
-      start_len = sl;
-      kind = kd;
-      terminator = term;
       break;
     }
   }
   if (item < 0) return 0;
   const string_rec& s = d->strings[item];
+  const scan_tables::string_info& info = t.strings[item];
+  const int start_len = info.start_len;
+  const int kind = info.kind;
 
   char end_buf[160];
   const char* end_text = s.end;
-  int end_len = bounded_len(s.end, kStartBytes);
+  int end_len = info.end_len;
   int i = position + start_len;
   if (kind == 1) {
-    i += string_tag_end(text + i, length - i, s, terminator, code, end_buf);
+    i += string_tag_end(text + i, length - i, s, s.start + info.terminator, code, end_buf);
     end_text = end_buf;
     end_len = static_cast<int>(std::strlen(end_buf));
   } else if (end_len == kStartBytes) {
@@ -117,13 +121,15 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
     end_buf[end_len] = 0;
     end_text = end_buf;
   }
-  const int esc_len = bounded_len(s.escape, kStartBytes);
+  const int esc_len = info.escape_len;
   const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
   const bool sjis = encoding == 2;
+  inside_search search(sjis);
   const byte_set& stop = t.string_inside[item];
+  const small_byte_set& small = t.string_inside_small[item];
 
   while (i < length) {
-    while (!stop.has(ub(text[i])) && !(sjis && is_sjis_lead(ub(text[i])))) ++i;
+    i = search.next(text, i, length, stop, small);
     if (i >= length) break;
     int le = line_end_len(text + i, code);
     if (le) {
@@ -136,7 +142,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
       i += 2;
       continue;
     }
-    if (esc_len > 0 && esc_len <= length - i && std::memcmp(text + i, s.escape, esc_len) == 0) {
+    if (esc_len > 0 && esc_len <= length - i && same_bytes(text + i, s.escape, esc_len)) {
       // The escape takes the byte after it; a line end after it (CR LF
       // whole, and with AUTO line ends a CR before the LF) continues the
       // string on the next line.
@@ -157,7 +163,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
       }
       continue;
     }
-    if (end_len <= length - i && std::memcmp(text + i, end_text, end_len) == 0 &&
+    if (end_len <= length - i && same_bytes(text + i, end_text, end_len) &&
         (kind == 0 || string_tag_end_ok(text + i, i, end_len)))
       return i + end_len - position;
     ++i;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/lang_def.h"
+#include "engine/count/byte_scan.h"
 #include "platform/codepage.h"
 
 char16_t g_utf_pending_name[256];
@@ -42,9 +43,9 @@ int validity(int stop, int window, int slack) { return stop >= window - slack ? 
 
 int is_jis_escaped(const char* text, int window) {
   const byte* t = bytes_of(text);
-  for (int i = 0; i < window; ++i) {
+  const count_detail::small_byte_set escape_or_high{true, true, 1, {0x1B}};
+  for (int i = 0; (i = count_detail::find_small(text, i, window, escape_or_high)) < window; ++i) {
     if (t[i] > 0x7F) return 0;
-    if (t[i] != 0x1B) continue;
     if (escape_at(t, i, window, "\x1B(B", 3) || escape_at(t, i, window, "\x1B(J", 3) ||
         escape_at(t, i, window, "\x1B(I", 3) || escape_at(t, i, window, "\x1B$@", 3) ||
         escape_at(t, i, window, "\x1B$B", 3) || escape_at(t, i, window, "\x1B$(D", 4) ||
@@ -55,10 +56,8 @@ int is_jis_escaped(const char* text, int window) {
 }
 
 int is_all_ascii(const char* text, int window) {
-  const byte* t = bytes_of(text);
-  for (int i = 0; i < window; ++i)
-    if (t[i] >= 0x80) return 0;
-  return 1;
+  const count_detail::small_byte_set high{true, true, 0, {}};
+  return count_detail::find_small(text, 0, window, high) < window ? 0 : 1;
 }
 
 int utf8_valid_count(const char* text, int window, int* count) {

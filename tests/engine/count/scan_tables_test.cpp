@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/text_utils.h"
 #include "def_builder.h"
@@ -98,6 +99,32 @@ TEST(ScanTables, RebuiltWhenTheDefinitionChanges) {
   EXPECT_TRUE(t.comment_start['!'][0] & 1);
   d->comment_count = 0;
   EXPECT_FALSE(scan_tables_of(d.get()).kinds['!'] & kScanComment);
+}
+
+TEST(ScanTables, APinHoldsTheTablesOnlyWhileItLives) {
+  def_builder d, other;
+  d.comment("#", {});
+  other.comment(";", {});
+  {
+    const scan_tables_pin pin(d.get());
+    const scan_tables* pinned = &scan_tables_of(d.get());
+    {
+      const scan_tables_pin inner(other.get());
+      // Definitions met while pinned (more than the cache holds) never take
+      // the pinned definitions' tables.
+      std::vector<def_builder> many(40);
+      for (def_builder& m : many) {
+        m.comment("!", {});
+        EXPECT_TRUE(scan_tables_of(m.get()).comment_start['!'][0] & 1);
+      }
+      EXPECT_TRUE(scan_tables_of(other.get()).comment_start[';'][0] & 1);
+    }
+    EXPECT_EQ(pinned, &scan_tables_of(d.get()));
+    EXPECT_TRUE(pinned->comment_start['#'][0] & 1);
+    EXPECT_FALSE(pinned->comment_start['!'][0] & 1);
+  }
+  copy_cut(d->comments[0].texts[0], "!");
+  EXPECT_TRUE(scan_tables_of(d.get()).comment_start['!'][0] & 1);
 }
 
 }  // namespace

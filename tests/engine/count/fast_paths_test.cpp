@@ -1,0 +1,238 @@
+// The fast paths of the line analysis give the results of plain byte loops:
+// the walks that search sixteen bytes at a time for a few stop bytes agree
+// with the same walks over stop sets too large for that search, and the
+// block-wise line counters agree with line-by-line references, on random
+// texts whose lines and comments cross the 16-byte blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "config/text_utils.h"
+#include "def_builder.h"
+#include "engine/count/byte_scan.h"
+#include "engine/count/line_passes.h"
+#include "engine/count/nocount_scan.h"
+#include "engine/count/preprocessor.h"
+#include "engine/count/step_count.h"
+#include "engine/count/text_encoding.h"
+
+namespace {
+
+using test::def_builder;
+using test::text_buf;
+
+// Pieces the rules react to, and a few that only fill lines. Control bytes
+// 0x01..0x06 never occur: the wide definition's extra items begin with them.
+std::string random_text(std::mt19937& rng) {
+  static const char* const pieces[] = {
+      "/*", "*/", "//", "\"", "'", "\\", "\n", "\r", "\r\n", " ", "\t", "#ifdef X", "#else", "#endif",
+      "#if A && B", "#elif 1", "/*@", "@*/", "#NC", "NOISE", "{", "}", ";", "int x = 1;", "abcdefghijklmnop",
+      "                 ", "\x81\x40", "\x95\x5C", "\xE3\x80\x80", "\xA1\xA1", "\x1B$B!!\x1B(B", "\xFF", "*",
+  };
+  constexpr int kPieces = sizeof pieces / sizeof pieces[0];
+  std::string s;
+  const int n = 1 + static_cast<int>(rng() % 80);
+  for (int k = 0; k < n; ++k) {
+    const unsigned r = rng() % (kPieces + 2);
+    if (r == kPieces)
+      s += '\0';
+    else if (r == kPieces + 1)
+      s.append(rng() % 40, static_cast<char>("\0 \nx*"[rng() % 5]));
+    else
+      s += pieces[r];
+  }
+  return s;
+}
+
+void common_rules(def_builder& d) {
+  d.comment("//", {});
+  d.string("\"", "\"", "\\");
+  d.string("'", "'", "\\");
+  d.nocount("/*@", {"@*/"});
+  d.nocount("#NC", {});
+  d.prepro(0, {"#ifdef", "#else", "#endif"}, {1, 0, 0});
+  d.prepro(0, {"#if", "#elif", "#else", "#endif"}, {2, 2, 0, 0});
+  d.delstr("NOISE");
+  d.token("{", {"}"});
+}
+
+// Stop sets of a few bytes: searched sixteen bytes at a time.
+void narrow_rules(def_builder& d) {
+  d.comment("/*", {"*/"});
+  common_rules(d);
+}
+
+// The same rules with items that never match but widen every stop set, so
+// that every walk goes byte by byte.
+void wide_rules(def_builder& d) {
+  d.comment("/*", {"*/", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06"});
+  common_rules(d);
+  for (const char* start : {"\x01" "a", "\x02" "a", "\x03" "a", "\x04" "a", "\x05" "a", "\x06" "a"}) {
+    d.comment(start, {});
+    d.delstr(start);
+  }
+  for (const char* start : {"\x01", "\x02", "\x03", "\x04", "\x05", "\x06"}) d.string(start, start, "");
+}
+
+TEST(FastPaths, WalksAgreeWithByteByByteWalks) {
+  def_builder narrow, wide;
+  narrow_rules(narrow);
+  wide_rules(wide);
+  std::mt19937 rng(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = random_text(rng);
+    const int code = static_cast<int>(rng() % 4);
+    const int encoding = static_cast<int>(rng() % 5);
+    const int nesting = static_cast<int>(rng() % 2);
+    const int mode = static_cast<int>(rng() % 3);
+    SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " encoding " << encoding);
+    auto both = [&](const char* pass, auto run) {
+      text_buf a(text), b(text);
+      const int ra = run(a, narrow.get());
+      const int rb = run(b, wide.get());
+      EXPECT_EQ(ra, rb) << pass;
+      EXPECT_EQ(a.str(), b.str()) << pass;
+    };
+    both("measure_comments", [&](text_buf& t, const lang_def* d) {
+      return measure_comments(t.data(), t.length(), d, code, nesting, encoding);
+    });
+    both("trim_line_blanks", [&](text_buf& t, const lang_def* d) {
+      return trim_line_blanks(t.data(), t.length(), d, code, encoding, mode);
+    });
+    both("strip_nocount", [&](text_buf& t, const lang_def* d) {
+      return strip_nocount(t.data(), t.length(), d, code, nesting, encoding);
+    });
+    both("pp_strip", [&](text_buf& t, const lang_def* d) {
+      return pp_strip(0, t.data(), t.length(), d, code, nesting, encoding, kPpFillCount);
+    });
+    both("blank_delstr", [&](text_buf& t, const lang_def* d) {
+      return blank_delstr(t.data(), t.length(), d, code, encoding);
+    });
+    both("count_file", [&](text_buf& t, const lang_def* d) {
+      sys_settings s{};
+      s.delimit = code;
+      s.eofflg = 1;
+      s.noneflg = 1;
+      s.cmtmlflg = nesting;
+      module_rec r{};
+      r.text_encoding = static_cast<std::uint8_t>(encoding);
+      int length = t.length();
+      count_file(0, t.data(), &length, &s, d, &r, kCountModeCount);
+      return r.total_steps * 1000000 + r.actual_steps * 1000 + r.empty_steps + r.comment_bytes;
+    });
+  }
+}
+
+// Line-by-line references of the counters.
+int line_end_at(const std::string& t, std::size_t i, int code) {
+  if (code == 0) return (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ? 2 : 0;
+  if (code == 1) return t[i] == '\r' ? 1 : 0;
+  return t[i] == '\n' ? 1 : 0;
+}
+
+bool blank_by_flag(const std::string& line, int encoding) {
+  bool two_byte = false;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    if (encoding == 4 && b == 0x1B) {
+      two_byte = line.compare(i, 3, "\x1B$B") == 0;
+      i += 3;
+    } else if (b <= 0x20) {
+      ++i;
+    } else if (encoding == 4 && two_byte && line.compare(i, 2, "!!") == 0) {
+      i += 2;
+    } else if (encoding == 1 && line.compare(i, 3, "\xE3\x80\x80") == 0) {
+      i += 3;
+    } else if (encoding == 2 && line.compare(i, 2, "\x81\x40") == 0) {
+      i += 2;
+    } else if (encoding == 3 && line.compare(i, 2, "\xA1\xA1") == 0) {
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(FastPaths, LineCountersAgreeWithLineByLineReferences) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = random_text(rng);
+    const int code = static_cast<int>(rng() % 4);
+    const int encoding = static_cast<int>(rng() % 5);
+    SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " encoding " << encoding);
+
+    int lines = 0, empty0 = 0, empty1 = 0, removed = 0;
+    std::string cleaned = text;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int le = line_end_at(text, i, code);
+      if (!le) continue;
+      ++lines;
+      const std::string line = text.substr(start, i - start);
+      if (line.empty()) ++empty0;
+      if (blank_by_flag(line, encoding)) ++empty1;
+      if (line.find_first_not_of(std::string("\0\r\n", 3)) == std::string::npos) {
+        std::size_t from = (code == 3 && i > start && text[i - 1] == '\r') ? i - 1 : i;
+        for (std::size_t k = from; k < i + le; ++k) cleaned[k] = '\0';
+        removed += static_cast<int>(i + le - from);
+      }
+      start = i + le;
+      i += le - 1;
+    }
+    const bool tail_text = std::any_of(text.begin() + static_cast<long>(start), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+
+    text_buf t(text);
+    EXPECT_EQ(lines, count_lines(t.data(), t.length(), code, 0));
+    EXPECT_EQ(lines + (tail_text ? 1 : 0), count_lines(t.data(), t.length(), code, 1));
+    EXPECT_EQ(empty0, count_empty_lines(t.data(), t.length(), code, encoding, 0));
+    EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1));
+    EXPECT_EQ(removed, remove_blank_lines(t.data(), t.length(), code));
+    EXPECT_EQ(cleaned, t.str());
+
+    std::string normalized = text;
+    for (std::size_t i = 0; i < normalized.size(); ++i)
+      if (normalized[i] == '\r') {
+        if (i + 1 < normalized.size() && normalized[i + 1] == '\n')
+          ++i;
+        else
+          normalized[i] = '\n';
+      }
+    text_buf n(text);
+    normalize_cr_to_lf(n.data(), n.length(), 3);
+    EXPECT_EQ(normalized, n.str());
+
+    const std::size_t high = text.find_first_of(std::string("\x80\x81\x95\xA1\xE3\xFF", 6));
+    EXPECT_EQ(high == std::string::npos ? 1 : 0, is_all_ascii(t.data(), t.length()));
+    const std::size_t escape = text.find("\x1B$B");
+    EXPECT_EQ(escape != std::string::npos && escape < high ? 1 : 0, is_jis_escaped(text.data(), t.length()));
+  }
+}
+
+TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
+  std::uint8_t table[256] = {};
+  table['*'] = table['\n'] = table['"'] = 1;
+  table[0] = 1;  // the walk's end marker: passed by the search
+  const count_detail::small_byte_set set = count_detail::small_set_of(table);
+  ASSERT_TRUE(set.usable);
+  EXPECT_FALSE(set.high);
+  std::string text(40, 'a');
+  text[3] = '\0';
+  text[17] = '*';
+  text[33] = '"';
+  EXPECT_EQ(17, count_detail::find_small(text.data(), 0, 40, set));
+  EXPECT_EQ(33, count_detail::find_small(text.data(), 18, 40, set));
+  EXPECT_EQ(34, count_detail::find_small(text.data(), 34, 34, set));
+  EXPECT_EQ(40, count_detail::find_small(text.data(), 34, 40, set));
+  text[20] = '\x90';
+  EXPECT_EQ(20, count_detail::find_small(text.data(), 18, 40, set, true));
+  table[0x90] = 1;
+  EXPECT_TRUE(count_detail::small_set_of(table).high);
+  for (int b = 'A'; b < 'A' + 7; ++b) table[b] = 1;
+  EXPECT_FALSE(count_detail::small_set_of(table).usable);
+}
+
+}  // namespace
