@@ -2,6 +2,7 @@
 // passes of one text and the processed-text dump.
 #include "engine/count/step_count.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -240,6 +241,10 @@ int count_file(int side, char* text, int* length, const sys_settings* s, const l
   squeeze_nuls(text, &len);
   rec->code_bytes = len;
   rec->actual_steps = count_lines(text, len, code, eof);
+  // With [SPCCOUNT] the lines left blank stay and count as actual steps; the
+  // lines that were empty to begin with stay empty steps, so that no line is
+  // counted twice (and comment steps never come out negative).
+  if (def->spccount == 1) rec->actual_steps = std::max(0, rec->actual_steps - rec->empty_steps);
 
   if (s->dbgpath[0] != '\0' && s->lcntknd == 0 && mode == kCountModeCount)
     dump_counted_text(s->dbgpath, rec->path, text, len, bom);

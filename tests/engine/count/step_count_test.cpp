@@ -103,8 +103,8 @@ TEST(CountFile, SettingsAndDefinitionSwitches) {
       {"NONEFLG 1: a line of blanks is empty", "a \n \t\nb\n", nullptr, nullptr, 3, 2, 1, 0, 0},
       {"NONEFLG 0: only a line without bytes is empty", "a \n \t\n\nb\n", [](sys_settings& s) { s.noneflg = 0; },
        nullptr, 4, 3, 1, 0, 0},
-      {"SPCCOUNT keeps blank lines as actual steps", "a\n\n// c\nb\n", nullptr, [](lang_def& d) { d.spccount = 1; },
-       4, 4, 1, -1, 0},
+      {"SPCCOUNT keeps lines left blank as actual steps, empty lines stay empty",
+       "a\n\n// c\nb\n", nullptr, [](lang_def& d) { d.spccount = 1; }, 4, 3, 1, 0, 0},
       {"NONUM blanks line numbers", "10 a\n20 \n30 b\n", nullptr, [](lang_def& d) { d.nonum = 1; }, 3, 2, 0, 1, 0},
       {"DELSTR words become comment steps", "a\nNOISE\n", nullptr,
        [](lang_def& d) {
