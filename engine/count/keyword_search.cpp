@@ -2,6 +2,8 @@
 // range reads and keyword conversions, and the per-text count.
 #include "engine/count/keyword_search.h"
 
+#include "engine/count/step_count.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,36 +34,6 @@ struct SearchItem {
   int step;
 };
 
-// The byte range of the record that counting reads: the header range when the
-// header comment belongs to the module, else the main range. Ends may hold
-// -1 (an empty file), so both are read as signed.
-void record_range(const module_rec& rec, std::int64_t* start, std::int64_t* size) {
-  const bool header = g_sys_settings.mdcutflg == 1;
-  *start = static_cast<std::int32_t>(header ? rec.alt_range_start : rec.range_start);
-  const std::int64_t end = static_cast<std::int32_t>(header ? rec.alt_range_end : rec.range_end);
-  *size = end - *start + 1;
-}
-
-// Reads the record's range of the side's file into buffer (size + 5 bytes)
-// and puts a NUL after it. 0, -4 when the range is empty or unset, -2 when
-// the file cannot be opened, -3 when the read is short.
-int read_record_range(const module_rec& rec, char* buffer, int side) {
-  std::int64_t start = 0, size = 0;
-  record_range(rec, &start, &size);
-  if (size < 1 || (rec.range_start == 0 && rec.range_end == 0)) return -4;
-  char path[kPathSize];
-  if (path_join(side, rec.path, path, 0) != 0) return -2;
-  std::FILE* f = platform::open_file(path, "rb");
-  if (f == nullptr) return -2;
-  int result = 0;
-  if (start < 0 || std::fseek(f, static_cast<long>(start), SEEK_SET) != 0 ||
-      std::fread(buffer, 1, static_cast<std::size_t>(size), f) != static_cast<std::size_t>(size))
-    result = -3;
-  platform::close_file(f);
-  if (result == 0) buffer[size] = '\0';
-  return result;
-}
-
 // The keyword as it is written in a file of the encoding.
 std::string keyword_in_encoding(const char* word, int encoding, const DEdEvar& converter) {
   switch (encoding) {
@@ -85,15 +57,14 @@ const lang_def* definition_of(const module_rec& rec) {
 // to its hits. first_word says whether this is the first word of the search
 // text, which sets the hits of an "And" search.
 void search_record(module_rec& rec, int side, const DEdEvar& converter, bool first_word) {
-  std::int64_t start = 0, size = 0;
-  record_range(rec, &start, &size);
-  if (size < 1 || (rec.range_start == 0 && rec.range_end == 0)) return;
+  const std::int64_t size = record_range_size(&rec, &g_sys_settings);
+  if (size < 1) return;
   if (size > INT32_MAX - 5) return;
   if (rec.is_utf16 != 0) return;
 
   std::unique_ptr<char[]> text(new (std::nothrow) char[size + 5]);
   if (!text) return;
-  if (read_record_range(rec, text.get(), side) != 0) return;
+  if (read_range(&rec, text.get(), side) != 0) return;
   std::memset(text.get() + size, 0, 5);
 
   const lang_def* def = definition_of(rec);
