@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,13 +50,13 @@
 #include "results/editor_handoff.h"
 #include "results/factory_reset.h"
 #include "results/pavl_launch.h"
+#include "ui/autoexec_editor_dialog.h"
 #include "ui/file_pickers.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
 #include "ui/qt_progress.h"
 #include "ui/text_convert.h"
 #include "ui/unregistered_files_dialog.h"
-#include "ui/autoexec_editor_dialog.h"
 
 namespace {
 
@@ -412,9 +413,6 @@ void TSDIAppForm::connect_signals() {
   for (QWidget* w : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(ListView2),
                      static_cast<QWidget*>(ListView3), static_cast<QWidget*>(Image1)})
     w->installEventFilter(this);
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) schedule_activation();
-  });
 }
 
 void TSDIAppForm::FormCreate(const std::vector<std::string>& params) {
@@ -464,6 +462,9 @@ void TSDIAppForm::FormCreate(const std::vector<std::string>& params) {
   if (!app_hook_) {
     app_hook_ = std::make_unique<AppHookFilter>(this);
     qApp->installEventFilter(app_hook_.get());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) schedule_activation();
+    });
   }
 
   if (minimised) setWindowState(windowState() | Qt::WindowMinimized);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "config/settings_block.h"
+#include "engine/compare/name_rules.h"
+#include "engine/count/code_conversion.h"
 
 class QAction;
 class QGroupBox;
@@ -175,6 +177,11 @@ class TSDIAppForm : public QMainWindow {
   std::vector<std::string> Memo1;
   std::vector<std::string> Memo2;
   std::vector<std::string> Memo3;
+
+  // The code-conversion component that the runs hand to the engines, and the
+  // hidden work list that holds the string-replacement rules of a compare.
+  DEdEvar PzConv1;
+  namerule_list ListBox1;
 
   // The progress interface of the engines on ProgressBar1 and Label1.
   QtProgress& progress() { return *progress_; }

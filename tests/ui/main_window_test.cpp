@@ -256,6 +256,17 @@ TEST_F(MainWindowTest, DoubleClickOpensOneSelectedFileInTheEditor) {
   list(0)->selectAll();
   key(list(0), Qt::Key_Return);
   EXPECT_EQ(processes.launches.size(), 1u);
+
+  // A definition row opens its file in the definition editor.
+  copy_cut(g_sys_settings.extedit, "defeditor");
+  g_activation_state = 0;
+  w().FormActivate();
+  w().ListView3->clearSelection();
+  w().ListView3->topLevelItem(1)->setSelected(true);
+  key(w().ListView3, Qt::Key_Return);
+  ASSERT_EQ(processes.launches.size(), 2u);
+  EXPECT_EQ(processes.launches[1].program, "defeditor");
+  EXPECT_NE(processes.launches[1].command_line.find("h.edt"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, DefinitionsListAddAndRemove) {
