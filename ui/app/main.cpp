@@ -1,8 +1,22 @@
-// The program's entry: start-up order, single instance and the event loop.
+// The program's entry: the single-instance guard, the start-up order of the
+// folders, windows, settings and language definitions, and the event loop.
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
 
+#include "config/startup.h"
+#include "config/sysext_load.h"
+#include "platform/codepage.h"
+#include "platform/single_instance.h"
+#include "ui/main_window.h"
+#include "ui/program_state.h"
+#include "ui/program_windows.h"
 #include "ui/qt_messages.h"
+#include "ui/text_convert.h"
 
 int main(int argc, char** argv) {
   // Without a display (an unattended run on a headless machine) the program
@@ -10,9 +24,46 @@ int main(int argc, char** argv) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
       std::getenv("QT_QPA_PLATFORM") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  // Parameters enter the program as CP932.
+  std::vector<std::string> params;
+  for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp932(argv[i]));
+  std::vector<const char*> args{argv[0]};
+  for (const std::string& p : params) args.push_back(p.c_str());
+  parse_command_line(static_cast<int>(args.size()), args.data());
+
   QApplication app(argc, argv);
+  platform::SingleInstanceLock instance;
+  if (g_ml_mode == 0 && instance.acquire("mirtolumo") == 1) {
+    QMessageBox::warning(nullptr, kMessageTitle, "Already executed.");
+    return 1;
+  }
+
+  init_folders(0);
   app.setApplicationName(kMessageTitle);
+  app.setApplicationDisplayName(kMessageTitle);
   QtMessages messages;
   platform::set_user_messages(&messages);
+
+  {
+    TSDIAppForm main_window;
+    main_window.FormCreate(params);
+    create_program_windows(main_window);
+    help_file_path(g_help_path, sizeof g_help_path);
+    load_sysext(nullptr, 0);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      main_window.move(area.center() - main_window.rect().center());
+    }
+    main_window.show();
+    try {
+      app.exec();
+    } catch (const std::exception& e) {
+      QMessageBox::critical(nullptr, kMessageTitle, QString::fromLocal8Bit(e.what()));
+    }
+  }
+  platform::set_user_messages(nullptr);
+  instance.release();
   return 0;
 }

@@ -1,0 +1,53 @@
+// Folder contents for file registration: the entries of one folder in the
+// order the file system yields them, the entries that match a wildcard name,
+// what a path names, and the current folder. Names and paths are CP932 texts;
+// a name that CP932 cannot hold is delivered with '?' in place of what did
+// not convert and marked, so that callers never take it for a real name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class entry_kind {
+  file,    // a regular file (also through a symbolic link)
+  folder,  // a folder (also through a symbolic link)
+  other,   // a device, pipe, socket or broken link: nothing to count
+  missing, // nothing at all (path_kind only)
+};
+
+struct folder_entry {
+  std::string name;   // CP932, without folder
+  bool lossless;      // false when the name did not convert to CP932 exactly
+  entry_kind kind;
+  // For a folder: what identifies it on its device, so that a walk can tell
+  // a folder it has already entered (through a link) from a new one.
+  unsigned long long device;
+  unsigned long long inode;
+};
+
+// The entries of folder except "." and "..". Returns 0, or -1 when the
+// folder cannot be opened (out is then empty).
+int read_folder(const char* folder, std::vector<folder_entry>& out);
+
+// The entries of folder whose names match pattern: '*' matches any run of
+// characters (none included), '?' any one character (a double-byte
+// character counts as one), every other character itself with ASCII case
+// ignored, as the Windows file functions match. Folders are delivered too.
+// Returns 0, or -1 when the folder cannot be opened.
+int match_files(const char* folder, const char* pattern, std::vector<folder_entry>& out);
+
+// 1 when the CP932 name matches the pattern as match_files matches.
+bool wildcard_match(const char* name, const char* pattern);
+
+// What a path names; missing when nothing is there.
+entry_kind path_kind(const char* path);
+
+// The identity of a folder (as in folder_entry); false when it is none.
+bool folder_identity(const char* path, unsigned long long* device, unsigned long long* inode);
+
+// The current folder of the process in CP932, empty when unknown.
+std::string current_folder();
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The single-instance lock: a second holder is refused until the first lets
+// go, also across processes, and the lock dies with its process.
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_)
+      setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+  }
+  test::ScratchDir dir_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// Whether a child process can take the lock (its exit code: acquire's result).
+int child_acquire(const char* name) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    platform::SingleInstanceLock lock;
+    ::_exit(lock.acquire(name) & 0xff);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WEXITSTATUS(status);
+}
+
+TEST_F(SingleInstanceTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+  char path[1024];
+  EXPECT_EQ(std::string(platform::single_instance_path("mirtolumo", path, sizeof path)),
+            dir_.file("mirtolumo.lock"));
+  platform::SingleInstanceLock first, second;
+  EXPECT_EQ(first.acquire("mirtolumo"), 0);
+  EXPECT_TRUE(first.held());
+  EXPECT_EQ(second.acquire("mirtolumo"), 1);
+  EXPECT_EQ(child_acquire("mirtolumo"), 1);
+  EXPECT_EQ(child_acquire("other"), 0);
+  first.release();
+  first.release();
+  EXPECT_EQ(child_acquire("mirtolumo"), 0);  // the child's lock ended with it
+  EXPECT_EQ(second.acquire("mirtolumo"), 0);
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTmpPerUser) {
+  unsetenv("XDG_RUNTIME_DIR");
+  char path[1024];
+  const std::string want = "/tmp/mirtolumo_test-" + std::to_string(::getuid()) + ".lock";
+  EXPECT_EQ(std::string(platform::single_instance_path("mirtolumo_test", path, sizeof path)), want);
+  // A runtime folder that does not exist falls back to the same file.
+  setenv("XDG_RUNTIME_DIR", dir_.file("gone/deeper").c_str(), 1);
+  platform::SingleInstanceLock a, b;
+  EXPECT_EQ(a.acquire("mirtolumo_test"), 0);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(b.acquire("mirtolumo_test"), 1);
+  a.release();
+  ::unlink(want.c_str());
+}
+
+}  // namespace
