@@ -158,7 +158,7 @@ TEST_F(CompareSearch, ThePropertyWindowRemovesTheSearchColumns) {
   show();
   search("foo");
   select_only(list_, {2});
-  test::ModalDriver driver([](QWidget* modal) {
+  test::ResultModalDriver driver([](QWidget* modal) {
     auto* property = qobject_cast<TOKBottomDlg3*>(modal);
     if (property == nullptr) return false;
     // A row with only an after-change record: no before-change path.
@@ -223,7 +223,7 @@ TEST_F(CompareResultWindow, OpeningRowsWithoutEditorShowsTheProperties) {
   window_->ListView1DblClick();
   EXPECT_TRUE(test::child<QPushButton>(window_.get(), "Button3")->isHidden());
   select_only(list_, {3, 4});
-  test::ModalDriver driver([](QWidget* modal) {
+  test::ResultModalDriver driver([](QWidget* modal) {
     auto* property = qobject_cast<TOKBottomDlg3*>(modal);
     if (property == nullptr) return false;
     EXPECT_EQ(test::child<QLineEdit>(property, "Edit2")->text(), "Multiple selection");

@@ -295,7 +295,7 @@ TEST_F(CountSearch, ThePropertyWindowOverASearchRebuildsTheList) {
   show();
   search("foo");
   select_only(list_, {0});
-  test::ModalDriver driver([](QWidget* modal) {
+  test::ResultModalDriver driver([](QWidget* modal) {
     auto* property = qobject_cast<TOKBottomDlg1*>(modal);
     if (property == nullptr) return false;
     EXPECT_EQ(test::child<QLineEdit>(property, "Edit2")->text(), "Out of module");
@@ -389,7 +389,7 @@ TEST_F(CountResultWindow, AnEmptyResult) {
 TEST_F(CountResultWindow, OpeningARowWithoutEditorShowsTheProperties) {
   show();
   select_only(list_, {0, 1});
-  test::ModalDriver driver([](QWidget* modal) {
+  test::ResultModalDriver driver([](QWidget* modal) {
     auto* property = qobject_cast<TOKBottomDlg1*>(modal);
     if (property == nullptr) return false;
     // Two records of one file: its path and "Multiple selection".
@@ -409,7 +409,7 @@ TEST_F(CountResultWindow, OneRowWithoutTheToolOpensNothing) {
   show();
   select_only(list_, {0});
   std::filesystem::remove(scratch_.file("zoridudevo"));
-  test::ModalDriver driver([](QWidget* modal) {
+  test::ResultModalDriver driver([](QWidget* modal) {
     modal->close();
     return true;
   });

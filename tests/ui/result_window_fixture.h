@@ -38,9 +38,9 @@ inline void settle() {
 // Answers modal windows: every few milliseconds, hands the active modal
 // window to handle, which returns true once it has dealt with it (and closed
 // it). Stops after the first handled window.
-class ModalDriver {
+class ResultModalDriver {
  public:
-  explicit ModalDriver(std::function<bool(QWidget*)> handle) : handle_(std::move(handle)) {
+  explicit ResultModalDriver(std::function<bool(QWidget*)> handle) : handle_(std::move(handle)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
