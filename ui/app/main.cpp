@@ -15,6 +15,7 @@
 #include "ui/main_window.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
+#include "ui/program_wiring.h"
 #include "ui/qt_messages.h"
 #include "ui/text_convert.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
   {
     TSDIAppForm main_window;
+    wire_program(main_window);
     main_window.FormCreate(params);
     create_program_windows(main_window);
     help_file_path(g_help_path, sizeof g_help_path);
