@@ -1,16 +1,35 @@
-// Measures a whole step count over a source tree as the count action runs
-// it: the shipped default settings and language definitions are loaded from
-// the program folder (this executable's folder), every file under the tree
-// whose extension a loaded definition serves becomes a row of the
-// after-change list, the rows are cut into records (one per file, or by
-// module with --module) and every record is counted. The time covers cutting
-// and counting, nothing else.
+// Measures a whole step count, or a whole step compare of two trees, as the
+// count and compare actions run them. The shipped default settings and
+// language definitions are loaded from the program folder (this executable's
+// folder). Each tree is listed as the main window lists one chosen folder:
+// every file under it whose extension a loaded definition serves (and that
+// the definition does not exclude) becomes a row, relative to the folder,
+// which becomes the side's root folder and base folder. Rows are in path
+// order.
 //
-// Usage: stepbench count DIR [--module] [--csv]
-//   --module  counts by module ([LCNTKND] 1)
-//   --csv     first prints one line per record: path, module name, total,
-//             actual, comment, empty
-// The last line: files=N records=R total=T actual=A comment=C empty=E seconds=S
+// count: the after-change list is cut into records (one per file, or by
+// module with --module) and every record is counted. The time covers cutting
+// and counting.
+//
+// compare: the after-change list (side 0) and the before-change list (side
+// 1) are cut, the string-replacement rules are loaded (none with the shipped
+// settings), the comparison table is built and every row is counted and
+// compared. The time covers cutting, the table and the compare.
+//
+// Usage: stepbench count DIR [--module] [--csv] [--report FILE]
+//        stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]
+//   --module  works by module ([LCNTKND] 1)
+//   --csv     first prints one line per record (count: path, module name,
+//             total, actual, comment, empty) or per row (compare: after
+//             path, before path, name, new, original, changed, re-used,
+//             deleted)
+//   --report  after the run, marks every row as an auto-execution save does
+//             and writes the CSV report of the run's unit (module or file)
+//             to FILE with the program's report writers (not timed)
+// The last line:
+//   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S
+//   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S
+// Cut, count, table and compare times go to stderr.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,77 +38,110 @@
 #include <string>
 #include <vector>
 
+#include "config/fixed_text.h"
 #include "config/lang_def.h"
+#include "config/path_join.h"
 #include "config/settings_block.h"
 #include "config/startup.h"
 #include "config/sysext_load.h"
 #include "config/text_utils.h"
+#include "engine/compare/base_folder.h"
+#include "engine/compare/compare_table.h"
+#include "engine/compare/name_rules.h"
+#include "engine/compare/step_compare.h"
+#include "engine/count/code_conversion.h"
 #include "engine/count/module_cut.h"
 #include "engine/count/source_file.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "platform/progress.h"
 #include "results/factory_reset.h"
+#include "results/marks.h"
+#include "results/report_rules.h"
+#include "results/report_save.h"
 #include "results/result_store.h"
 
 namespace {
 
+using clock_type = std::chrono::steady_clock;
+
+// The most rows a file list holds.
+constexpr std::size_t kMaxListRows = 100000;
+
 int usage() {
-  std::fprintf(stderr, "usage: stepbench count DIR [--module] [--csv]\n");
+  std::fprintf(stderr,
+               "usage: stepbench count DIR [--module] [--csv] [--report FILE]\n"
+               "       stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]\n");
   return 2;
 }
 
-}  // namespace
+double secs(clock_type::time_point a, clock_type::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3 || std::strcmp(argv[1], "count") != 0) return usage();
-  const char* dir = argv[2];
-  bool by_module = false, csv = false;
-  for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--module") == 0)
-      by_module = true;
-    else if (std::strcmp(argv[i], "--csv") == 0)
-      csv = true;
-    else
-      return usage();
-  }
-
-  init_folders(0);
-  reset_all_settings();
-  if (load_sysext(nullptr, 1) != 0) {
-    std::fprintf(stderr, "the default settings or definitions of %s did not load\n", g_program_folder);
-    return 1;
-  }
-  g_sys_settings.lcntknd = by_module ? 1 : 0;
-
-  // The rows of the file list: full paths, in path order.
-  std::vector<std::string> rows;
+// Lists the folder as the side's file list: sets the side's root folder and
+// base folder to it and fills rows with the paths below it. Returns false
+// when the folder is not one or its name does not fit a root folder.
+bool list_folder(int side, const char* dir, std::vector<std::string>& rows) {
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+  std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    std::fprintf(stderr, "%s is not a folder\n", dir);
+    return false;
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  char* root = side == 0 ? g_after_root : g_before_root;
+  if (!copy_if_fits(root, kPathSize, folder.c_str())) {
+    std::fprintf(stderr, "the folder name %s is too long\n", folder.c_str());
+    return false;
+  }
+  basefolder_clear(side);
+  basefolder_add(side, folder.c_str());
+
+  const std::size_t prefix = folder == "/" ? 1 : folder.size() + 1;
+  rows.clear();
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string p = it->path().string();
-    const char* ext = file_ext(p.c_str());
-    if (ext != nullptr && edt_find_by_name(ext) >= 0) rows.push_back(std::move(p));
+    const std::string full = it->path().string();
+    const char* ext = file_ext(full.c_str());
+    const int slot = ext != nullptr ? edt_find_by_name(ext) : -1;
+    if (slot < 0 || edt_match_noaddfile(full.c_str(), slot) >= 0) continue;
+    if (rows.size() >= kMaxListRows) break;
+    rows.push_back(full.substr(prefix));
   }
   std::sort(rows.begin(), rows.end());
+  return true;
+}
 
-  if (result_alloc() == 3) {
-    std::fprintf(stderr, "the result arrays could not be had\n");
-    return 1;
+// Writes the report of the run as an auto-execution save would, every row
+// marked. Returns 0, or 1 when the save failed (a partly written file is
+// removed).
+int write_report(bool compare, bool by_module, const char* file, DEdEvar& conv) {
+  const int kind = by_module ? result_csv : file_result_csv;
+  int result;
+  if (compare) {
+    mark_pair_by_kind(select_all);
+    result = save_compare_report(kind, file, &conv, 1);
+  } else {
+    mark_all_mod();
+    result = save_count_report(kind, file, &conv);
   }
-  set_stop(0);
+  if (result == 0) return 0;
+  report_save_failed(file, result, 1, nullptr);
+  std::fprintf(stderr, "the report %s could not be written\n", file);
+  return 1;
+}
+
+int run_count(const std::vector<std::string>& rows, bool csv, DEdEvar& conv) {
   platform::NullProgress progress;
-  const auto t0 = std::chrono::steady_clock::now();
-  const DEdEvar conv;
-  g_after_count = 0;
+  after_list_clear();
+  const auto t0 = clock_type::now();
   const int cut_stopped = modcut_run(0, rows, progress, conv);
-  const auto t1 = std::chrono::steady_clock::now();
+  const auto t1 = clock_type::now();
   const int stopped = cut_stopped != 0 ? cut_stopped : count_after(progress);
-  const auto t2 = std::chrono::steady_clock::now();
-  const double seconds = std::chrono::duration<double>(t2 - t0).count();
-  std::fprintf(stderr, "cut %.3f s, count %.3f s\n", std::chrono::duration<double>(t1 - t0).count(),
-               std::chrono::duration<double>(t2 - t1).count());
+  const auto t2 = clock_type::now();
+  std::fprintf(stderr, "cut %.3f s, count %.3f s\n", secs(t0, t1), secs(t1, t2));
 
   long long total = 0, actual = 0, empty = 0;
   for (int i = 0; i < g_after_count; ++i) {
@@ -102,7 +154,95 @@ int main(int argc, char** argv) {
                   r.total_steps - r.actual_steps - r.empty_steps, r.empty_steps);
   }
   std::printf("files=%zu records=%d total=%lld actual=%lld comment=%lld empty=%lld seconds=%.3f\n", rows.size(),
-              g_after_count, total, actual, total - actual - empty, empty, seconds);
-  result_free();
+              g_after_count, total, actual, total - actual - empty, empty, secs(t0, t2));
   return stopped;
+}
+
+int run_compare(const std::vector<std::string>& after_rows, const std::vector<std::string>& before_rows, bool csv,
+                DEdEvar& conv) {
+  platform::NullProgress progress;
+  after_list_clear();
+  before_list_clear();
+  compare_table_clear();
+  const auto t0 = clock_type::now();
+  int code = modcut_run(0, after_rows, progress, conv);
+  if (code == 0) code = modcut_run(1, before_rows, progress, conv);
+  const auto t1 = clock_type::now();
+  auto t2 = t1;
+  if (code == 0) {
+    namerule_list rules;
+    if (namerule_load(rules) != 0) std::fprintf(stderr, "the string-replacement rules did not load\n");
+    code = make_compare_table(&progress, rules, conv);
+    namerule_clear();
+    t2 = clock_type::now();
+    if (code == 0) code = compare_pairs(progress, conv);
+  }
+  const auto t3 = clock_type::now();
+  std::fprintf(stderr, "cut %.3f s (%d + %d records), table %.3f s, compare %.3f s\n", secs(t0, t1), g_after_count,
+               g_before_count, secs(t1, t2), secs(t2, t3));
+
+  long long sums[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < g_pair_count; ++i) {
+    const pair_rec& p = g_compare_pairs_tbl[i];
+    sums[0] += p.new_steps;
+    sums[1] += p.original_steps;
+    sums[2] += p.changed_steps;
+    sums[3] += p.reused_steps;
+    sums[4] += p.deleted_steps;
+    if (csv) {
+      const module_rec* named = p.after_rec != nullptr ? p.after_rec : p.before_rec;
+      std::printf("%s,%s,%s,%d,%d,%d,%d,%d\n", p.after_rec != nullptr ? p.after_rec->path : "",
+                  p.before_rec != nullptr ? p.before_rec->path : "", named != nullptr ? named->module_name : "",
+                  p.new_steps, p.original_steps, p.changed_steps, p.reused_steps, p.deleted_steps);
+    }
+  }
+  std::printf("rows=%d new=%lld original=%lld changed=%lld reused=%lld deleted=%lld seconds=%.3f\n", g_pair_count,
+              sums[0], sums[1], sums[2], sums[3], sums[4], secs(t0, t3));
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const bool compare = std::strcmp(argv[1], "compare") == 0;
+  if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
+  const int first_option = compare ? 4 : 3;
+  if (argc < first_option) return usage();
+  bool by_module = false, csv = false;
+  const char* report = nullptr;
+  for (int i = first_option; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--module") == 0)
+      by_module = true;
+    else if (std::strcmp(argv[i], "--csv") == 0)
+      csv = true;
+    else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc)
+      report = argv[++i];
+    else
+      return usage();
+  }
+
+  init_folders(0);
+  reset_all_settings();
+  if (load_sysext(nullptr, 1) != 0) {
+    std::fprintf(stderr, "the default settings or definitions of %s did not load\n", g_program_folder);
+    return 1;
+  }
+  g_sys_settings.lcntknd = by_module ? 1 : 0;
+
+  // The rows must outlive the records, which point at their texts.
+  std::vector<std::string> after_rows, before_rows;
+  if (!list_folder(0, argv[2], after_rows)) return 1;
+  if (compare && !list_folder(1, argv[3], before_rows)) return 1;
+
+  if (result_alloc() == 3) {
+    std::fprintf(stderr, "the result arrays could not be had\n");
+    return 1;
+  }
+  set_stop(0);
+  DEdEvar conv;
+  int code = compare ? run_compare(after_rows, before_rows, csv, conv) : run_count(after_rows, csv, conv);
+  if (code == 0 && report != nullptr) code = write_report(compare, by_module, report, conv);
+  result_free();
+  return code;
 }
