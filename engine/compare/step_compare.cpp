@@ -16,6 +16,7 @@
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
+#include "engine/compare/utf_line_compare.h"
 #include "engine/count/utf_step_count.h"
 #include "platform/codepage.h"
 
@@ -101,10 +102,12 @@ void set_row_label(platform::Progress& progress, int row) {
   progress.set_label(label);
 }
 
-// Compares two texts whose sides are both UTF-16 or mixed. The UTF-16 line
-// comparison comes with UTF-16 counting; until then such rows keep zero
-// counts.
-bool compare_utf16_sides(const side_text&, const side_text&, compare_counts*) { return false; }
+// A side as UTF-16 units: a UTF-16 side as it is, a byte side widened from
+// its internal-encoding form.
+std::u16string to_units(const side_text& t, int encoding, const DEdEvar& conv) {
+  if (t.utf16) return std::u16string(reinterpret_cast<const char16_t*>(t.buffer), static_cast<std::size_t>(t.length));
+  return platform::cp932_to_utf16(to_internal(t, encoding, conv));
+}
 
 }  // namespace
 
@@ -146,15 +149,26 @@ int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const D
     const int case_opt = (g_lang_defs[after->lang_index].striflg | s->striflg) != 0 ? 1 : 0;
 
     compare_counts result;
-    if (a.utf16 || b.utf16) {
-      if (!compare_utf16_sides(a, b, &result)) continue;
-    } else {
-      std::string at = to_internal(a, after->text_encoding, conv);
-      std::string bt = to_internal(b, before->text_encoding, conv);
+    {
+      const bool wide = a.utf16 || b.utf16;
+      std::string at, bt;
+      std::u16string aw, bw;
+      if (wide) {
+        aw = to_units(a, after->text_encoding, conv);
+        bw = to_units(b, before->text_encoding, conv);
+      } else {
+        at = to_internal(a, after->text_encoding, conv);
+        bt = to_internal(b, before->text_encoding, conv);
+      }
       auto run = [&](int judge, compare_counts* c) {
-        c->changed = linecmpare(at.data(), static_cast<int>(at.size()), bt.data(), static_cast<int>(bt.size()),
-                                s->delcflg, s->bdelcflg, reused, s->delimit, judge, case_opt, &progress,
-                                &c->same, &c->deleted);
+        if (wide)
+          c->changed = utf_linecmpare(aw.data(), static_cast<int>(aw.size()), bw.data(), static_cast<int>(bw.size()),
+                                      s->delcflg, s->bdelcflg, reused, s->delimit, judge, case_opt, &progress,
+                                      &c->same, &c->deleted);
+        else
+          c->changed = linecmpare(at.data(), static_cast<int>(at.size()), bt.data(), static_cast<int>(bt.size()),
+                                  s->delcflg, s->bdelcflg, reused, s->delimit, judge, case_opt, &progress,
+                                  &c->same, &c->deleted);
       };
       if (s->nextlchk == kJudgeAuto3) {
         // Try AUTO 1, 2 and 3 and keep the one that finds the most same lines;

@@ -24,6 +24,7 @@
 #include "engine/count/stop_flag.h"
 #include "engine/count/string_scan.h"
 #include "engine/count/text_encoding.h"
+#include "engine/count/utf_module_cut.h"
 #include "engine/count/token_scan.h"
 #include "platform/user_message.h"
 
@@ -374,22 +375,6 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
   return 0;
 }
 
-int utf_modcut_file_as_one_record(long long size, const lang_def* def, const sys_settings& settings,
-                                  module_rec* records, std::int32_t* count, int* added) {
-  *added = 0;
-  if (*count >= g_record_capacity) return 1;
-  module_rec* rec = &records[*count];
-  start_record(rec, def);
-  if (settings.lcntknd == 1) copy_cut(rec->module_name, "Out of module");
-  // A record that holds a single unit is no record, as a single byte is not.
-  const long long units = size / 2;
-  if (units == 0 && settings.zerofile == 1)
-    close_last_record(rec, -1, 1, count, added);
-  else if (units >= 2)
-    close_last_record(rec, units * 2 - 1, 0, count, added);
-  return 0;
-}
-
 int modcut_run(int side, const std::vector<std::string>& rows, platform::Progress& progress, const DEdEvar& conv) {
   g_current_side = side;
   module_rec* records = side == 0 ? g_after_records : g_before_records;
@@ -438,7 +423,12 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
     int full = 0;
     if (is_utf16 == 1) {
       swap_utf16_bytes(text, static_cast<std::size_t>(size), code);
-      full = utf_modcut_file_as_one_record(size, def, settings, records, count, &added);
+      // new[] storage is aligned for 16-bit units.
+      auto* wide = reinterpret_cast<char16_t*>(text);
+      const int units = static_cast<int>(size / 2);
+      utf_strip_bom(wide, units);
+      utf_normalize_cr_to_lf(wide, units, settings.delimit);
+      full = utf_modcut_file(side, wide, units, def, settings, records, count, &added, conv);
     } else {
       const int bom = strip_utf8_bom(text);
       const int length = static_cast<int>(size);

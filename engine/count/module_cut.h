@@ -48,8 +48,3 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
 int modcut_file(int side, char* text, int length, lang_def* def, const sys_settings& settings,
                 module_rec* records, std::int32_t* count, int* added, int encoding, const DEdEvar& conv, int bom);
 
-// Stand-in for the UTF-16 cutter: records a UTF-16 file of size bytes as one
-// record over its whole text ("Out of module" when counting by module),
-// byte offsets as for any file. Same results as modcut_file.
-int utf_modcut_file_as_one_record(long long size, const lang_def* def, const sys_settings& settings,
-                                  module_rec* records, std::int32_t* count, int* added);

@@ -201,14 +201,11 @@ int read_range(const module_rec* rec, char* buffer, int side) {
   return result;
 }
 
-int count_file(int side, char* text, int* length, const sys_settings* s, const lang_def* def, module_rec* rec,
-               int mode) {
+int count_passes(int side, char* text, int len, const sys_settings* s, const lang_def* def, module_rec* rec,
+                 int mode, int encoding) {
   const int code = s->delimit;
   const int eof = s->eofflg;
   const int nesting = s->cmtmlflg;
-  const int encoding = rec->text_encoding;
-  const int original = *length;
-  int len = original;
   // The definition cannot change while its text is counted.
   const scan_tables_pin pin(def);
 
@@ -238,6 +235,16 @@ int count_file(int side, char* text, int* length, const sys_settings* s, const l
   const int trim = final_trim_mode(s, mode);
   if (trim >= 0) trim_line_blanks(text, len, def, code, encoding, trim);
   if (def->spccount == 0) remove_blank_lines(text, len, code);
+  return bom;
+}
+
+int count_file(int side, char* text, int* length, const sys_settings* s, const lang_def* def, module_rec* rec,
+               int mode) {
+  const int code = s->delimit;
+  const int eof = s->eofflg;
+  const int original = *length;
+  int len = original;
+  const int bom = count_passes(side, text, len, s, def, rec, mode, rec->text_encoding);
   squeeze_nuls(text, &len);
   rec->code_bytes = len;
   rec->actual_steps = count_lines(text, len, code, eof);

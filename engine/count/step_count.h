@@ -56,6 +56,15 @@ int read_range(const module_rec* rec, char* buffer, int side);
 int count_file(int side, char* text, int* length, const sys_settings* settings, const lang_def* def,
                module_rec* rec, int mode);
 
+// The passes of count_file before the squeeze, over a text of len bytes in the
+// given encoding: fills total_steps, uncounted_lines, empty_steps, pp_lines,
+// counted_bytes and comment_bytes of rec and leaves what the passes removed as
+// NUL bytes in place (the length does not change). The UTF-16 count runs it
+// over a one-byte-per-unit image of its text. Returns 1 when the text began
+// with a UTF-8 byte-order mark (blanked), else 0.
+int count_passes(int side, char* text, int len, const sys_settings* settings, const lang_def* def,
+                 module_rec* rec, int mode, int encoding);
+
 // Writes the cleaned text of a record counted whole below [DBGPATH]: the
 // record's path under that folder when the path is relative, else its file
 // name there; missing folders are made. EF BB BF comes first when bom is 1.

@@ -78,8 +78,8 @@ TEST_F(ModuleCutRun, EncodingsAndTheByteOrderMark) {
   file("be.tc", std::string("\xFE\xFF\0i\0n\0t\0 \0f\0(\0)\0 \0{\0\n\0}\0\n", 26));
   const std::vector<std::string> rows = {"bom.tc", "le.tc", "be.tc"};
   EXPECT_EQ(0, modcut_run(0, rows, progress_, conv_));
-  // UTF-16 files are, for now, one record each.
-  EXPECT_EQ(Strings({"bom.tc:f||1|0-18", "le.tc:Out of module||1|0-25", "be.tc:Out of module||1|0-25"}), records());
+  // The UTF-16 files keep the byte-order mark's two bytes in their first record.
+  EXPECT_EQ(Strings({"bom.tc:f||1|0-18", "le.tc:f||1|0-25", "be.tc:f||1|0-25"}), records());
   EXPECT_EQ(0, g_after_records[0].is_utf16);
   EXPECT_EQ(1, g_after_records[0].text_encoding);
   EXPECT_EQ(1, g_after_records[1].is_utf16);
@@ -143,6 +143,68 @@ TEST_F(ModuleCutRun, AFullArrayEndsTheListWithAMessage) {
   EXPECT_EQ(0, modcut_run(0, four, progress_, conv_));
   EXPECT_EQ(3, g_after_count);
   EXPECT_TRUE(messages_.warnings.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string utf16_file(const std::u16string& text, bool big_endian, bool bom) {
+  std::string bytes;
+  std::u16string all = bom ? u"\uFEFF" + text : text;
+  for (char16_t u : all) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+TEST_F(ModuleCutRun, Utf16FilesCutAsTheirByteTextAtTwiceTheOffsets) {
+  const char* texts[] = {
+      "int f(void) {\n}\nint g(void) {\n}\n",
+      "x;\n/* about h */\nint h(int a) {\n  return a;\n}\ny;\n",
+      "class K {\n  int m(void) {\n  }\n};\nz;\n",
+  };
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    const std::string text = t;
+    file("a.tc", text);
+    file("le.tc", utf16_file(std::u16string(text.begin(), text.end()), false, false));
+    file("be.tc", utf16_file(std::u16string(text.begin(), text.end()), true, false));
+    after_list_clear();
+    ASSERT_EQ(0, modcut_run(0, {"a.tc"}, progress_, conv_));
+    const int n = g_after_count;
+    std::vector<module_rec> bytes(g_after_records, g_after_records + n);
+    for (const char* row : {"le.tc", "be.tc"}) {
+      after_list_clear();
+      ASSERT_EQ(0, modcut_run(0, {row}, progress_, conv_));
+      ASSERT_EQ(n, g_after_count) << row;
+      for (int i = 0; i < n; ++i) {
+        const module_rec& b = bytes[static_cast<std::size_t>(i)];
+        const module_rec& u = g_after_records[i];
+        EXPECT_STREQ(b.module_name, u.module_name);
+        EXPECT_EQ(b.start_line, u.start_line);
+        EXPECT_EQ(b.alt_start_line, u.alt_start_line);
+        EXPECT_EQ(b.range_start * 2, u.range_start);
+        EXPECT_EQ(b.range_end * 2 + 1, u.range_end);
+        EXPECT_EQ(b.alt_range_start * 2, u.alt_range_start);
+        EXPECT_EQ(b.alt_range_end * 2 + 1, u.alt_range_end);
+        EXPECT_EQ(b.range_length * 2, u.range_length);
+        EXPECT_EQ(b.class_entry == nullptr, u.class_entry == nullptr);
+      }
+    }
+  }
+}
+
+TEST_F(ModuleCutRun, Utf16NamesInTheInternalEncodingAndAOneUnitTail) {
+  // A Japanese function name after a byte-order mark; a file of one unit is a
+  // record (a file of one byte is none).
+  file("j.tc", utf16_file(u"int \u95A2\u6570(void) {\n}\nx", false, true));
+  file("one.tc", utf16_file(u"x", true, false));
+  const std::vector<std::string> rows = {"j.tc", "one.tc"};
+  ASSERT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  EXPECT_EQ(Strings({"j.tc:\x8A\xD6\x90\x94||1|0-37", "one.tc:Out of module||1|0-1"}), records());
+  EXPECT_EQ(0u, g_after_records[0].range_start);
 }
 
 }  // namespace

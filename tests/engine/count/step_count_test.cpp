@@ -454,13 +454,21 @@ TEST_F(StepCountRun, MultiStatementAdjustsTheDriversCounts) {
   EXPECT_EQ(4, r.actual_steps);
 }
 
-TEST_F(StepCountRun, Utf16RecordsAreLeftUncountedForNow) {
-  module_rec& r = add_file("w.c", std::string("a\0\n\0", 4));
-  r.is_utf16 = 1;
+TEST_F(StepCountRun, Utf16RecordsCountInEitherByteOrder) {
+  module_rec& le = add_file("le.c", std::string("a\0;\0\n\0\n\0", 8));
+  le.is_utf16 = 1;
+  le.text_encoding = 0;
+  module_rec& be = add_file("be.c", std::string("\0a\0;\0\n\0\n", 8));
+  be.is_utf16 = 1;
+  be.text_encoding = 1;
   test::RecordingProgress progress;
   EXPECT_EQ(0, count_after(progress));
-  EXPECT_EQ(0, r.total_steps);
-  EXPECT_EQ(0, r.actual_steps);
+  for (const module_rec* r : {&le, &be}) {
+    EXPECT_EQ(2, r->total_steps);
+    EXPECT_EQ(1, r->actual_steps);
+    EXPECT_EQ(1, r->empty_steps);
+    EXPECT_EQ(6, r->code_bytes);
+  }
 }
 
 TEST_F(StepCountRun, DumpsTheCleanedTextOfWholeFilesInACount) {

@@ -1,0 +1,25 @@
+// Module cutting of UTF-16 files. The units are narrowed to the internal
+// encoding (CP932) with a map from each narrowed byte back to its unit, the
+// byte cutter runs over the narrowed text as a Shift_JIS text (so that a
+// character is stepped over whole, U+3000 is the full-width blank and module
+// names come out in the internal encoding), and the records' offsets and
+// lengths are mapped back to byte offsets of the UTF-16 file (unit index
+// times 2; an end is the last unit's index times 2 plus 1).
+#pragma once
+
+#include <cstdint>
+
+#include "config/lang_def.h"
+#include "config/settings_block.h"
+#include "engine/count/code_conversion.h"
+#include "results/result_store.h"
+
+// Cuts one UTF-16 file of `units` units (machine order, the byte-order mark
+// already blanked to 0, lone CRs already LF for [DELIMIT] 3) into
+// records[*count], ... as modcut_file does. The last stretch is closed at
+// units * 2 - 1 when its start lies below that, so a trailing stretch of a
+// single unit is a record. Adds the records made to *count and writes their
+// number to *added. Returns 0, or 1 when the array was full before the file
+// (nothing written, *added 0).
+int utf_modcut_file(int side, const char16_t* text, int units, lang_def* def, const sys_settings& settings,
+                    module_rec* records, std::int32_t* count, int* added, const DEdEvar& conv);
