@@ -139,19 +139,8 @@ void TExecuteDlg2::OKBtnClick() {
 
 void TExecuteDlg2::Button4Click() {
   const int kind = g_sys_settings.schmode;
-  if (kind == 5) {
-    StaticAnalysisDialogs* dialogs = static_analysis_dialogs();
-    const bool ok = dialogs != nullptr && dialogs->result_files(this);
-    if (dialogs != nullptr) program_window_closed();
-    if (!ok) return;
-  }
-  g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
-  keyword_list list = keyword_box();
-  keyword_remember(list);
-  set_keyword_box(list);
-
   char text[kKeywordSize];
-  copy_cut(text, list.text.c_str());
+  if (!prepare_search(text)) return;
   const int c = compare_search_column(g_sys_settings.viewcls);
   if (text[0] != '\0' || kind == 5) {
     set_keyword(0, text);

@@ -753,21 +753,25 @@ void TExecuteDlg::end_search() {
   }
 }
 
-void TExecuteDlg::Button4Click() {
-  const int kind = g_sys_settings.schmode;
-  if (kind == 5) {
+bool TExecuteDlg::prepare_search(char (&text)[kKeywordSize]) {
+  if (g_sys_settings.schmode == 5) {
     StaticAnalysisDialogs* dialogs = static_analysis_dialogs();
     const bool ok = dialogs != nullptr && dialogs->result_files(this);
     if (dialogs != nullptr) program_window_closed();
-    if (!ok) return;
+    if (!ok) return false;
   }
   g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
   keyword_list list = keyword_box();
   keyword_remember(list);
   set_keyword_box(list);
-
-  char text[kKeywordSize];
   copy_cut(text, list.text.c_str());
+  return true;
+}
+
+void TExecuteDlg::Button4Click() {
+  const int kind = g_sys_settings.schmode;
+  char text[kKeywordSize];
+  if (!prepare_search(text)) return;
   const int c = count_search_column(g_sys_settings.viewcls, g_sys_settings.cmtspccnt);
   if (text[0] != '\0' || kind == 5) {
     set_keyword(0, text);

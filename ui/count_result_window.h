@@ -18,6 +18,8 @@
 // count.
 #pragma once
 
+#include "config/keyword_state.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -127,6 +129,10 @@ class TExecuteDlg : public QDialog {
   void set_search_running(bool running);
   // The search's common ending: a close asked for during the search.
   void end_search();
+  // The common start of a search: the findings-file dialog for the tally
+  // (false when it was cancelled), the "And" box, the keyword history; the
+  // keyword text into text.
+  bool prepare_search(char (&text)[kKeywordSize]);
   // After a program window opened over this one has closed.
   void program_window_closed();
   // The keyword box's text and items, and putting them back (items sorted).
