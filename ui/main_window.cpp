@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@
 #include "config/text_utils.h"
 #include "engine/compare/base_folder.h"
 #include "engine/compare/file_registration.h"
+#include "engine/compare/run_steps.h"
 #include "engine/count/stop_flag.h"
 #include "platform/codepage.h"
 #include "platform/process.h"
@@ -1069,10 +1071,52 @@ void TSDIAppForm::mirtosupportExecute() { platform::processes().open_document(kI
 void TSDIAppForm::Exit1Execute() { close(); }
 
 // ---- runs ----
-// The count and compare runs and the auto-execution run are built with the
-// result windows; until then these actions do nothing.
 
-int TSDIAppForm::AutoExecute() { return 0; }
-void TSDIAppForm::Astepcnt1Execute() {}
-void TSDIAppForm::Bstepcnt1Execute() {}
-void TSDIAppForm::Modulecmp1Execute() {}
+// The window as the runs see it: its enabling, its result windows, its
+// lists and its run actions.
+class MainRunHost final : public RunHost, public AutoRunHost {
+ public:
+  explicit MainRunHost(TSDIAppForm& form) : form_(form) {}
+  void before_enabled() override { form_.BeforeEnabled(); }
+  void after_enabled() override { form_.AfterEnabled(); }
+  void show_results(int action) override { form_.show_run_results(action); }
+  int row_count(int side) override { return form_.list_of(side)->topLevelItemCount(); }
+  int add_path(int side, char* path, int rows_before, int paths_given) override {
+    return form_.set_file_list(side, path, rows_before, paths_given);
+  }
+  void refill_definitions() override { form_.fill_definitions(); }
+  void run(int action) override { form_.run_action(action); }
+
+ private:
+  TSDIAppForm& form_;
+};
+
+void TSDIAppForm::run_action(int action) {
+  // The rows stay alive for the whole run: the records point at them.
+  const std::vector<std::string> after_rows = file_rows(0);
+  const std::vector<std::string> before_rows = file_rows(1);
+  MainRunHost host(*this);
+  run_context ctx;
+  ctx.progress = progress_.get();
+  ctx.conv = &PzConv1;
+  ctx.rules = &ListBox1;
+  ctx.batch_run = &g_batch_run;
+  ctx.host = &host;
+  run_action_steps(action, after_rows, before_rows, ctx);
+}
+
+void TSDIAppForm::show_run_results(int action) {
+  if (isMinimized()) showNormal();
+  auto* dialog = qobject_cast<QDialog*>(program_window(action == kRunCompare ? "TExecuteDlg2" : "TExecuteDlg"));
+  if (dialog != nullptr) dialog->exec();
+  recheck_definitions();
+}
+
+int TSDIAppForm::AutoExecute() {
+  MainRunHost host(*this);
+  return autoexec_run(g_auto_exec_file, g_auto_from_menu, &g_batch_run, &g_no_auto_run, host);
+}
+
+void TSDIAppForm::Astepcnt1Execute() { run_action(kRunCountAfter); }
+void TSDIAppForm::Bstepcnt1Execute() { run_action(kRunCountBefore); }
+void TSDIAppForm::Modulecmp1Execute() { run_action(kRunCompare); }

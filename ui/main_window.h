@@ -101,7 +101,9 @@ class TSDIAppForm : public QMainWindow {
   // the program opens the help, and the activation of the program's forms is
   // followed. Returns true when the event was used up (never: it goes on).
   bool AppMessage(QObject* target, QEvent* event);
-  // The auto-execution run of g_auto_exec_file (built by the run's own code).
+  // The auto-execution run of g_auto_exec_file: fills the lists from the
+  // file and starts the run it names (nothing but the lists under "/na").
+  // Returns the result of opening the file, or of the closing log call.
   int AutoExecute();
 
   // The row texts of a file list, in list order (CP932).
@@ -216,6 +218,10 @@ class TSDIAppForm : public QMainWindow {
   bool handle_drop_event(int side, QEvent* event);
   void schedule_activation();
   void show_help();
+  // The run actions and what they need of the window.
+  friend class MainRunHost;
+  void run_action(int action);
+  void show_run_results(int action);
 
   MainWindowSeams seams_;
   std::unique_ptr<QtProgress> progress_;

@@ -1,0 +1,220 @@
+// The count and compare runs and the auto-execution run, without the window:
+// see run_steps.h.
+#include "engine/compare/run_steps.h"
+
+#include "config/autoexec_file.h"
+#include "config/fixed_text.h"
+#include "config/log_file.h"
+#include "config/settings_access.h"
+#include "config/sysext_load.h"
+#include "engine/compare/compare_table.h"
+#include "engine/compare/step_compare.h"
+#include "engine/count/auto_saves.h"
+#include "engine/count/module_cut.h"
+#include "engine/count/pavl_batch.h"
+#include "engine/count/step_count.h"
+#include "engine/count/stop_flag.h"
+#include "platform/user_message.h"
+#include "results/marks.h"
+#include "results/pavl_data_file.h"
+#include "results/result_store.h"
+
+namespace {
+
+// Messages of one run: each is logged under the action's name and, unless
+// the auto-execution run is silent, shown; a box ends the unattended
+// character of a batch run (the program then stays open).
+class RunMessages {
+ public:
+  RunMessages(int action, std::uint8_t* batch_run)
+      : label_(run_action_label(action)), batch_run_(batch_run), quiet_(autoexec_msgmode() == 1) {}
+
+  bool quiet() const { return quiet_; }
+
+  // Shown unless quiet, clearing the batch run; not logged.
+  void show(const char* text) {
+    if (quiet_) return;
+    *batch_run_ = 0;
+    platform::show_warning(text);
+  }
+  // Logged, then shown unless quiet (always when forced).
+  void report(const char* text, bool force = false) {
+    log_write(text, label_, nullptr);
+    if (quiet_ && !force) return;
+    *batch_run_ = 0;
+    platform::show_warning(text);
+  }
+  // Logged and shown unless quiet, leaving the batch run as it is.
+  void notice(const char* text) {
+    log_write(text, label_, nullptr);
+    if (!quiet_) platform::show_warning(text);
+  }
+
+ private:
+  const char* label_;
+  std::uint8_t* batch_run_;
+  bool quiet_;
+};
+
+void set_idle(platform::Progress& progress) {
+  progress.set_position(0);
+  progress.set_label(kIdleLabel);
+}
+
+int cut_and_run(int action, const std::vector<std::string>& after_rows, const std::vector<std::string>& before_rows,
+                run_context& ctx, RunMessages& messages) {
+  platform::Progress& progress = *ctx.progress;
+  if (action == kRunCountAfter) {
+    int code = modcut_run(0, after_rows, progress, *ctx.conv);
+    if (code == 0) code = count_after(progress);
+    return code;
+  }
+  if (action == kRunCountBefore) {
+    int code = modcut_run(1, before_rows, progress, *ctx.conv);
+    if (code == 0) code = count_before(progress);
+    return code;
+  }
+  int code = modcut_run(0, after_rows, progress, *ctx.conv);
+  if (code == 0) code = modcut_run(1, before_rows, progress, *ctx.conv);
+  if (code != 0) return code;
+  // An unreadable rule file leaves the compare without rules.
+  if (namerule_load(*ctx.rules) != 0) messages.show(kMsgRuleFileBad);
+  code = make_compare_table(&progress, *ctx.rules, *ctx.conv);
+  namerule_clear();
+  if (code == 0) code = compare_pairs(progress, *ctx.conv);
+  return code;
+}
+
+// The unattended end of a successful run: the report, then the
+// static-analysis batch over the rows the report left marked (count) or the
+// pairs the auto-execution settings choose (compare). Returns 0 or -2.
+int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
+  platform::Progress& progress = *ctx.progress;
+  const bool compare = action == kRunCompare;
+  const int saved = compare ? auto_save_compare(progress, *ctx.conv) : auto_save_count(progress, *ctx.conv);
+  if (saved != 0) {
+    messages.report(kMsgRunAborted);
+    return -2;
+  }
+  if (pavlen_auto_enabled() <= 0) return 0;
+  if (compare) mark_pair_for_pavl();
+  pavl_batch_set(compare ? 1 : 0, marked_count());
+  const int tool = pavl_batch_run(progress, 1);
+  if (const char* text = pavl_batch_message(tool)) {
+    messages.report(text);
+    return -2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* run_action_label(int action) {
+  switch (action) {
+    case kRunCountAfter:
+      return "Astepcnt1Execute";
+    case kRunCountBefore:
+      return "Bstepcnt1Execute";
+    default:
+      return "Modulecmp1Execute";
+  }
+}
+
+int run_action_steps(int action, const std::vector<std::string>& after_rows,
+                     const std::vector<std::string>& before_rows, run_context& ctx) {
+  RunMessages messages(action, ctx.batch_run);
+  const bool empty = action == kRunCountAfter    ? after_rows.empty()
+                     : action == kRunCountBefore ? before_rows.empty()
+                                                 : after_rows.empty() && before_rows.empty();
+  if (empty) {
+    messages.show(action == kRunCountAfter    ? kMsgNoAfterFiles
+                  : action == kRunCountBefore ? kMsgNoBeforeFiles
+                                              : kMsgNoCompareFiles);
+    return -1;
+  }
+
+  const std::int32_t alloc = result_alloc();
+  if (alloc == 3) {
+    messages.report(kMsgMemoryFailed);
+    return -3;
+  }
+  if (alloc == 2) messages.notice(kMsgMemoryFallback);
+
+  set_stop(0);
+  if (action != kRunCountBefore) after_list_clear();
+  if (action != kRunCountAfter) before_list_clear();
+  if (action == kRunCompare) compare_table_clear();
+  ctx.host->before_enabled();
+
+  const int code = cut_and_run(action, after_rows, before_rows, ctx, messages);
+  set_idle(*ctx.progress);
+  if (code != 0 || *ctx.batch_run == 0) ctx.host->after_enabled();
+
+  int result = 0;
+  if (code != 0) {
+    // A user's stop is shown even in a silent run, so the program stays open.
+    messages.report(kMsgRunAborted, code == 1);
+    result = code == 1 ? 1 : -2;
+  } else if (*ctx.batch_run != 0) {
+    result = save_and_analyse(action, ctx, messages);
+    set_idle(*ctx.progress);
+    ctx.host->after_enabled();
+  } else {
+    ctx.host->show_results(action);
+  }
+
+  result_free();
+  pavl_data_remove();
+  return result;
+}
+
+int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,
+                 AutoRunHost& host) {
+  if (file[0] == '\0') {
+    char configured[kPathSize];
+    autoexec_path_get(configured);
+    copy_cut(file, configured);
+  }
+  if (file[0] == '\0') {
+    autoexec_reset();
+    return 0;
+  }
+  int after_entries = 0;
+  int before_entries = 0;
+  if (autoexec_open(file, &after_entries, &before_entries) != 0) return -1;
+  log_write("AutoExecute START", nullptr, nullptr);
+
+  char entry[kAutoexecEntrySize];
+  int kind = 0;
+  while (autoexec_next(entry, &kind) == 0) {
+    if (kind == kAutoAftpath || kind == kAutoBfrpath) {
+      // An empty entry, or one longer than any path the lists hold, names
+      // nothing that could be registered.
+      char path[kPathSize];
+      if (entry[0] == '\0' || !copy_if_fits(path, entry)) continue;
+      const int side = kind == kAutoAftpath ? 0 : 1;
+      host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries);
+    } else if (kind == kAutoRslpath) {
+      *batch_run = *no_auto_run != 0 ? 0 : 1;
+    } else if (kind == kAutoSyspath) {
+      if (load_sysext(entry, 1) != 0) {
+        load_sysext(nullptr, 1);
+        g_default_sysfile = 1;
+      }
+      host.refill_definitions();
+    }
+  }
+
+  if (*no_auto_run == 0) {
+    const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
+    if (!ask || platform::ask_yes_no(kMsgAutoConfirm)) {
+      const int mode = autoexec_exemode();
+      if (mode == kRunCompare || mode == kRunCountAfter || mode == kRunCountBefore)
+        host.run(mode);
+      else
+        *batch_run = 0;
+    }
+  }
+  *no_auto_run = 0;
+  return log_write("AutoExecute END", nullptr, nullptr);
+}

@@ -1,0 +1,94 @@
+// The steps of the main window's runs, apart from the window: the count of
+// one side and the compare of both (refusal of empty input, allocation of the
+// result arrays, module cutting, counting or the rules, comparison table and
+// line compare, the reports of failures and stops, the saved report and the
+// static-analysis batch of an unattended run, and the release of the arrays),
+// and the auto-execution run that fills the file lists from an
+// auto-execution file and starts the run it names.
+//
+// What needs the window (enabling its actions, the result windows, file
+// registration into its lists) is reached through RunHost and AutoRunHost.
+// The program-wide switches of the window (batch run, "/na") are handed in
+// by reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/settings_block.h"
+#include "engine/compare/name_rules.h"
+#include "engine/count/code_conversion.h"
+#include "platform/progress.h"
+
+// The runs, numbered as the auto-execution [EXEMODE] names them.
+enum run_action : int {
+  kRunCompare = 1,
+  kRunCountAfter = 2,
+  kRunCountBefore = 3,
+};
+
+constexpr const char* kMsgNoAfterFiles = "Unable to count number of steps as no file after change.";
+constexpr const char* kMsgNoBeforeFiles = "Unable to count number of steps as no file before change.";
+constexpr const char* kMsgNoCompareFiles = "Unable to compare steps.";
+constexpr const char* kMsgRuleFileBad = "The character string substitution data file is abnormal.";
+constexpr const char* kMsgRunAborted = "Executed process was aborted.";
+constexpr const char* kMsgAutoConfirm = "Automatically run. All right?";
+constexpr const char* kIdleLabel = "Under suspension";
+
+// What a run needs of the window it runs in.
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  // Disables the actions for the run and enables Abort; after_enabled
+  // reverses it.
+  virtual void before_enabled() = 0;
+  virtual void after_enabled() = 0;
+  // An interactive run that succeeded: shows the result window of the action
+  // modally over the result arrays (and does what follows its closing).
+  virtual void show_results(int action) = 0;
+};
+
+struct run_context {
+  platform::Progress* progress = nullptr;
+  DEdEvar* conv = nullptr;
+  namerule_list* rules = nullptr;  // the compare's string-replacement rules
+  std::uint8_t* batch_run = nullptr;  // 1: save the report instead of showing it
+  RunHost* host = nullptr;
+};
+
+// The log label of each action ("Astepcnt1Execute", ...).
+const char* run_action_label(int action);
+
+// Runs one action over the file list rows of both sides (rows as held by the
+// lists; they outlive the run's records). Messages follow the auto-execution
+// [MSGMODE]: with 1 only a user's stop is shown; every box clears
+// *batch_run. Returns 0 when the run finished (results shown, or saved and
+// the static-analysis batch run), 1 when stopped by the user, -1 when the
+// input was empty, -3 when the result arrays could not be had, -2 when an
+// engine, the save or the static-analysis batch failed.
+int run_action_steps(int action, const std::vector<std::string>& after_rows,
+                     const std::vector<std::string>& before_rows, run_context& ctx);
+
+// What the auto-execution run needs of the window.
+class AutoRunHost {
+ public:
+  virtual ~AutoRunHost() = default;
+  virtual int row_count(int side) = 0;
+  // Registers a path on a side as the window's SetAfterFileList /
+  // SetBeforeFileList do (path: CP932, kPathSize bytes, changed in place).
+  virtual int add_path(int side, char* path, int rows_before, int paths_given) = 0;
+  // Refills the target-extension list from the loaded definitions.
+  virtual void refill_definitions() = 0;
+  // Starts a run action of the window (kRunCompare, ...).
+  virtual void run(int action) = 0;
+};
+
+// The auto-execution run of file (the [AUTOEXEC] setting is copied into it
+// when it is empty). from_menu 1 lets [AUTOSTOP] 1 ask before running.
+// *batch_run is set while reading when the file names a result folder and
+// *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
+// Returns 0 when there is no file, -1 when it cannot be opened, else the
+// result of the closing log call.
+int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,
+                 AutoRunHost& host);

@@ -1,0 +1,318 @@
+#include "engine/compare/run_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/autoexec_file.h"
+#include "config/lang_def_file.h"
+#include "config/path_join.h"
+#include "config/settings_fixture.h"
+#include "engine/count/stop_flag.h"
+#include "results/result_store.h"
+
+namespace {
+
+// The window as a run sees it: records what the run asked of it, and what
+// the result arrays held when the results were to be shown.
+class FakeHost : public RunHost {
+ public:
+  void before_enabled() override { ++disabled; }
+  void after_enabled() override { ++enabled; }
+  void show_results(int action) override {
+    shown.push_back(action);
+    after_count = g_after_count;
+    before_count = g_before_count;
+    pair_count = g_pair_count;
+    if (g_after_count > 0) first_after = g_after_records[0];
+    for (int i = 0; i < g_pair_count; ++i)
+      if (g_compare_pairs_tbl[i].before_rec == nullptr) ++new_rows;
+  }
+  int disabled = 0, enabled = 0;
+  std::vector<int> shown;
+  int after_count = 0, before_count = 0, pair_count = 0, new_rows = 0;
+  module_rec first_after{};
+};
+
+// A progress whose pump can act like the Abort action.
+class StoppingProgress : public test::RecordingProgress {
+ public:
+  void pump() override {
+    ++pumps;
+    if (stop_at > 0 && pumps >= stop_at) set_stop(1);
+  }
+  int pumps = 0;
+  int stop_at = 0;
+};
+
+// Refuses blocks above a size, so that [MDCUTMAX] cannot be had.
+class SmallMemory : public ResultMemory {
+ public:
+  SmallMemory() { previous_ = set_result_memory(this); }
+  ~SmallMemory() override { set_result_memory(previous_); }
+  void* allocate(std::size_t bytes) override {
+    return bytes > max_bytes ? nullptr : platform_result_memory().allocate(bytes);
+  }
+  void clear(void* b, std::size_t n) override { platform_result_memory().clear(b, n); }
+  void release(void* b, std::size_t n) override { platform_result_memory().release(b, n); }
+  std::size_t max_bytes = SIZE_MAX;
+
+ private:
+  ResultMemory* previous_;
+};
+
+class RunSteps : public test::SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    g_sys_settings.delimit = 2;
+    autoexec_reset();
+    set_stop(0);
+    test::write_bytes(dir_.file("c.edt"), "[EXTNAME]\r\nc\r\n");
+    ASSERT_EQ(edt_load("c.edt", -1), 0);
+    src_ = dir_.file("new");
+    old_ = dir_.file("old");
+    std::filesystem::create_directories(src_);
+    std::filesystem::create_directories(old_);
+    test::write_bytes(src_ + "/a.c", "int x;\n\nint y;\n");
+    test::write_bytes(src_ + "/b.c", "int z;\n");
+    test::write_bytes(old_ + "/a.c", "int x;\n");
+    copy_cut(g_after_root, src_.c_str());
+    copy_cut(g_before_root, old_.c_str());
+    ctx_.progress = &progress_;
+    ctx_.conv = &conv_;
+    ctx_.rules = &rules_;
+    ctx_.batch_run = &batch_run_;
+    ctx_.host = &host_;
+  }
+  void TearDown() override {
+    edt_clear_all();
+    set_stop(0);
+    autoexec_reset();
+    g_after_root[0] = g_before_root[0] = '\0';
+    SettingsFixture::TearDown();
+  }
+
+  int run(int action, std::vector<std::string> after, std::vector<std::string> before) {
+    return run_action_steps(action, after, before, ctx_);
+  }
+
+  std::string src_, old_;
+  StoppingProgress progress_;
+  DEdEvar conv_;
+  namerule_list rules_;
+  std::uint8_t batch_run_ = 0;
+  FakeHost host_;
+  run_context ctx_;
+};
+
+TEST_F(RunSteps, EmptyInputIsRefusedWithTheActionsText) {
+  const struct {
+    int action;
+    std::vector<std::string> after, before;
+    const char* text;
+  } cases[] = {
+      {kRunCountAfter, {}, {"a.c"}, kMsgNoAfterFiles},
+      {kRunCountBefore, {"a.c"}, {}, kMsgNoBeforeFiles},
+      {kRunCompare, {}, {}, kMsgNoCompareFiles},
+  };
+  for (const auto& c : cases) {
+    messages_.warnings.clear();
+    batch_run_ = 1;
+    EXPECT_EQ(run(c.action, c.after, c.before), -1);
+    EXPECT_EQ(messages_.warnings, std::vector<std::string>{c.text});
+    EXPECT_EQ(batch_run_, 0);
+    EXPECT_EQ(host_.disabled, 0);
+  }
+  // A silent auto-execution shows nothing and keeps the batch run (so the
+  // program closes as after any finished batch).
+  messages_.warnings.clear();
+  g_autoexec.msgmode = 1;
+  batch_run_ = 1;
+  EXPECT_EQ(run(kRunCountAfter, {}, {}), -1);
+  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(batch_run_, 1);
+}
+
+TEST_F(RunSteps, CountShowsTheResultsThenFreesThem) {
+  EXPECT_EQ(run(kRunCountAfter, {"a.c", "b.c"}, {}), 0);
+  ASSERT_EQ(host_.shown, std::vector<int>{kRunCountAfter});
+  EXPECT_EQ(host_.after_count, 2);
+  EXPECT_EQ(host_.first_after.total_steps, 3);
+  EXPECT_EQ(host_.first_after.empty_steps, 1);
+  EXPECT_EQ(host_.disabled, 1);
+  EXPECT_EQ(host_.enabled, 1);
+  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(g_after_records, nullptr);
+  EXPECT_EQ(g_after_count, 0);
+  EXPECT_EQ(progress_.labels.back(), kIdleLabel);
+}
+
+TEST_F(RunSteps, CompareWithOneEmptySideShowsOnlyNewModules) {
+  EXPECT_EQ(run(kRunCompare, {"a.c", "b.c"}, {}), 0);
+  ASSERT_EQ(host_.shown, std::vector<int>{kRunCompare});
+  EXPECT_EQ(host_.pair_count, 2);
+  EXPECT_EQ(host_.new_rows, 2);
+
+  host_.new_rows = 0;
+  EXPECT_EQ(run(kRunCompare, {}, {"a.c"}), 0);
+  EXPECT_EQ(host_.pair_count, 1);
+  EXPECT_EQ(host_.new_rows, 0);
+}
+
+TEST_F(RunSteps, AUsersStopIsShownEvenInASilentBatchRun) {
+  g_autoexec.msgmode = 1;
+  batch_run_ = 1;
+  progress_.stop_at = 1;
+  EXPECT_EQ(run(kRunCountAfter, {"a.c", "b.c"}, {}), 1);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{kMsgRunAborted});
+  EXPECT_EQ(batch_run_, 0);
+  EXPECT_TRUE(host_.shown.empty());
+  EXPECT_EQ(host_.enabled, 1);
+  EXPECT_EQ(g_after_records, nullptr);
+}
+
+TEST_F(RunSteps, UnreadableRuleFileIsShownAndTheCompareGoesOn) {
+  g_sys_settings.cgstrflg = 1;
+  copy_cut(g_sys_settings.cgstrpth, dir_.file("missing.txt").c_str());
+  EXPECT_EQ(run(kRunCompare, {"a.c"}, {"a.c"}), 0);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{kMsgRuleFileBad});
+  EXPECT_EQ(host_.shown, std::vector<int>{kRunCompare});
+  EXPECT_EQ(g_namerule_count, 0);
+}
+
+TEST_F(RunSteps, MemoryFallbackIsShownWithoutEndingTheBatch) {
+  SmallMemory memory;
+  g_sys_settings.mdcutmax = 20000;
+  memory.max_bytes = 15000 * sizeof(module_rec);
+  batch_run_ = 1;
+  g_autoexec.rslmode = 0;
+  copy_cut(g_autoexec.rslpath, dir_.path().c_str());
+  EXPECT_EQ(run(kRunCountAfter, {"a.c"}, {}), 0);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{kMsgMemoryFallback});
+  EXPECT_EQ(batch_run_, 1);
+
+  // Not even the fallback: the run ends before anything is cleared.
+  memory.max_bytes = 100;
+  messages_.warnings.clear();
+  EXPECT_EQ(run(kRunCountAfter, {"a.c"}, {}), -3);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{kMsgMemoryFailed});
+  EXPECT_EQ(batch_run_, 0);
+  EXPECT_EQ(host_.disabled, 1);
+}
+
+TEST_F(RunSteps, BatchRunSavesTheReportInsteadOfShowingIt) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  copy_cut(g_autoexec.rslpath, out.c_str());
+  g_autoexec.rslmode = 0;
+  batch_run_ = 1;
+  EXPECT_EQ(run(kRunCountBefore, {}, {"a.c"}), 0);
+  EXPECT_TRUE(host_.shown.empty());
+  EXPECT_EQ(batch_run_, 1);
+  EXPECT_EQ(host_.enabled, 1);
+  int reports = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    ++reports;
+    EXPECT_EQ(e.path().extension(), ".csv");
+    EXPECT_NE(test::read_bytes(e.path().string()).find("a.c"), std::string::npos);
+  }
+  EXPECT_EQ(reports, 1);
+
+  // A report that cannot be written ends the batch with a box.
+  copy_cut(g_autoexec.rslpath, dir_.file("no/such/folder").c_str());
+  EXPECT_EQ(run(kRunCompare, {"a.c"}, {"a.c"}), -2);
+  ASSERT_FALSE(messages_.warnings.empty());
+  EXPECT_EQ(messages_.warnings.back(), kMsgRunAborted);
+  EXPECT_EQ(batch_run_, 0);
+}
+
+// The window as the auto-execution run sees it.
+class FakeAutoHost : public AutoRunHost {
+ public:
+  int row_count(int side) override { return static_cast<int>(added[side].size()); }
+  int add_path(int side, char* path, int rows_before, int paths_given) override {
+    added[side].push_back(path);
+    calls.push_back({rows_before, paths_given});
+    return 0;
+  }
+  void refill_definitions() override { ++refills; }
+  void run(int action) override { runs.push_back(action); }
+  std::vector<std::string> added[2];
+  std::vector<std::pair<int, int>> calls;
+  std::vector<int> runs;
+  int refills = 0;
+};
+
+class AutoRun : public test::SettingsFixture {
+ protected:
+  void TearDown() override {
+    autoexec_reset();
+    SettingsFixture::TearDown();
+  }
+  int run(const std::string& text, int from_menu = 0) {
+    test::write_bytes(dir_.file("run.lmc"), text);
+    copy_cut(file_, dir_.file("run.lmc").c_str());
+    return autoexec_run(file_, from_menu, &batch_run_, &no_auto_run_, host_);
+  }
+  char file_[kPathSize] = "";
+  std::uint8_t batch_run_ = 0;
+  std::uint8_t no_auto_run_ = 0;
+  FakeAutoHost host_;
+};
+
+TEST_F(AutoRun, FillsTheListsAndStartsTheNamedRun) {
+  run("[AFTPATH]\r\n/src/a\r\n\r\n/src/b\r\n[BFRPATH]\r\n/old\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n2\r\n");
+  // Empty entries count among the side's entries but add nothing.
+  EXPECT_EQ(host_.added[0], (std::vector<std::string>{"/src/a", "/src/b"}));
+  EXPECT_EQ(host_.added[1], std::vector<std::string>{"/old"});
+  EXPECT_EQ(host_.calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {0, 1}}));
+  EXPECT_EQ(batch_run_, 1);
+  EXPECT_EQ(host_.runs, std::vector<int>{kRunCountAfter});
+}
+
+TEST_F(AutoRun, ListsOnlyUnderNoAutoRunOnce) {
+  no_auto_run_ = 1;
+  run("[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n1\r\n");
+  EXPECT_EQ(host_.added[0].size(), 1u);
+  EXPECT_TRUE(host_.runs.empty());
+  EXPECT_EQ(batch_run_, 0);
+  EXPECT_EQ(no_auto_run_, 0);
+  run("[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n1\r\n");
+  EXPECT_EQ(host_.runs, std::vector<int>{kRunCompare});
+  EXPECT_EQ(batch_run_, 1);
+}
+
+TEST_F(AutoRun, UnknownModeRunsNothingAndEndsTheBatch) {
+  run("[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n0\r\n");
+  EXPECT_TRUE(host_.runs.empty());
+  EXPECT_EQ(batch_run_, 0);
+}
+
+TEST_F(AutoRun, AsksFromTheMenuOnlyWithAutostop) {
+  g_sys_settings.autostop = 1;
+  const std::string file = "[AFTPATH]\r\n/src\r\n[EXEMODE]\r\n2\r\n";
+  run(file, 0);
+  EXPECT_TRUE(messages_.questions.empty());
+  EXPECT_EQ(host_.runs.size(), 1u);
+  messages_.answer = false;
+  run(file, 1);
+  EXPECT_EQ(messages_.questions, std::vector<std::string>{kMsgAutoConfirm});
+  EXPECT_EQ(host_.runs.size(), 1u);
+  messages_.answer = true;
+  run(file, 1);
+  EXPECT_EQ(host_.runs.size(), 2u);
+}
+
+TEST_F(AutoRun, NoFileOrAnUnreadableOneDoesNothing) {
+  EXPECT_EQ(autoexec_run(file_, 0, &batch_run_, &no_auto_run_, host_), 0);
+  copy_cut(file_, dir_.file("missing.lmc").c_str());
+  EXPECT_EQ(autoexec_run(file_, 0, &batch_run_, &no_auto_run_, host_), -1);
+  EXPECT_TRUE(host_.runs.empty());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The main window's run actions and auto-execution run with the real result
+// windows.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "results/result_store.h"
+#include "ui/compare_result_window.h"
+#include "ui/count_result_window.h"
+#include "ui/main_window_fixture.h"
+#include "ui/program_windows.h"
+
+namespace {
+
+class Runs : public test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    g_sys_settings.delimit = 2;
+    set_window_factory("TExecuteDlg", [](TSDIAppForm& m) { return new TExecuteDlg(&m); });
+    set_window_factory("TExecuteDlg2", [](TSDIAppForm& m) { return new TExecuteDlg2(&m); });
+    create_program_windows(w());
+    src_ = dir_.file("src");
+    std::filesystem::create_directories(src_);
+    test::write_bytes(src_ + "/a.c", "int x;\n\nint y;\n");
+    test::write_bytes(src_ + "/b.c", "int z;\n");
+  }
+
+  // Runs action with the result window answered: its list's row count.
+  int rows_shown(void (TSDIAppForm::*action)(), std::string* seen) {
+    int rows = -1;
+    test::MainModalDriver driver([&rows](QWidget* modal) {
+      if (auto* list = modal->findChild<QTreeWidget*>("ListView1")) rows = list->topLevelItemCount();
+      static_cast<QDialog*>(modal)->reject();
+    });
+    (w().*action)();
+    *seen = driver.seen();
+    return rows;
+  }
+
+  std::string src_;
+};
+
+TEST_F(Runs, CountAndCompareShowTheirResultWindows) {
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+  ASSERT_EQ(rows(0).size(), 2u);
+  std::string seen;
+  EXPECT_EQ(rows_shown(&TSDIAppForm::Astepcnt1Execute, &seen), 2);
+  EXPECT_EQ(seen, "TExecuteDlg");
+  EXPECT_EQ(rows_shown(&TSDIAppForm::Modulecmp1Execute, &seen), 2);
+  EXPECT_EQ(seen, "TExecuteDlg2");
+  EXPECT_FALSE(w().run_in_progress());
+  EXPECT_TRUE(w().Astepcnt1->isEnabled());
+  EXPECT_EQ(g_after_records, nullptr);
+  // The before list is empty.
+  w().Bstepcnt1Execute();
+  EXPECT_EQ(messages_.warnings.back(), "Unable to count number of steps as no file before change.");
+}
+
+TEST_F(Runs, AutoExecutionFromTheMenuSavesTheReport) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  test::write_bytes(dir_.file("run.lmc"),
+                    "[AFTPATH]\r\n" + src_ + "\r\n[EXEMODE]\r\n2\r\n[RSLMODE]\r\n0\r\n[RSLPATH]\r\n" + out + "\r\n");
+  answer_open({from_cp932(dir_.file("run.lmc"))});
+  w().N2Click();
+  EXPECT_EQ(rows(0).size(), 2u);
+  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(g_batch_run, 0);  // a run from the menu never closes the program
+  int reports = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    ++reports;
+    EXPECT_EQ(e.path().extension(), ".csv");
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(w().Astepcnt1->isEnabled());
+}
+
+TEST_F(Runs, FirstActivationRunsTheFileAndClosesAfterABatch) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  test::write_bytes(dir_.file("run.lmc"),
+                    "[AFTPATH]\r\n" + src_ + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + out + "\r\n");
+  copy_cut(g_auto_exec_file, dir_.file("run.lmc").c_str());
+  w().show();
+  g_activation_state = 0;
+  w().FormActivate();
+  EXPECT_EQ(g_batch_run, 1);
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_FALSE(std::filesystem::is_empty(out));
+
+  // "/na": the lists only, and nothing keeps the program from staying open.
+  window_ = std::make_unique<TSDIAppForm>();
+  window_->FormCreate({"/ns", "/na", "/a" + dir_.file("run.lmc")});
+  create_program_windows(w());
+  ASSERT_EQ(edt_load("c.edt", -1), 0);  // the start-up reset forgot the definitions
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  g_activation_state = 0;
+  w().FormActivate();
+  EXPECT_EQ(rows(0).size(), 2u);
+  EXPECT_EQ(g_batch_run, 0);
+  EXPECT_EQ(g_no_auto_run, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+}  // namespace
