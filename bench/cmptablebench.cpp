@@ -51,20 +51,20 @@ std::vector<file_spec> before_tree(int files, std::mt19937& rng) {
   std::vector<file_spec> tree;
   std::set<std::string> used;
   for (int f = 0; static_cast<int>(tree.size()) < files; ++f) {
-    file_spec spec;
-    spec.folder = "pkg" + std::to_string(f % 23) + "/part" + std::to_string((f / 23) % 9);
-    if (f % 3 == 0) spec.folder += "/deep" + std::to_string(f % 7);
-    spec.name = "unit" + std::to_string(f % 600) + ".c";
-    if (!used.insert(spec.folder + "/" + spec.name).second) continue;
-    spec.has_class = rng() % 2 == 0;
+    file_spec unit;
+    unit.folder = "pkg" + std::to_string(f % 23) + "/part" + std::to_string((f / 23) % 9);
+    if (f % 3 == 0) unit.folder += "/deep" + std::to_string(f % 7);
+    unit.name = "unit" + std::to_string(f % 600) + ".c";
+    if (!used.insert(unit.folder + "/" + unit.name).second) continue;
+    unit.has_class = rng() % 2 == 0;
     static const char* kCommon[] = {"init", "run", "cleanup"};
     for (int k = 0; k < kModulesPerFile - 2; ++k) {
       module_spec m;
       m.name = k < 3 ? kCommon[k] : "fn" + std::to_string(f) + "_" + std::to_string(k);
-      m.in_class = spec.has_class && k % 2 == 1;
-      spec.modules.push_back(m);
+      m.in_class = unit.has_class && k % 2 == 1;
+      unit.modules.push_back(m);
     }
-    tree.push_back(spec);
+    tree.push_back(unit);
   }
   return tree;
 }
