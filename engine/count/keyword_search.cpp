@@ -1,5 +1,6 @@
 // The keyword search: the word loop over g_keyword, the record loop with its
-// range reads and keyword conversions, and the per-text count.
+// range reads and keyword conversions, and the per-text counts in bytes and
+// in UTF-16 units.
 #include "engine/count/keyword_search.h"
 
 #include "engine/count/step_count.h"
@@ -21,10 +22,15 @@
 #include "engine/count/preprocessor.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
+#include "engine/count/utf_step_count.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
 namespace {
+
+// Zero units after a UTF-16 text: the matchers stop at the first one, and the
+// whole-word test reads the unit after a match.
+constexpr int kUtfGuardUnits = 3;
 
 // One record to search: its side and the step of the progress bar it
 // belongs to (a comparison row holds two records).
@@ -60,19 +66,40 @@ void search_record(module_rec& rec, int side, const DEdEvar& converter, bool fir
   const std::int64_t size = record_range_size(&rec, &g_sys_settings);
   if (size < 1) return;
   if (size > INT32_MAX - 5) return;
-  if (rec.is_utf16 != 0) return;
 
   std::unique_ptr<char[]> text(new (std::nothrow) char[size + 5]);
   if (!text) return;
   if (read_range(&rec, text.get(), side) != 0) return;
   std::memset(text.get() + size, 0, 5);
 
+  // A UTF-16 record is searched in units of machine order; the count cleans
+  // the text in place, so each slot gets a fresh copy as the bytes do below.
+  const bool utf16 = rec.is_utf16 == 1;
+  const int units = static_cast<int>(size / 2);
+  std::vector<char16_t> original;
+  std::vector<char16_t> unit_text;
+  if (utf16) {
+    swap_utf16_bytes(text.get(), static_cast<std::size_t>(size), rec.text_encoding);
+    try {
+      original.assign(static_cast<std::size_t>(units) + kUtfGuardUnits, char16_t{0});
+      unit_text.reserve(original.size());
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    std::memcpy(original.data(), text.get(), static_cast<std::size_t>(units) * 2);
+  }
+
   const lang_def* def = definition_of(rec);
   for (int s = 0; s < g_keyword_slot_count && s < kKeywordSlots; ++s) {
-    const std::string word = keyword_in_encoding(g_keyword_slots[s], rec.text_encoding, converter);
     int found = 0;
-    keyword_count(side, text.get(), static_cast<int>(size), &g_sys_settings, def, word.c_str(), &found,
-                  rec.text_encoding);
+    if (utf16) {
+      unit_text = original;
+      utf_keyword_count(side, unit_text.data(), units, &g_sys_settings, def, g_keyword_slots[s], &found);
+    } else {
+      const std::string word = keyword_in_encoding(g_keyword_slots[s], rec.text_encoding, converter);
+      keyword_count(side, text.get(), static_cast<int>(size), &g_sys_settings, def, word.c_str(), &found,
+                    rec.text_encoding);
+    }
     if (g_sys_settings.andsch != 1) {
       rec.search_hits[s] += found;
     } else if (first_word) {
@@ -127,6 +154,31 @@ void clean_for_search(int side, char* text, int length, const sys_settings* sett
   measure_comments(text, length, def, code, nesting, encoding);
 }
 
+// 1 when the unit may not stand next to a whole word (ASCII word bytes only).
+inline bool word_unit(char16_t u) { return u < 0x80 && bytes::is_word(static_cast<unsigned char>(u)); }
+
+// The cleaning of clean_for_search over units: the byte passes run over a
+// one-byte-per-unit image, and every unit whose image byte a pass changed
+// takes the new byte (a NUL where text was removed, an LF for a CR made one),
+// so positions stay where they were as in the byte text.
+void utf_clean_for_search(int side, char16_t* text, int units, const sys_settings* settings,
+                          const lang_def* def) {
+  const int code = settings->delimit;
+  const int nesting = settings->cmtmlflg;
+  std::vector<char> image = utf_unit_image(text, units);
+  const std::vector<char> before = image;
+  normalize_cr_to_lf(image.data(), units, code);
+  strip_nocount(image.data(), units, def, code, nesting, kEncodingAscii);
+  blank_line_numbers(image.data(), units, def, code);
+  if (def->prepro_count > 0)
+    pp_strip(side, image.data(), units, def, code, nesting, kEncodingAscii, kPpFillCount);
+  measure_comments(image.data(), units, def, code, nesting, kEncodingAscii);
+  for (int i = 0; i < units; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (image[k] != before[k]) text[i] = static_cast<unsigned char>(image[k]);
+  }
+}
+
 }  // namespace
 
 int keysearch_files(module_rec* records, int count, platform::Progress& progress, const DEdEvar& converter,
@@ -175,6 +227,31 @@ int keyword_count(int side, char* text, int length, const sys_settings* settings
       continue;
     }
     i += sjis && platform::is_cp932_lead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  *count = found;
+  return 0;
+}
+
+int utf_keyword_count(int side, char16_t* text, int units, const sys_settings* settings, const lang_def* def,
+                      const char* word, int* count) {
+  *count = 0;
+  if (word == nullptr || word[0] == '\0') return 0;
+  const std::u16string wide = platform::cp932_to_utf16(word);
+  if (wide.empty()) return 0;
+  const int kind = settings->schmode;
+  if ((kind == 2 || kind == 4) && def != nullptr) utf_clean_for_search(side, text, units, settings, def);
+
+  const bool whole_word = kind >= 3;
+  int found = 0;
+  for (int i = 0; i < units;) {
+    int consumed = 0;
+    if (utf_match_loose_full(0, text + i, wide.c_str(), &consumed) == 0 &&
+        (!whole_word || ((i == 0 || !word_unit(text[i - 1])) && !word_unit(text[i + consumed])))) {
+      ++found;
+      i += consumed;
+      continue;
+    }
+    ++i;
   }
   *count = found;
   return 0;

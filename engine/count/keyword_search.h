@@ -17,7 +17,8 @@
 // g_stop_flag is set; a record whose range cannot be read keeps 0 hits.
 // Keywords come from the program's own texts (CP932): UTF-8 files get them
 // in UTF-8, EUC-JP and ISO-2022-JP files through the code-conversion
-// component. UTF-16 records are left at 0 hits by this byte search.
+// component. UTF-16 records (big-endian ones swapped to machine order) are
+// searched in 16-bit units with the keyword widened to UTF-16.
 #pragma once
 
 #include "config/lang_def.h"
@@ -52,3 +53,12 @@ int keysearch_files(module_rec* records, int count, platform::Progress& progress
 // Returns 0.
 int keyword_count(int side, char* text, int length, const sys_settings* settings, const lang_def* def,
                   const char* word, int* count, int encoding);
+
+// The twin of keyword_count over the first `units` 16-bit units of text
+// (machine order, at least two zero units after them). word is the keyword in
+// the internal encoding (CP932); it is widened to UTF-16 here. Kinds 2 and 4
+// clean the text in place as keyword_count does (removed units become 0);
+// the scan steps one unit, a match is stepped over whole. An empty word
+// counts 0. Returns 0.
+int utf_keyword_count(int side, char16_t* text, int units, const sys_settings* settings, const lang_def* def,
+                      const char* word, int* count);

@@ -158,6 +158,66 @@ TEST_F(KeywordSearch, ShiftJisKeywordInEveryEncoding) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(recs[i].search_hits[0], 1) << i;
 }
 
+// The text as UTF-16 bytes in the byte order, with a byte-order mark first
+// when asked.
+std::string utf16_bytes(const std::string& utf8, bool big_endian, bool bom) {
+  std::u16string units = platform::cp932_to_utf16(platform::utf8_to_cp932(utf8));
+  if (bom) units.insert(units.begin(), u'\uFEFF');
+  std::string out;
+  for (char16_t u : units) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+TEST_F(KeywordSearch, ShiftJisKeywordInUtf16Files) {
+  const std::string text =
+      "int 漢字 = 1; // 漢字\n"
+      "/* 漢字 */\n"
+      "x漢字 = 漢字_y + 漢字;\n"
+      "漢/**/字 @@{ 漢字 }@@\n";
+  keyword(platform::utf8_to_cp932("漢字"));
+  std::vector<module_rec> recs{file_rec("le.c", utf16_bytes(text, false, false)),
+                               file_rec("be.c", utf16_bytes(text, true, true))};
+  recs[0].is_utf16 = recs[1].is_utf16 = 1;
+  recs[0].text_encoding = kUtf16Little;
+  recs[1].text_encoding = kUtf16Big;
+  struct {
+    int kind, expected;
+  } cases[] = {
+      {1, 7},  // every occurrence; the comment between the two characters parts them
+      {2, 4},  // not in comments or the uncounted region
+      {3, 5},  // whole words: not after x nor before _y
+      {4, 2},  // whole words outside comments and the region
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    g_sys_settings.schmode = c.kind;
+    EXPECT_EQ(search(recs), 0);
+    EXPECT_EQ(recs[0].search_hits[0], c.expected);
+    EXPECT_EQ(recs[1].search_hits[0], c.expected);
+  }
+}
+
+TEST_F(KeywordSearch, Utf16RecordRangeIsSearchedInUnits) {
+  // "@" is the low byte of U+4E40 (乀): a byte search would find it there.
+  keyword("\"@ a\"");
+  g_sys_settings.schmode = 1;
+  const std::string bytes = utf16_bytes("乀 a\n@  a\n@\ta\n", false, false);
+  std::vector<module_rec> recs{file_rec("u.c", bytes)};
+  recs[0].is_utf16 = 1;
+  EXPECT_EQ(search(recs), 0);
+  EXPECT_EQ(recs[0].search_hits[0], 2);
+  // A range over the second line and the start of the third (bytes 8 to 21).
+  recs[0].range_start = 8;
+  recs[0].range_end = 21;
+  recs[0].alt_range_start = 8;
+  recs[0].alt_range_end = 21;
+  EXPECT_EQ(search(recs), 0);
+  EXPECT_EQ(recs[0].search_hits[0], 1);
+}
+
 TEST_F(KeywordSearch, HalfWidthKanaKeywordIsSearchedFullWidthInEucJp) {
   keyword(platform::utf8_to_cp932("ｶﾞｽ"));
   const std::string full = platform::utf8_to_cp932("ガス\n");
