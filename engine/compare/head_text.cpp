@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/fixed_text.h"
 #include "config/lang_def.h"
@@ -18,6 +19,7 @@
 #include "engine/compare/compare_index.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/text_encoding.h"
+#include "engine/count/utf_step_count.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
@@ -32,9 +34,13 @@ constexpr int kNameSize = static_cast<int>(sizeof(module_rec{}.module_name));
 // no comments, no strings.
 const lang_def kNoLanguage{};
 
+// A head as read; a UTF-16 head, once cleaned, holds its units in `units`
+// (machine order) and is compared in units.
 struct head_text {
   std::unique_ptr<char[]> bytes;
   int length = 0;
+  bool wide = false;
+  std::u16string units;
 };
 
 bool allocate(head_text* head, int length) {
@@ -61,35 +67,39 @@ int read_head(const module_rec* rec, int side, head_text* head) {
   return read_file_range(path, head->bytes.get(), start, static_cast<int>(length));
 }
 
-// A UTF-16 head becomes a CP932 text, so that it is cleaned and compared
-// like every other head. Returns the encoding it is cleaned in.
-int narrow_utf16(head_text* head, int byte_order) {
+// Cleans a UTF-16 head in units: the byte passes run over a one-byte-per-unit
+// image, and the units whose image byte survived are kept in order.
+void clean_utf16_head(head_text* head, int byte_order, const sys_settings* settings, const lang_def* def) {
   char* bytes = head->bytes.get();
   swap_utf16_bytes(bytes, static_cast<std::size_t>(head->length), byte_order);
-  int units = head->length / 2;
-  const unsigned char* first = reinterpret_cast<const unsigned char*>(bytes);
-  if (units > 0 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))) {
-    first += 2;
-    --units;
-  }
-  const std::string narrow = platform::utf16_to_cp932(first, static_cast<std::size_t>(units), false);
-  head_text converted;
-  if (allocate(&converted, static_cast<int>(narrow.size()))) {
-    std::memcpy(converted.bytes.get(), narrow.data(), narrow.size());
-    *head = std::move(converted);
-  } else {
-    head->length = 0;
-    head->bytes[0] = '\0';
-  }
-  return kEncodingSjis;
+  const int units = head->length / 2;
+  std::u16string text(static_cast<std::size_t>(units), u'\0');
+  std::memcpy(text.data(), bytes, static_cast<std::size_t>(units) * 2);
+  utf_strip_bom(text.data(), units);
+  const int code = settings->delimit;
+  utf_normalize_cr_to_lf(text.data(), units, code);
+  std::vector<char> image = utf_unit_image(text.data(), units);
+  measure_comments(image.data(), units, def, code, settings->cmtmlflg, kEncodingAscii);
+  trim_line_blanks(image.data(), units, def, code, kEncodingAscii, 1);
+  split_lines(image.data(), units);
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (int i = 0; i < units; ++i)
+    if (image[static_cast<std::size_t>(i)] != '\0' && text[static_cast<std::size_t>(i)] != 0)
+      kept.push_back(text[static_cast<std::size_t>(i)]);
+  head->units = std::move(kept);
+  head->wide = true;
 }
 
 // Removes the head's comments and trailing blanks and joins its lines
 // without a separator. rec gives the text's encoding, def the language.
 void clean_head(head_text* head, const module_rec* rec, const sys_settings* settings, const lang_def* def) {
-  int encoding = rec->text_encoding;
-  if (rec->is_utf16 != 0) encoding = narrow_utf16(head, rec->text_encoding);
   if (def == nullptr) def = &kNoLanguage;
+  if (rec->is_utf16 != 0) {
+    clean_utf16_head(head, rec->text_encoding, settings, def);
+    return;
+  }
+  const int encoding = rec->text_encoding;
   char* text = head->bytes.get();
   const int code = settings->delimit;
   normalize_cr_to_lf(text, head->length, code);
@@ -101,8 +111,10 @@ void clean_head(head_text* head, const module_rec* rec, const sys_settings* sett
 
 // The cleaned head in the internal encoding.
 std::string head_name(const head_text& head, const module_rec* rec, const DEdEvar& conv) {
+  if (head.wide)
+    return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(head.units.data()),
+                                    head.units.size(), false);
   const std::string_view text(head.bytes.get(), static_cast<std::size_t>(head.length));
-  if (rec->is_utf16 != 0) return std::string(text);  // narrowed when it was read
   switch (rec->text_encoding) {
     case kEncodingUtf8:
       return platform::utf8_to_cp932(text);
@@ -113,6 +125,13 @@ std::string head_name(const head_text& head, const module_rec* rec, const DEdEva
     default:
       return std::string(text);
   }
+}
+
+// The cleaned head as UTF-16 units: a byte head is widened from its text in
+// the internal encoding.
+std::u16string head_units(const head_text& head, const module_rec* rec, const DEdEvar& conv) {
+  if (head.wide) return head.units;
+  return platform::cp932_to_utf16(head_name(head, rec, conv));
 }
 
 const sys_settings* settings_or_global(const sys_settings* settings) {
@@ -201,6 +220,38 @@ int paradt_chk(const char* head_a, const char* head_b, int length_a, int length_
   return std::memcmp(a.get(), b.get(), static_cast<std::size_t>(na)) == 0 ? 0 : 1;
 }
 
+int utf_extract_param_list(const char16_t* text, int length, char16_t* out, int* out_length) {
+  int n = 0;
+  int i = 0;
+  while (i < length && text[i] != u'(') ++i;
+  for (++i; i < length; ++i)
+    if (text[i] > 0x20) out[n++] = text[i];
+  out[n] = 0;
+  *out_length = n;
+  return 0;
+}
+
+int utf_paradt_chk(const char16_t* head_a, const char16_t* head_b, int length_a, int length_b) {
+  if (length_a < 0) length_a = 0;
+  if (length_b < 0) length_b = 0;
+  std::unique_ptr<char16_t[]> a(new (std::nothrow) char16_t[static_cast<std::size_t>(length_a) + 1]);
+  if (!a) {
+    log_write("make compare table parameter check malloc Error 1", "utf_paradt_chk", "after_data");
+    return -2;
+  }
+  std::unique_ptr<char16_t[]> b(new (std::nothrow) char16_t[static_cast<std::size_t>(length_b) + 1]);
+  if (!b) {
+    log_write("make compare table parameter check malloc Error 2", "utf_paradt_chk", "before_data");
+    return -3;
+  }
+  int na = 0;
+  int nb = 0;
+  utf_extract_param_list(head_a, length_a, a.get(), &na);
+  utf_extract_param_list(head_b, length_b, b.get(), &nb);
+  if (na != nb) return 1;
+  return std::memcmp(a.get(), b.get(), static_cast<std::size_t>(na) * 2) == 0 ? 0 : 1;
+}
+
 int cmp_param_check(module_rec* after, module_rec** list, int count, int* out_index,
                     const sys_settings* settings, const lang_def* def, const DEdEvar& conv) {
   if (out_index != nullptr) *out_index = -1;
@@ -230,7 +281,14 @@ int cmp_param_check(module_rec* after, module_rec** list, int count, int* out_in
     }
     if (r != 0) continue;
     clean_head(&head, candidate, settings, def);
-    if (paradt_chk(after_head.bytes.get(), head.bytes.get(), after_head.length, head.length) != 0) continue;
+    if (after_head.wide || head.wide) {
+      const std::u16string a = head_units(after_head, after, conv);
+      const std::u16string b = head_units(head, candidate, conv);
+      if (utf_paradt_chk(a.c_str(), b.c_str(), static_cast<int>(a.size()), static_cast<int>(b.size())) != 0)
+        continue;
+    } else if (paradt_chk(after_head.bytes.get(), head.bytes.get(), after_head.length, head.length) != 0) {
+      continue;
+    }
     list[kept++] = candidate;
     if (out_index != nullptr) *out_index = c;
   }

@@ -5,7 +5,10 @@
 //
 // A head is the byte range from a record's range_start, range_length bytes
 // long (for a module, from its head to its body). Cleaning a head removes its
-// comments and trailing blanks and joins its lines without a separator.
+// comments and trailing blanks and joins its lines without a separator; a
+// UTF-16 head is cleaned in units, and when either head of a comparison is
+// UTF-16 the other is widened from its internal-encoding text and the
+// parameter parts are compared in units.
 #pragma once
 
 #include "engine/count/code_conversion.h"
@@ -37,6 +40,16 @@ int extract_param_list(const char* text, int length, char* out, int* out_length)
 // (two empty parts are), non-zero when not; -2 or -3 when no memory could be
 // had for the first or the second part.
 int paradt_chk(const char* head_a, const char* head_b, int length_a, int length_b);
+
+// The twin of extract_param_list over UTF-16 units: the units above 0x20
+// after the first '(' unit, into out (room for length + 1 units),
+// zero-terminated; *out_length their number. Returns 0.
+int utf_extract_param_list(const char16_t* text, int length, char16_t* out, int* out_length);
+
+// The twin of paradt_chk over UTF-16 units: 0 when the parameter parts have
+// equal unit counts and equal units, non-zero when not; -2 or -3 when no
+// memory could be had for the first or the second part.
+int utf_paradt_chk(const char16_t* head_a, const char16_t* head_b, int length_a, int length_b);
 
 // Reads the after record's head (from the after side) and each candidate's
 // (from the before side), cleaned by the after record's language def, and

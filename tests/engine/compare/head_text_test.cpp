@@ -153,6 +153,64 @@ TEST_F(HeadText, CommentsAndTrailingBlanksLeaveTheHead) {
   EXPECT_STREQ(b1->module_name, "int f(int a, char *s = \"/*\")");
 }
 
+TEST(HeadTextPieces, Utf16ParameterPartsCompareUnits) {
+  struct param_case {
+    std::u16string a, b;
+    bool equal;
+  };
+  const std::vector<param_case> cases = {
+      {u"f(int a)", u"g( int\u3000a )", false},  // U+3000 is above 0x20: it stays
+      {u"f(int a)", u"g( int  a )", true},
+      {u"f(\u00E9)", u"f(\u00E8)", false},  // both narrow to one CP932 substitute
+      {u"f", u"g", true},
+      {u"f(a)", u"f", false},
+  };
+  for (const param_case& c : cases) {
+    const int r = utf_paradt_chk(c.a.c_str(), c.b.c_str(), static_cast<int>(c.a.size()),
+                                 static_cast<int>(c.b.size()));
+    EXPECT_EQ(r == 0, c.equal) << static_cast<int>(c.b.size());
+  }
+  char16_t out[16];
+  int n = -1;
+  utf_extract_param_list(u"f(a, \u95A2)", 7, out, &n);
+  EXPECT_EQ(std::u16string(out), u"a,\u95A2)");
+  EXPECT_EQ(n, 4);
+}
+
+TEST_F(HeadText, Utf16HeadsAreComparedInUnits) {
+  auto utf16 = [](const std::u16string& text, bool big) {
+    std::string bytes;
+    for (char16_t c : text) {
+      const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+      bytes += big ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+  };
+  test::def_builder c;
+  c.comment("/*", {"*/"}).comment("//", {});
+  g_lang_defs[0] = *c.get();
+  const std::u16string head = u"void f(int \u00E9) /* (x) */\n";
+  write_file(0, "u.c", utf16(head + u"{\n}\n", false));
+  module_rec* after = add(0, "u.c", "f");
+  after->is_utf16 = 1;
+  after->range_length = static_cast<std::uint32_t>(head.size() * 2);
+  const std::u16string heads[] = {u"void f(int \u00E8)\n", u"\uFEFFvoid f(int\n \u00E9)  // y\n"};
+  module_rec* list[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = "b" + std::to_string(i) + ".c";
+    write_file(1, file, utf16(heads[i] + u"{\n}\n", true));
+    list[i] = add(1, file, "f");
+    list[i]->is_utf16 = 1;
+    list[i]->text_encoding = kUtf16Big;
+    list[i]->range_length = static_cast<std::uint32_t>(heads[i].size() * 2);
+  }
+  module_rec* second = list[1];
+  int last = -1;
+  EXPECT_EQ(cmp_param_check(after, list, 2, &last, &g_sys_settings, &g_lang_defs[0], conv_), 1);
+  EXPECT_EQ(list[0], second);
+  EXPECT_EQ(last, 1);
+}
+
 TEST_F(HeadText, NamesComeInTheInternalEncoding) {
   struct encoding_case {
     const char* what;
