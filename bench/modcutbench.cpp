@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "config/factory_defaults.h"
 #include "config/lang_def.h"
 #include "config/settings_block.h"
@@ -31,73 +32,6 @@
 #include "results/result_store.h"
 
 namespace {
-
-std::string generate_c(std::size_t target) {
-  std::mt19937 rng(12345);
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  std::string s = "/* Generated source for measuring. */\n#include <stdio.h>\n#include \"local.h\"\n\n";
-  char line[512];
-  for (int f = 0; s.size() < target; ++f) {
-    if (f % 5 == 0) {
-      std::snprintf(line, sizeof line, "struct item_%d {\n    int count[8];\n    long total;\n};\n\n", f);
-      s += line;
-      std::snprintf(line, sizeof line, "static int helper_%d(int a, struct item_%d *it);\n\n", f, f);
-      s += line;
-    }
-    std::snprintf(line, sizeof line,
-                  "/*\n * func_%d: computes the value for entry %d of the table.\n"
-                  " * Returns the sum of its parts.\n */\n",
-                  f, f * 7);
-    s += line;
-    std::snprintf(line, sizeof line, "static int func_%d(int a, const char *name, struct item *it)\n{\n", f);
-    s += line;
-    int body = 6 + pick(14);
-    for (int k = 0; k < body; ++k) {
-      switch (pick(8)) {
-        case 0:
-          std::snprintf(line, sizeof line, "    int v%d = a * %d + it->count[%d]; // scale\n", k, pick(100), pick(8));
-          break;
-        case 1:
-          std::snprintf(line, sizeof line, "    printf(\"entry %%d of \\\"%%s\\\": %d\\n\", a, name);\n", k);
-          break;
-        case 2:
-          std::snprintf(line, sizeof line, "    if (a > %d && name[0] != '\\0') {\n        a -= %d;\n    }\n",
-                        pick(50), pick(9));
-          break;
-        case 3:
-          std::snprintf(line, sizeof line, "#ifdef DEBUG\n    log_value(\"x\", a);\n#else\n    (void)name;\n#endif\n");
-          break;
-        case 4:
-          std::snprintf(line, sizeof line,
-                        "    for (int i = 0; i < a; ++i) {\n        it->total += i; /* accumulate */\n    }\n");
-          break;
-        case 5:
-          std::snprintf(line, sizeof line, "\n    /* step %d: nothing special here */\n", k);
-          break;
-        case 6:
-          std::snprintf(line, sizeof line, "    char c%d = '%c';\n", k, "xyz\"{"[pick(5)]);
-          break;
-        default:
-          std::snprintf(line, sizeof line, "    a = compute(a, %d, sizeof(struct item));\n", pick(1000));
-          break;
-      }
-      s += line;
-    }
-    s += "    return a;\n}\n\n";
-  }
-  return s;
-}
-
-std::string read_whole(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return {};
-  std::string s;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
 
 // The passes of counting one text whole, in their order (without the
 // per-record reading, which both ways of counting share).
@@ -151,7 +85,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string source = argc > 1 ? read_whole(argv[1]) : generate_c(4u << 20);
+  std::string source = argc > 1 ? bench::read_whole(argv[1]) : bench::generate_c(4u << 20);
   const char* dot = argc > 1 ? std::strrchr(argv[1], '.') : nullptr;
   const int slot = edt_find_by_name(dot ? dot + 1 : "c");
   if (source.empty() || slot < 0) {
