@@ -182,7 +182,9 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
 }
 
 std::int64_t record_range_size(const module_rec* rec, const sys_settings* settings) {
-  if (rec->range_start == 0 && rec->range_end == 0) return 0;
+  // A record whose range was never set; a first stretch of one byte (range
+  // 0 to 0 and its length 1) is read like any other.
+  if (rec->range_start == 0 && rec->range_end == 0 && rec->range_length == 0) return 0;
   const bool header = settings->mdcutflg == 1;
   // An end of -1 marks the record of an empty file.
   const std::int64_t start = static_cast<std::int32_t>(header ? rec->alt_range_start : rec->range_start);

@@ -388,6 +388,11 @@ TEST_F(StepCountRun, RecordsThatCannotBeReadKeepZeroCounts) {
   copy_cut(empty.module_name, "m1");
   module_rec& unset = add_file("unset.c", "xx\n");
   unset.range_end = unset.alt_range_end = 0;
+  unset.range_length = 0;
+  // A first stretch of one byte before a module: its line is counted.
+  module_rec& one_byte = add_file("one.c", "\nint f;\n");
+  one_byte.range_end = one_byte.alt_range_end = 0;
+  one_byte.range_length = 1;
   module_rec& missing = add_file("missing.c", "a;\n");
   std::filesystem::remove(dir_.file("missing.c"));
   module_rec& beyond = add_file("short.c", "a;\n");
@@ -401,6 +406,8 @@ TEST_F(StepCountRun, RecordsThatCannotBeReadKeepZeroCounts) {
     EXPECT_EQ(0, r->counted_bytes) << r->path;
   }
   EXPECT_EQ(1, good.actual_steps);
+  EXPECT_EQ(1, one_byte.total_steps);
+  EXPECT_EQ(1, one_byte.empty_steps);
   const std::string text = log();
   EXPECT_NE(std::string::npos, text.find(",step count data size Error,empty.c,m1\r\n")) << text;
   EXPECT_NE(std::string::npos, text.find(",step count data size Error,unset.c,\r\n")) << text;
@@ -419,7 +426,9 @@ TEST_F(StepCountRun, ReadRangeCodes) {
   r.range_end = 20;
   EXPECT_EQ(-3, read_range(&r, buf, 0));
   r.range_start = r.range_end = 0;
-  EXPECT_EQ(-4, read_range(&r, buf, 0));
+  EXPECT_EQ(0, read_range(&r, buf, 0));  // the range of a one-byte first stretch
+  r.range_length = 0;
+  EXPECT_EQ(-4, read_range(&r, buf, 0));  // a range never set
   r.range_end = 3;
   r.path = "nowhere.c";
   EXPECT_EQ(-2, read_range(&r, buf, 0));
