@@ -241,6 +241,25 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
   return n;
 }
 
+// last_blank_before_word over ISO-2022-JP text: the offset of the blank
+// before the last word of buffer[0, length), -1 when none. An escape
+// sequence and the double-byte run it enters belong to a word: the ESC is no
+// blank.
+int jis_last_blank_before_word(const char* buffer, int length) {
+  int last = -1, blank = -1;
+  for (int q = 0; q < length;) {
+    const int n = char_step(buffer + q, 4);
+    if (n == 1 && ub(buffer[q]) <= 0x20 && buffer[q] != 0x1B) {
+      blank = q;
+    } else if (blank >= 0) {
+      last = blank;
+      blank = -1;
+    }
+    q += n;
+  }
+  return last;
+}
+
 // Copies at most 255 bytes of a CP932 text into out (256 bytes), never
 // splitting a double-byte character.
 void copy_name_cut(char* out, const char* name) {
@@ -650,7 +669,8 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       to = body;
       break;
     case 7: {
-      const int blank = last_blank_before_word(c.text + head_start, 0x20, match - head_start);
+      const int blank = c.encoding == 4 ? jis_last_blank_before_word(c.text + head_start, match - head_start)
+                                        : last_blank_before_word(c.text + head_start, 0x20, match - head_start);
       from = blank < 0 ? head_start : head_start + blank + 1;
       to = match;
       break;

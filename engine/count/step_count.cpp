@@ -220,6 +220,7 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
     if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
     removed += remove_blank_lines(text, len, code);
   }
+  rec->removed_bytes = removed;
   rec->counted_bytes = len - removed;
   rec->total_steps = count_lines(text, len, code, eof);
   rec->uncounted_lines = before - rec->total_steps;
@@ -236,7 +237,13 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
   blank_fixed_columns(text, len, def, code);
   const int trim = final_trim_mode(s, mode);
   if (trim >= 0) trim_line_blanks(text, len, def, code, encoding, trim);
-  if (def->spccount == 0) remove_blank_lines(text, len, code);
+  if (def->spccount == 0) {
+    remove_blank_lines(text, len, code);
+    // Blanks inside a string literal are never trimmed: a line of blanks
+    // inside one (a multi-line string's blank line) stays and is code. The
+    // blank rule took it for an empty line; it is counted once, as code.
+    if (blank_rule == 1) rec->empty_steps -= count_empty_lines(text, len, code, encoding, 1);
+  }
   return bom;
 }
 
