@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""How many of a tree's C and C++ functions the shipped definitions cut as
+modules of their own name.
+
+Usage: function_match.py STEPBENCH DIR [--list]
+
+The independent listing is universal-ctags' (a tag generator: function
+definitions, kind f, of every .c, .cpp, .cc and .cxx file). The modules are
+those of `STEPBENCH count DIR --module --csv`. A function matches when its
+file has a module of the same name (a method's module is named with its
+class, "Class::name", and matches the function "name" of that class; the
+"*" or "&" of a result type written against the name is left out). Each
+name is counted as often as it occurs in a file. Prints per extension and in
+all: functions listed, matched, and the figure in percent; --list also names
+the functions that were not matched.
+"""
+import collections
+import os
+import subprocess
+import sys
+
+EXTS = {".c": "C", ".cpp": "C++", ".cc": "C++", ".cxx": "C++"}
+
+
+def ctags_functions(root):
+    found = collections.defaultdict(collections.Counter)
+    for folder, _, files in os.walk(root):
+        for name in files:
+            ext = os.path.splitext(name)[1]
+            if ext not in EXTS:
+                continue
+            path = os.path.join(folder, name)
+            out = subprocess.run(
+                ["ctags", "-x", "--c-kinds=f", "--c++-kinds=f", "--language-force=" + EXTS[ext],
+                 "--_xformat=%N\t%s", path],
+                capture_output=True, text=True, errors="replace").stdout
+            rel = os.path.relpath(path, root)
+            for line in out.splitlines():
+                tag, _, scope = line.partition("\t")
+                found[rel][(scope + "::" + tag) if scope else tag] += 1
+    return found
+
+
+def module_names(stepbench, root):
+    out = subprocess.run([stepbench, "count", root, "--module", "--csv"], capture_output=True).stdout
+    names = collections.defaultdict(collections.Counter)
+    for raw in out.splitlines()[:-1]:
+        # path,name,total,actual,comment,empty: the name may hold commas.
+        fields = raw.split(b",")
+        path, name = fields[0].decode("latin-1"), b",".join(fields[1:-4])
+        # Kind 7 names a module by the last word before its parameter list:
+        # the "*" of a pointer result written against the name stays with it.
+        names[path][name.decode("cp932", errors="replace").lstrip("*&")] += 1
+    return names
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    stepbench, root = sys.argv[1], sys.argv[2]
+    functions = ctags_functions(root)
+    modules = module_names(stepbench, root)
+    listed = collections.Counter()
+    matched = collections.Counter()
+    missed = []
+    for path, wanted in sorted(functions.items()):
+        ext = os.path.splitext(path)[1]
+        have = modules.get(path, collections.Counter())
+        for name, n in wanted.items():
+            short = name.rsplit("::", 1)[-1]
+            hit = min(n, have[name] + (have[short] if short != name else 0))
+            listed[ext] += n
+            matched[ext] += hit
+            if hit < n:
+                missed.append("%s: %s" % (path, name))
+    for ext in sorted(listed):
+        print("%s functions=%d matched=%d figure=%.2f%%" % (ext, listed[ext], matched[ext],
+                                                           100.0 * matched[ext] / listed[ext]))
+    total, hits = sum(listed.values()), sum(matched.values())
+    if total:
+        print("all functions=%d matched=%d figure=%.2f%%" % (total, hits, 100.0 * hits / total))
+    if "--list" in sys.argv:
+        print("\n".join(missed))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
