@@ -21,6 +21,7 @@
 #include "engine/count/step_count.h"
 #include "platform/codepage.h"
 #include "results/result_store.h"
+#include "shipped_defs_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -77,21 +78,15 @@ struct counted {
   bool comment_negative = false;
 };
 
-class CutParity : public test::LangDefTest {
+class CutParity : public test::ShippedDefsTest {
  protected:
   void SetUp() override {
-    LangDefTest::SetUp();
-    copy_cut(g_program_folder, MIRTO_STAGE_DIR);
-    set_default_settings();
-    ASSERT_EQ(0, load_sysext(nullptr, 1));
-    g_sys_settings.mdcutmax = 1000;
-    ASSERT_EQ(0, result_alloc());
+    ShippedDefsTest::SetUp();
     copy_cut(g_after_root, files_.path().c_str());
   }
   void TearDown() override {
-    result_free();
     g_after_root[0] = '\0';
-    LangDefTest::TearDown();
+    ShippedDefsTest::TearDown();
   }
 
   // Cuts and counts the file by module and whole.
