@@ -11,8 +11,12 @@ file has a module of the same name (a method's module is named with its
 class, "Class::name", and matches the function "name" of that class; the
 "*" or "&" of a result type written against the name is left out). Each
 name is counted as often as it occurs in a file. Prints per extension and in
-all: functions listed, matched, and the figure in percent; --list also names
-the functions that were not matched.
+all: functions listed, matched, and the figure in percent, then the same for
+the functions that stand outside every conditional-compilation block (#if,
+#ifdef, #ifndef up to #endif): module cutting takes no head from a branch
+that is not taken, and the shipped definitions define no macro names, so
+the first figure also counts functions that are cut as code of a branch not
+taken. --list also names the functions that were not matched.
 """
 import collections
 import os
@@ -32,13 +36,30 @@ def ctags_functions(root):
             path = os.path.join(folder, name)
             out = subprocess.run(
                 ["ctags", "-x", "--c-kinds=f", "--c++-kinds=f", "--language-force=" + EXTS[ext],
-                 "--_xformat=%N\t%s", path],
+                 "--_xformat=%N\t%s\t%n", path],
                 capture_output=True, text=True, errors="replace").stdout
             rel = os.path.relpath(path, root)
+            guarded = conditional_lines(path)
             for line in out.splitlines():
-                tag, _, scope = line.partition("\t")
-                found[rel][(scope + "::" + tag) if scope else tag] += 1
+                tag, scope, number = line.split("\t")
+                found[rel][((scope + "::" + tag) if scope else tag, int(number) in guarded)] += 1
     return found
+
+
+def conditional_lines(path):
+    """The numbers of the lines inside a conditional-compilation block."""
+    inside = set()
+    depth = 0
+    with open(path, "rb") as f:
+        for number, raw in enumerate(f, 1):
+            word = raw.strip().lstrip(b"#").strip().split(b" ")[0] if raw.strip().startswith(b"#") else b""
+            if word in (b"if", b"ifdef", b"ifndef"):
+                depth += 1
+            elif word == b"endif" and depth > 0:
+                depth -= 1
+            if depth > 0:
+                inside.add(number)
+    return inside
 
 
 def module_names(stepbench, root):
@@ -66,20 +87,22 @@ def main():
     missed = []
     for path, wanted in sorted(functions.items()):
         ext = os.path.splitext(path)[1]
-        have = modules.get(path, collections.Counter())
-        for name, n in wanted.items():
+        have = modules.get(path, collections.Counter()).copy()
+        for (name, guarded), n in sorted(wanted.items(), key=lambda kv: kv[0][1]):
             short = name.rsplit("::", 1)[-1]
-            hit = min(n, have[name] + (have[short] if short != name else 0))
-            listed[ext] += n
-            matched[ext] += hit
+            hit = 0
+            for key in (name, short):
+                take = min(n - hit, have[key])
+                have[key] -= take
+                hit += take
+            for where in (ext, "all") + (() if guarded else (ext + " unconditional", "all unconditional")):
+                listed[where] += n
+                matched[where] += hit
             if hit < n:
-                missed.append("%s: %s" % (path, name))
-    for ext in sorted(listed):
-        print("%s functions=%d matched=%d figure=%.2f%%" % (ext, listed[ext], matched[ext],
-                                                           100.0 * matched[ext] / listed[ext]))
-    total, hits = sum(listed.values()), sum(matched.values())
-    if total:
-        print("all functions=%d matched=%d figure=%.2f%%" % (total, hits, 100.0 * hits / total))
+                missed.append("%s: %s%s" % (path, name, " (conditional)" if guarded else ""))
+    for where in sorted(listed, key=lambda w: (w.startswith("all"), w)):
+        print("%s functions=%d matched=%d figure=%.2f%%" % (where, listed[where], matched[where],
+                                                           100.0 * matched[where] / listed[where]))
     if "--list" in sys.argv:
         print("\n".join(missed))
     return 0

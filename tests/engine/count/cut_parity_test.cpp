@@ -164,6 +164,18 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        {"Out of module", "g"}, "9/8/0"},
       {"one-byte first stretch", "d.c", "\nint f(void)\n{\n}\n", {"Out of module", "f"}, "5/3/1"},
       {"two heads on one line", "t.c", "void f(void) { } void g(void) { }\n", {"f"}, "2/1/0"},
+      // The shipped definitions' module rules.
+      {"old-style (K&R) definition", "k.c", "int f(a, b)\n    int a;\n    char *b;\n{\n    return a;\n}\n", {"f"},
+       "7/6/0"},
+      {"attribute line above a function", "at.c",
+       "__attribute__((noreturn))\nstatic void die(void)\n{\n    for (;;);\n}\n", {"Out of module", "die"},
+       "6/5/0"},
+      {"prototypes end their wait", "p.c",
+       "int g(int a);\nstatic char buf[sizeof(long)];\nint h(int a)\n{\n    return a;\n}\n", {"Out of module", "h"},
+       "7/6/0"},
+      {"calls inside an initialiser list", "i.cpp",
+       "static const S t[] = {\n    { N(\"a\"), {1, 2} },\n    { N(\"b\"), {3, 4} },\n};\n", {"Out of module"},
+       "5/4/0"},
       {"head right after a body's start on its line", "e.c",
        "static int t[] = {\n    { f(1) },\n    { f(2) },\n};\n", {}, "5/4/0"},
   };
