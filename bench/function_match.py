@@ -9,7 +9,8 @@ definitions, kind f, of every .c, .cpp, .cc and .cxx file). The modules are
 those of `STEPBENCH count DIR --module --csv`. A function matches when its
 file has a module of the same name (a method's module is named with its
 class, "Class::name", and matches the function "name" of that class; the
-"*" or "&" of a result type written against the name is left out). Each
+"*" or "&" of a result type written against the name is left out, and
+blanks inside names are not compared: "operator ()"). Each
 name is counted as often as it occurs in a file. Prints per extension and in
 all: functions listed, matched, and the figure in percent, then the same for
 the functions that stand outside every conditional-compilation block (#if,
@@ -42,8 +43,13 @@ def ctags_functions(root):
             guarded = conditional_lines(path)
             for line in out.splitlines():
                 tag, scope, number = line.split("\t")
-                found[rel][((scope + "::" + tag) if scope else tag, int(number) in guarded)] += 1
+                found[rel][(plain((scope + "::" + tag) if scope else tag), int(number) in guarded)] += 1
     return found
+
+
+def plain(name):
+    """A name without blanks: "operator ()" and "operator()" are one name."""
+    return "".join(name.split())
 
 
 def conditional_lines(path):
@@ -71,7 +77,7 @@ def module_names(stepbench, root):
         path, name = fields[0].decode("latin-1"), b",".join(fields[1:-4])
         # Kind 7 names a module by the last word before its parameter list:
         # the "*" of a pointer result written against the name stays with it.
-        names[path][name.decode("cp932", errors="replace").lstrip("*&")] += 1
+        names[path][plain(name.decode("cp932", errors="replace").lstrip("*&"))] += 1
     return names
 
 

@@ -173,6 +173,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"prototypes end their wait", "p.c",
        "int g(int a);\nstatic char buf[sizeof(long)];\nint h(int a)\n{\n    return a;\n}\n", {"Out of module", "h"},
        "7/6/0"},
+      {"prototype closed by a word", "w.c",
+       "int g(int a) internal_function;\nint h(int a)\n{\n    return a;\n}\n", {"Out of module", "h"}, "6/5/0"},
       {"calls inside an initialiser list", "i.cpp",
        "static const S t[] = {\n    { N(\"a\"), {1, 2} },\n    { N(\"b\"), {3, 4} },\n};\n", {"Out of module"},
        "5/4/0"},
