@@ -16,8 +16,15 @@
 // settings), the comparison table is built and every row is counted and
 // compared. The time covers cutting, the table and the compare.
 //
+// sumcheck: the tree is counted twice, files whole and by module; for every
+// file the sums of its module records must equal its whole-file counts
+// (total, actual, empty), so that no line is counted twice or lost by the
+// cutting. Each file that differs is printed; the exit code is 1 when any
+// does.
+//
 // Usage: stepbench count DIR [--module] [--csv] [--report FILE]
 //        stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]
+//        stepbench sumcheck DIR
 //   --module  works by module ([LCNTKND] 1)
 //   --csv     first prints one line per record (count: path, module name,
 //             total, actual, comment, empty) or per row (compare: after
@@ -29,6 +36,7 @@
 // The last line:
 //   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S
 //   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S
+//   sumcheck: files=N records=R differing=D
 // Cut, count, table and compare times go to stderr.
 #include <algorithm>
 #include <chrono>
@@ -71,7 +79,8 @@ constexpr std::size_t kMaxListRows = 100000;
 int usage() {
   std::fprintf(stderr,
                "usage: stepbench count DIR [--module] [--csv] [--report FILE]\n"
-               "       stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]\n");
+               "       stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]\n"
+               "       stepbench sumcheck DIR\n");
   return 2;
 }
 
@@ -158,6 +167,52 @@ int run_count(const std::vector<std::string>& rows, bool csv, DEdEvar& conv) {
   return stopped;
 }
 
+// Cuts and counts the after-change list with the unit given; 0, or 1 when
+// stopped.
+int cut_and_count(const std::vector<std::string>& rows, bool by_module, DEdEvar& conv) {
+  platform::NullProgress progress;
+  after_list_clear();
+  g_sys_settings.lcntknd = by_module ? 1 : 0;
+  const int stopped = modcut_run(0, rows, progress, conv);
+  return stopped != 0 ? stopped : count_after(progress);
+}
+
+int run_sumcheck(const std::vector<std::string>& rows, DEdEvar& conv) {
+  struct steps {
+    long long total = 0, actual = 0, empty = 0;
+    bool operator!=(const steps& o) const { return total != o.total || actual != o.actual || empty != o.empty; }
+  };
+  // Records point at the row texts, so a row's index is found by its text.
+  std::vector<steps> whole(rows.size()), modules(rows.size());
+  auto row_of = [&rows](const char* path) {
+    auto it = std::lower_bound(rows.begin(), rows.end(), std::string(path));
+    return static_cast<std::size_t>(it - rows.begin());
+  };
+  auto add = [&](std::vector<steps>& to) {
+    for (int i = 0; i < g_after_count; ++i) {
+      const module_rec& r = g_after_records[i];
+      steps& s = to[row_of(r.path)];
+      s.total += r.total_steps;
+      s.actual += r.actual_steps;
+      s.empty += r.empty_steps;
+    }
+  };
+  if (cut_and_count(rows, false, conv) != 0) return 1;
+  add(whole);
+  if (cut_and_count(rows, true, conv) != 0) return 1;
+  add(modules);
+  int differing = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!(whole[i] != modules[i])) continue;
+    ++differing;
+    std::printf("%s: whole %lld/%lld/%lld, by module %lld/%lld/%lld (total/actual/empty)\n", rows[i].c_str(),
+                whole[i].total, whole[i].actual, whole[i].empty, modules[i].total, modules[i].actual,
+                modules[i].empty);
+  }
+  std::printf("files=%zu records=%d differing=%d\n", rows.size(), g_after_count, differing);
+  return differing > 0 ? 1 : 0;
+}
+
 int run_compare(const std::vector<std::string>& after_rows, const std::vector<std::string>& before_rows, bool csv,
                 DEdEvar& conv) {
   platform::NullProgress progress;
@@ -206,7 +261,9 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const bool compare = std::strcmp(argv[1], "compare") == 0;
-  if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
+  const bool sumcheck = std::strcmp(argv[1], "sumcheck") == 0;
+  if (!compare && !sumcheck && std::strcmp(argv[1], "count") != 0) return usage();
+  if (sumcheck && argc != 3) return usage();
   const int first_option = compare ? 4 : 3;
   if (argc < first_option) return usage();
   bool by_module = false, csv = false;
@@ -241,7 +298,9 @@ int main(int argc, char** argv) {
   }
   set_stop(0);
   DEdEvar conv;
-  int code = compare ? run_compare(after_rows, before_rows, csv, conv) : run_count(after_rows, csv, conv);
+  int code = sumcheck  ? run_sumcheck(after_rows, conv)
+             : compare ? run_compare(after_rows, before_rows, csv, conv)
+                       : run_count(after_rows, csv, conv);
   if (code == 0 && report != nullptr) code = write_report(compare, by_module, report, conv);
   result_free();
   return code;

@@ -119,7 +119,7 @@ int count_detail::scan_delimited_here(const scan_tables& t, char* text, int posi
   const int max_depth = nesting ? kMaxLevels - 1 : 0;
   int depth = 0;
   lv[0] = {first, 0};
-  inside_search search(encoding == 2);
+  inside_search search(encoding);
 
   int i = position + start_len;
   while (i < length) {

@@ -194,7 +194,7 @@ const std::uint8_t* body_stops(head_cache& k, const cut_context& c, int token) {
   for (int b = 0; b < 256; ++b) {
     const auto u = static_cast<unsigned char>(b);
     stop[b] = (c.tables->kinds[b] & (kScanComment | kScanString)) || firsts.has(u) ||
-                      (c.encoding == 2 && is_sjis_lead(u))
+                      (c.encoding == 2 && is_sjis_lead(u)) || (c.encoding == 4 && u == 0x1B)
                   ? 1
                   : 0;
   }
@@ -239,6 +239,25 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
   }
   out[n] = '\0';
   return n;
+}
+
+// last_blank_before_word over ISO-2022-JP text: the offset of the blank
+// before the last word of buffer[0, length), -1 when none. An escape
+// sequence and the double-byte run it enters belong to a word: the ESC is no
+// blank.
+int jis_last_blank_before_word(const char* buffer, int length) {
+  int last = -1, blank = -1;
+  for (int q = 0; q < length;) {
+    const int n = char_step(buffer + q, 4);
+    if (n == 1 && ub(buffer[q]) <= 0x20 && buffer[q] != 0x1B) {
+      blank = q;
+    } else if (blank >= 0) {
+      last = blank;
+      blank = -1;
+    }
+    q += n;
+  }
+  return last;
 }
 
 // Copies at most 255 bytes of a CP932 text into out (256 bytes), never
@@ -336,14 +355,21 @@ int cond_compare(std::int32_t counter, std::int32_t value, int op) {
   }
 }
 
-int stepjoin_test(const char* text, int line_end, const lang_def* def) {
+int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
   const std::size_t n = std::strlen(def->stepjoin);
   if (n == 0) return 0;
-  // Blanks between the text and the line end are skipped, within the line.
+  // Blanks between the text and the line end are skipped, within the line:
+  // the skip ends at the last byte of the line end before it (LF, or CR for
+  // CR line ends), so that the CR of a CR LF pair is a blank like any other.
+  const char stop = code == 1 ? '\r' : '\n';
   int q = line_end - 1;
-  while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != '\r' && text[q] != '\n') --q;
-  if (q + 1 < static_cast<int>(n)) return 0;
-  return std::memcmp(text + q + 1 - static_cast<int>(n), def->stepjoin, n) == 0 ? 1 : 0;
+  while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != stop) --q;
+  const int from = q + 1 - static_cast<int>(n);
+  if (from < 0) return 0;
+  if (std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
+  // The text must begin a character, not end one (a Shift_JIS character
+  // whose second byte equals the text's first).
+  return char_begins_at(text, line_start_of(text, from, 0), from, encoding) ? 1 : 0;
 }
 
 int trim_blank(char* text) {
@@ -430,7 +456,7 @@ int head_start_find(cut_context& c, int item, int match) {
   const char end_byte = line_end_first(c.code);
   for (int i = match - 1; i >= c.floor; --i) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
-    if (le > 0 && !stepjoin_test(t, i, d)) {
+    if (le > 0 && !stepjoin_test(t, i, d, c.code, c.encoding)) {
       const int candidate = i + le;
       switch (kind) {
         case 1:
@@ -461,7 +487,8 @@ int head_start_find(cut_context& c, int item, int match) {
     const unsigned char b = ub(t[i]);
     if (b > 0x20) text_seen = true;
     if (b == 0) ++nuls;
-    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0) {
+    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0 &&
+        char_begins_at(t, line_start_of(t, i, 0), i, c.encoding)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
@@ -471,6 +498,13 @@ int head_start_find(cut_context& c, int item, int match) {
     if (kind == 3 && c.floor + nuls != match) start = -1;
   }
   if (start < 0) return -1;
+  if (start > 0 && t[start - 1] != '\r' && t[start - 1] != '\n') {
+    // The walk stopped at the end of the last record's head, inside a line:
+    // records hold whole lines, so the head takes its line from the start,
+    // or, when the current record begins on that line too, stays in it.
+    start = line_start_of(t, start, 0);
+    if (start <= static_cast<int>(c.records[*c.count].range_start)) return -1;
+  }
 
   // A head made of nothing but type-4 words ("} else if") is no head.
   const cond_texts& words = k.words[item];
@@ -635,7 +669,8 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       to = body;
       break;
     case 7: {
-      const int blank = last_blank_before_word(c.text + head_start, 0x20, match - head_start);
+      const int blank = c.encoding == 4 ? jis_last_blank_before_word(c.text + head_start, match - head_start)
+                                        : last_blank_before_word(c.text + head_start, 0x20, match - head_start);
       from = blank < 0 ? head_start : head_start + blank + 1;
       to = match;
       break;
@@ -719,6 +754,9 @@ int module_head_open(cut_context& c, const found_head& head) {
 
 int module_open(cut_context& c, int position, int line) {
   if (c.full || *c.count >= c.capacity) return 0;
+  // Records hold whole lines: a block that begins inside a line takes the
+  // line from its start.
+  position = line_start_of(c.text, position, 0);
   module_rec* current = &c.records[*c.count];
   module_rec* rec = current;
   int result = 0;

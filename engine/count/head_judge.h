@@ -89,10 +89,12 @@ struct cut_context {
 int cond_compare(std::int32_t counter, std::int32_t value, int op);
 
 // 1 when the line that ends at line_end (the offset of its line end)
-// continues into the next: walking back over bytes up to 0x20, the
-// definition's [STEPJOIN] text ends where the walk stops. 0 otherwise, and
-// always for an empty [STEPJOIN].
-int stepjoin_test(const char* text, int line_end, const lang_def* def);
+// continues into the next: walking back over bytes up to 0x20 (within the
+// line: the line end of the code before it stops the walk), the
+// definition's [STEPJOIN] text ends where the walk stops and begins a
+// character of the encoding. 0 otherwise, and always for an empty
+// [STEPJOIN]. code is [DELIMIT], encoding the text_encoding code.
+int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding);
 
 // Removes the bytes below 0x21 at both ends of the text, in place. Returns 0.
 int trim_blank(char* text);

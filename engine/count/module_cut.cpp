@@ -231,12 +231,8 @@ class cut_walk {
     if (advance > 0) {
       token_met(pos, item, kind);
       if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
-    } else if (c_.encoding == 2 && is_sjis_lead(first)) {
-      advance = 2;
-    } else if (c_.encoding == 4 && first == 0x1B) {
-      advance = 3;
     } else {
-      advance = 1;
+      advance = char_step(p, c_.encoding);
     }
     if (le > 0) {
       // The whole line end is passed, so that no part of it is taken as a

@@ -67,7 +67,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
   int lv[kMaxLevels];
   int depth = 0;
   lv[0] = first;
-  inside_search search(encoding == 2);
+  inside_search search(encoding);
   int end = -1;  // where the region ended, when it did before the end of the text
   int n = 0;
 

@@ -203,7 +203,7 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     rest_pending = false;
   };
 
-  inside_search search(encoding == 2);
+  inside_search search(encoding);
   while (i < length) {
     level& cur = lv[depth];
     const prepro_rec& pr = d->prepros[cur.item];
@@ -454,7 +454,7 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
   std::uint8_t stop[256];
   for (int b = 0; b < 256; ++b)
     stop[b] = (t.kinds[b] & (kScanPrepro | kScanComment | kScanString)) ||
-              (encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b)));
+              (encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) || (encoding == 4 && b == 0x1B);
   stop[0] = 1;
   const byte_finder find(stop);
   int total = 0;

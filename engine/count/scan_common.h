@@ -44,10 +44,53 @@ inline char line_end_first(int code) {
 // character.
 inline bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// ISO-2022-JP (encoding code 4): the length at p of an escape sequence
+// together with the double-byte run it enters. ESC $ B and ESC $ @ enter a
+// run of JIS byte pairs (0x21-0x7E), which ends at the first other byte (the
+// ESC of the sequence that leaves it, a line end or a removed byte); ESC (
+// and ESC $ ( sequences that enter nothing are stepped over whole. Pairs of a
+// run are text, never a delimiter or a token, so a walk steps over the run
+// as one unit. 1 for a lone ESC; 0 when p holds no ESC.
+inline int jis_escape_step(const char* p) {
+  if (p[0] != 0x1B) return 0;
+  if (p[1] == '$' && (p[2] == 'B' || p[2] == '@')) {
+    int n = 3;
+    while (ub(p[n]) >= 0x21 && ub(p[n]) <= 0x7E) ++n;
+    return n;
+  }
+  if (p[1] == '(' && p[2] != '\0') return 3;
+  if (p[1] == '$' && p[2] == '(' && p[3] != '\0') return 4;
+  return 1;
+}
+
 // The step over one character that begins no recognised text: two bytes for
-// a Shift_JIS lead byte when the text is Shift_JIS (encoding code 2).
+// a Shift_JIS lead byte when the text is Shift_JIS (encoding code 2); an
+// escape sequence with the double-byte run it enters for ISO-2022-JP (code 4).
 inline int char_step(const char* p, int encoding) {
-  return (encoding == 2 && is_sjis_lead(ub(*p))) ? 2 : 1;
+  if (encoding == 2) return is_sjis_lead(ub(*p)) ? 2 : 1;
+  if (encoding == 4 && *p == 0x1B) return jis_escape_step(p);
+  return 1;
+}
+
+// Whether walking forward by characters (char_step) from line_start, where
+// a character begins, meets q: false when q is the second byte of a
+// Shift_JIS character or inside an ISO-2022-JP double-byte run. A line start
+// always begins a character: neither CR nor LF is part of one. Walks that go
+// backwards test a byte with it before they take it as text.
+inline bool char_begins_at(const char* text, int line_start, int q, int encoding) {
+  if (encoding != 2 && encoding != 4) return true;
+  // A byte that can lead no character ends one: the byte after it begins one.
+  if (encoding == 2 && (q <= line_start || !is_sjis_lead(ub(text[q - 1])))) return true;
+  int p = line_start;
+  while (p < q) p += char_step(text + p, encoding);
+  return p == q;
+}
+
+// The start of the line that holds q: the byte after the previous CR or LF,
+// or floor.
+inline int line_start_of(const char* text, int q, int floor) {
+  while (q > floor && text[q - 1] != '\r' && text[q - 1] != '\n') --q;
+  return q;
 }
 
 // Every byte of [p, p+n) except CR and LF becomes ch.

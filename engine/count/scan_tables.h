@@ -140,11 +140,16 @@ namespace count_detail {
 // inside set stands (or, for a Shift_JIS text, a lead byte), length when
 // none does before it. The 16-byte search is prepared once per set and kept
 // while the walk stays in it; a set too large for it is searched byte by
-// byte up to the NUL after the text.
+// byte up to the NUL after the text. An ISO-2022-JP text also stops at every
+// ESC, where the walk steps over a double-byte run whole (char_step).
 class inside_search {
  public:
-  explicit inside_search(bool sjis) : sjis_(sjis) {}
+  explicit inside_search(int encoding) : sjis_(encoding == 2), jis_(encoding == 4) {}
   MIRTO_SCAN_INLINE int next(const char* text, int i, int length, const byte_set& set, const small_byte_set& small) {
+    if (jis_) {
+      while (i < length && !set.has(ub(text[i])) && text[i] != 0x1B) ++i;
+      return i < length ? i : length;
+    }
     if (!small.usable) {
       while (!set.has(ub(text[i])) && !(sjis_ && is_sjis_lead(ub(text[i])))) ++i;
       return i;
@@ -158,6 +163,7 @@ class inside_search {
 
  private:
   bool sjis_;
+  bool jis_;
   const small_byte_set* prepared_ = nullptr;
   small_finder finder_;
 };

@@ -98,6 +98,8 @@ void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t
   if (encoding == 2)
     for (int b = 0; b < 256; ++b)
       if (is_sjis_lead(static_cast<unsigned char>(b))) stop[b] = 1;
+  // A double-byte run of ISO-2022-JP begins at an escape sequence.
+  if (encoding == 4) stop[0x1B] = 1;
   stop[0] = 1;
 }
 

@@ -182,7 +182,9 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
 }
 
 std::int64_t record_range_size(const module_rec* rec, const sys_settings* settings) {
-  if (rec->range_start == 0 && rec->range_end == 0) return 0;
+  // A record whose range was never set; a first stretch of one byte (range
+  // 0 to 0 and its length 1) is read like any other.
+  if (rec->range_start == 0 && rec->range_end == 0 && rec->range_length == 0) return 0;
   const bool header = settings->mdcutflg == 1;
   // An end of -1 marks the record of an empty file.
   const std::int64_t start = static_cast<std::int32_t>(header ? rec->alt_range_start : rec->range_start);
@@ -218,6 +220,7 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
     if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
     removed += remove_blank_lines(text, len, code);
   }
+  rec->removed_bytes = removed;
   rec->counted_bytes = len - removed;
   rec->total_steps = count_lines(text, len, code, eof);
   rec->uncounted_lines = before - rec->total_steps;
@@ -234,7 +237,13 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
   blank_fixed_columns(text, len, def, code);
   const int trim = final_trim_mode(s, mode);
   if (trim >= 0) trim_line_blanks(text, len, def, code, encoding, trim);
-  if (def->spccount == 0) remove_blank_lines(text, len, code);
+  if (def->spccount == 0) {
+    remove_blank_lines(text, len, code);
+    // Blanks inside a string literal are never trimmed: a line of blanks
+    // inside one (a multi-line string's blank line) stays and is code. The
+    // blank rule took it for an empty line; it is counted once, as code.
+    if (blank_rule == 1) rec->empty_steps -= count_empty_lines(text, len, code, encoding, 1);
+  }
   return bom;
 }
 

@@ -124,7 +124,8 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   const int esc_len = info.escape_len;
   const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
   const bool sjis = encoding == 2;
-  inside_search search(sjis);
+  const bool jis = encoding == 4;
+  inside_search search(encoding);
   const byte_set& stop = t.string_inside[item];
   const small_byte_set& small = t.string_inside_small[item];
 
@@ -140,6 +141,10 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
     }
     if (sjis && is_sjis_lead(ub(text[i]))) {
       i += 2;
+      continue;
+    }
+    if (jis && text[i] == 0x1B) {
+      i += jis_escape_step(text + i);
       continue;
     }
     if (esc_len > 0 && esc_len <= length - i && same_bytes(text + i, s.escape, esc_len)) {

@@ -458,12 +458,36 @@ TEST(ModuleCutSteps, CondCompare) {
 TEST(ModuleCutSteps, StepJoinTest) {
   def_builder b;
   const char* text = "a \\  \nb\n\\\n";
-  EXPECT_EQ(0, stepjoin_test(text, 5, b.get()));  // no [STEPJOIN]
+  EXPECT_EQ(0, stepjoin_test(text, 5, b.get(), 2, 0));  // no [STEPJOIN]
   copy_cut(b->stepjoin, "\\");
-  EXPECT_EQ(1, stepjoin_test(text, 5, b.get()));
-  EXPECT_EQ(0, stepjoin_test(text, 7, b.get()));
-  EXPECT_EQ(1, stepjoin_test(text, 9, b.get()));
-  EXPECT_EQ(0, stepjoin_test("\n\\\n", 0, b.get()));
+  struct row {
+    const char* name;
+    const char* text;
+    int line_end;
+    int code;
+    int encoding;
+    int joins;
+  };
+  const row rows[] = {
+      {"blanks before the line end", text, 5, 2, 0, 1},
+      {"other text", text, 7, 2, 0, 0},
+      {"text alone on its line", text, 9, 2, 0, 1},
+      {"nothing before", "\n\\\n", 0, 2, 0, 0},
+      {"the skip stays in its line", "\\\n \n", 3, 2, 0, 0},
+      // CR of CR LF is a blank to the skip, with every code that ends lines at LF.
+      {"CR LF with AUTO", "a \\\r\nb\r\n", 4, 3, 0, 1},
+      {"CR LF with LF", "a \\\r\nb\n", 4, 2, 0, 1},
+      {"CR LF with CR LF", "a \\ \r\nb\r\n", 4, 0, 0, 1},
+      {"previous CR LF line", "x\\\r\n \r\n", 5, 0, 0, 0},
+      {"CR line ends", "a\\\rb\r", 2, 1, 0, 1},
+      {"blank CR line after it", "a\\\r\r", 3, 1, 0, 0},
+      // Shift_JIS: the second byte of a character is no text of its own.
+      {"Shift_JIS 0x5C trail byte", "// \x94\\\n", 5, 2, 2, 0},
+      {"Shift_JIS text after a character", "\x94\\\\\n", 3, 2, 2, 1},
+      {"same bytes read as UTF-8", "// \x94\\\n", 5, 2, 1, 1},
+      {"ISO-2022-JP run", "\x1b$B$\\\n", 5, 2, 4, 0},
+  };
+  for (const row& r : rows) EXPECT_EQ(r.joins, stepjoin_test(r.text, r.line_end, b.get(), r.code, r.encoding)) << r.name;
 }
 
 TEST(ModuleCutSteps, TrimBlankAndClassNameCopy) {

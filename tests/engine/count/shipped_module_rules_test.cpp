@@ -18,27 +18,18 @@
 #include "engine/count/code_conversion.h"
 #include "engine/count/module_cut.h"
 #include "results/result_store.h"
+#include "shipped_defs_fixture.h"
 #include "test_support.h"
 
 namespace {
 
 const std::string kFixtures = std::string(MIRTO_SOURCE_DIR) + "/tests/engine/count/fixtures/";
 
-class ShippedModuleRules : public test::LangDefTest {
+class ShippedModuleRules : public test::ShippedDefsTest {
  protected:
   void SetUp() override {
-    LangDefTest::SetUp();
-    copy_cut(g_program_folder, MIRTO_STAGE_DIR);
-    set_default_settings();
-    ASSERT_EQ(0, load_sysext(nullptr, 1));
+    ShippedDefsTest::SetUp();
     g_sys_settings.lcntknd = 1;
-    g_sys_settings.mdcutmax = 1000;
-    ASSERT_EQ(0, result_alloc());
-    after_list_clear();
-  }
-  void TearDown() override {
-    result_free();
-    LangDefTest::TearDown();
   }
 
   // The records of one fixture in the form of its .records file.

@@ -103,6 +103,12 @@ TEST(CountFile, SettingsAndDefinitionSwitches) {
       {"NONEFLG 1: a line of blanks is empty", "a \n \t\nb\n", nullptr, nullptr, 3, 2, 1, 0, 0},
       {"NONEFLG 0: only a line without bytes is empty", "a \n \t\n\nb\n", [](sys_settings& s) { s.noneflg = 0; },
        nullptr, 4, 3, 1, 0, 0},
+      // A line of blanks inside a string literal keeps its blanks: it is code,
+      // not also an empty line; a line without bytes there is empty.
+      {"a line of blanks inside a continued string is code", "s = \"a\\\n  \\\n\";\n\n", nullptr,
+       [](lang_def& d) { d.strnotdlmt = 1; }, 4, 3, 1, 0, 0},
+      {"a line of blanks inside a string that spans lines", "s = \"a\n \t\n\n\";\n", nullptr,
+       [](lang_def& d) { d.strnotdlmt = 1; }, 4, 3, 1, 0, 0},
       {"SPCCOUNT keeps lines left blank as actual steps, empty lines stay empty",
        "a\n\n// c\nb\n", nullptr, [](lang_def& d) { d.spccount = 1; }, 4, 3, 1, 0, 0},
       {"NONUM blanks line numbers", "10 a\n20 \n30 b\n", nullptr, [](lang_def& d) { d.nonum = 1; }, 3, 2, 0, 1, 0},
@@ -149,6 +155,18 @@ TEST(CountFile, ByteMeasuresAndTheCleanedText) {
   EXPECT_EQ("a = 1;\n d;\n", c.text);
   EXPECT_EQ(static_cast<int>(src.size()), c.rec.counted_bytes);
   EXPECT_EQ(0, c.rec.removed_bytes);
+
+  // Uncounted regions and, with [ALLCOUNT], the removed blank lines' line
+  // ends are the removed bytes.
+  comment_rec& region = d->nocounts[d->nocount_count++];
+  copy_cut(region.texts[0], "/*@");
+  copy_cut(region.texts[1], "@*/");
+  region.end_count = 1;
+  d->allcount = 1;
+  const std::string marked = "a;\n/*@ x @*/\n\nb;\n";
+  counted m = count_text(marked, *s, d.get());
+  EXPECT_EQ(static_cast<int>(std::strlen("/*@ x @*/\n") + std::strlen("\n")), m.rec.removed_bytes);
+  EXPECT_EQ(static_cast<int>(marked.size()) - m.rec.removed_bytes, m.rec.counted_bytes);
   EXPECT_EQ(static_cast<int>(std::strlen("// one") + std::strlen("/* c */")), c.rec.comment_bytes);
   EXPECT_EQ(static_cast<int>(std::strlen("#ifdef X\nb;\n#endif")), c.rec.pp_lines);
   EXPECT_EQ(static_cast<int>(c.text.size()), c.rec.code_bytes);
@@ -388,6 +406,11 @@ TEST_F(StepCountRun, RecordsThatCannotBeReadKeepZeroCounts) {
   copy_cut(empty.module_name, "m1");
   module_rec& unset = add_file("unset.c", "xx\n");
   unset.range_end = unset.alt_range_end = 0;
+  unset.range_length = 0;
+  // A first stretch of one byte before a module: its line is counted.
+  module_rec& one_byte = add_file("one.c", "\nint f;\n");
+  one_byte.range_end = one_byte.alt_range_end = 0;
+  one_byte.range_length = 1;
   module_rec& missing = add_file("missing.c", "a;\n");
   std::filesystem::remove(dir_.file("missing.c"));
   module_rec& beyond = add_file("short.c", "a;\n");
@@ -401,6 +424,8 @@ TEST_F(StepCountRun, RecordsThatCannotBeReadKeepZeroCounts) {
     EXPECT_EQ(0, r->counted_bytes) << r->path;
   }
   EXPECT_EQ(1, good.actual_steps);
+  EXPECT_EQ(1, one_byte.total_steps);
+  EXPECT_EQ(1, one_byte.empty_steps);
   const std::string text = log();
   EXPECT_NE(std::string::npos, text.find(",step count data size Error,empty.c,m1\r\n")) << text;
   EXPECT_NE(std::string::npos, text.find(",step count data size Error,unset.c,\r\n")) << text;
@@ -419,7 +444,9 @@ TEST_F(StepCountRun, ReadRangeCodes) {
   r.range_end = 20;
   EXPECT_EQ(-3, read_range(&r, buf, 0));
   r.range_start = r.range_end = 0;
-  EXPECT_EQ(-4, read_range(&r, buf, 0));
+  EXPECT_EQ(0, read_range(&r, buf, 0));  // the range of a one-byte first stretch
+  r.range_length = 0;
+  EXPECT_EQ(-4, read_range(&r, buf, 0));  // a range never set
   r.range_end = 3;
   r.path = "nowhere.c";
   EXPECT_EQ(-2, read_range(&r, buf, 0));
