@@ -215,4 +215,48 @@ TEST_F(StaticAnalysisTool, BatchPagesAndTheFindingsTallyPerModule) {
   }
 }
 
+// An auto-execution compare with [PAVLAUTO] 1 (pages into [PAVLPATH]) and 2
+// (into its dated subfolder): the tool writes one page per compare row, and
+// every row of the report names its page in the "Result comparison" column.
+TEST_F(StaticAnalysisTool, AutoExecutionWritesPagesAndTheResultComparisonColumn) {
+  const std::string old = dir_.file("old");
+  test::write_bytes(old + "/a.c", "int g;\n\nint one(int a)\n{\n  return a;\n}\n");
+  test::write_bytes(old + "/c.c", "int gone(void)\n{\n  return 0; // TODO\n}\n");
+  for (int pavlauto : {1, 2}) {
+    const std::string out = dir_.file("out" + std::to_string(pavlauto));
+    const std::string pages = dir_.file("pages" + std::to_string(pavlauto));
+    fs::create_directories(out);
+    fs::create_directories(pages);
+    test::write_bytes(dir_.file("run.lmc"), "[AFTPATH]\r\n" + src_ + "\r\n[BFRPATH]\r\n" + old +
+                                                "\r\n[EXEMODE]\r\n1\r\n[RSLMODE]\r\n0\r\n[RSLPATH]\r\n" + out +
+                                                "\r\n[PAVLAUTO]\r\n" + std::to_string(pavlauto) +
+                                                "\r\n[PAVLSLCT]\r\n0\r\n[PAVLPATH]\r\n" + pages + "\r\n");
+    answer_open({from_cp932(dir_.file("run.lmc"))});
+    w().N2Click();
+    EXPECT_TRUE(messages_.warnings.empty()) << pavlauto;
+
+    const std::vector<std::string> reports = files_in(out);
+    ASSERT_EQ(reports.size(), 1u) << pavlauto;
+    const std::vector<std::string> report = lines_of(test::read_bytes(out + "/" + reports[0]));
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0].substr(report[0].rfind(',') + 1), "Result comparison") << report[0];
+    const std::string folder = pavlauto == 1 ? pages : pages + "/" + g_auto_stamp;
+    EXPECT_EQ(files_in(pages).size(), pavlauto == 1 ? 7u : 1u) << pavlauto;  // 6 pages and the findings
+    int rows = 0;
+    for (std::size_t i = 1; i + 1 < report.size(); ++i) {
+      std::string cell = report[i].substr(report[i].rfind(',') + 1);
+      if (cell.front() == '"') cell = cell.substr(1, cell.size() - 2);  // a deleted row's page
+      char name[32];
+      std::snprintf(name, sizeof name, "/%08d.html", ++rows);
+      EXPECT_EQ(cell, folder + name) << report[i];
+      EXPECT_TRUE(fs::exists(cell)) << cell;
+    }
+    EXPECT_EQ(rows, 6) << pavlauto;
+    EXPECT_EQ(files_in(folder).size(), 7u) << pavlauto;
+    // The deleted module is analysed from its before-change record.
+    EXPECT_NE(test::read_bytes(folder + "/00000006.html").find("only a record before change"), std::string::npos);
+    EXPECT_NE(test::read_bytes(folder + "/zoridudevo.csv").find(old + "/c.c\",\"3\",\"ZD106\""), std::string::npos);
+  }
+}
+
 }  // namespace
