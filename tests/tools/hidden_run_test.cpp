@@ -131,3 +131,16 @@ TEST(ToolOutput, CsvColumnsWhenNoneIsSet) {
 }
 
 }  // namespace
+
+// The help page states every check with its code and limit.
+TEST(ToolHelp, StatesEveryCheckAndItsLimit) {
+  const std::string help = test::read_bytes(std::string(MIRTO_STAGE_DIR) + "/vidazudor.oza");
+  for (const analysis_check& c : analysis_checks()) {
+    const std::size_t at = help.find(std::string("<td>") + c.code + "</td><td>" + c.title + "</td>");
+    ASSERT_NE(at, std::string::npos) << c.code;
+    if (c.limit > 0) {
+      const std::string row = help.substr(at, help.find("</tr>", at) - at);
+      EXPECT_NE(row.find("more than " + std::to_string(c.limit)), std::string::npos) << c.code;
+    }
+  }
+}
