@@ -176,21 +176,6 @@ TEST(PosixProcesses, OpenDocumentHandsTheTargetWholeToTheOpener) {
 
 }  // namespace
 
-namespace {
-
-// True once the process has ended (gone, or a zombie that its new parent has
-// not reaped yet).
-bool process_gone(pid_t pid) {
-  for (int i = 0; i < 300; ++i) {
-    const std::string stat = test::read_bytes("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return true;
-    platform::sleep_ms(10);
-  }
-  return false;
-}
-
-}  // namespace
 
 // A started program leads a process group of its own; closing or ending it
 // ends what it started too, also after the program itself has ended.
@@ -219,7 +204,7 @@ TEST(PosixProcesses, CloseAndTerminateEndTheWholeGroup) {
       platform::sleep_ms(50);
       EXPECT_EQ(procs.terminate(p), 0) << c.name;
     }
-    EXPECT_TRUE(process_gone(child)) << c.name;
+    EXPECT_TRUE(test::process_gone(child)) << c.name;
     EXPECT_EQ(procs.wait(p, 0, {}), -1) << c.name;
   }
 }

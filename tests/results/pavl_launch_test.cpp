@@ -159,17 +159,6 @@ TEST_F(PavlLaunchReal, BatchRowRunsTheToolInTheProgramFolder) {
   EXPECT_EQ(g_pavl_process, platform::kNoProcess);
 }
 
-// True once the process has ended (gone, or a zombie that its new parent has
-// not reaped yet).
-bool process_gone(pid_t pid) {
-  for (int i = 0; i < 300; ++i) {
-    const std::string stat = test::read_bytes("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return true;
-    platform::sleep_ms(10);
-  }
-  return false;
-}
 
 TEST_F(PavlLaunchReal, ToolPastTheLimitIsKilledWithWhatItStarted) {
   tool("sleep 30 &\necho $! > child.tmp\nmv child.tmp child.txt\necho $$ > pid.txt\nwait\n");
@@ -179,7 +168,7 @@ TEST_F(PavlLaunchReal, ToolPastTheLimitIsKilledWithWhatItStarted) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   const pid_t pid = std::stoi(test::read_bytes(scratch_.file("pid.txt")));
   EXPECT_EQ(::kill(pid, 0), -1);  // ended and reaped
-  EXPECT_TRUE(process_gone(std::stoi(test::read_bytes(scratch_.file("child.txt")))));
+  EXPECT_TRUE(test::process_gone(std::stoi(test::read_bytes(scratch_.file("child.txt")))));
 }
 
 TEST_F(PavlLaunchReal, VisibleToolIsAskedToCloseBeforeTheNextLaunch) {

@@ -7,25 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <chrono>
 #include <filesystem>
 
 #include "config/startup.h"
 #include "platform/process.h"
 #include "tools/tool_fixture.h"
+#include "ui/mouse_click.h"
 #include "tools/zoridudevo/tool_output.h"
 
 namespace {
-
-void click(QWidget* target, QPointF at) {
-  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
-}
 
 class ToolWindow : public test::ToolFixture {
  protected:
@@ -56,7 +47,7 @@ TEST_F(ToolWindow, ShowsTheRecordItsFindingsAndTheSourceAroundTheChosenOne) {
 
   QTreeWidgetItem* second = form.FindingsList->topLevelItem(1);
   const QRect rect = form.FindingsList->visualItemRect(second);
-  click(form.FindingsList->viewport(), QPointF(rect.center()));
+  test::click_at(form.FindingsList->viewport(), QPointF(rect.center()));
   const QString source = form.SourceText->toPlainText();
   EXPECT_TRUE(source.startsWith("      3  int c;\n")) << source.toStdString();
   EXPECT_TRUE(source.contains(">     6  int f; // FIXME two\n"));

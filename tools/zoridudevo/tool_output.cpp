@@ -6,10 +6,9 @@
 
 #include "config/settings_block.h"
 #include "platform/file_io.h"
+#include "tools/zoridudevo/tool_view.h"
 
 namespace {
-
-std::string number(long long n) { return std::to_string(n); }
 
 void row(std::string& out, const char* title, const std::string& value_html) {
   out += "<tr><th align=\"left\">";
@@ -23,23 +22,7 @@ const char* page_head =
 
 void record_table(std::string& out, const pavl_data_image& image, const pavl_side_block& b) {
   out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n";
-  row(out, "Path", html_escape(b.path));
-  row(out, "Class", html_escape(b.class_name));
-  row(out, "Module", html_escape(b.module_name));
-  row(out, "Language", html_escape(b.definition.name));
-  row(out, "Start line", number(b.start_line));
-  row(out, "Total steps", number(b.total_steps));
-  row(out, "Actual steps", number(b.actual_steps));
-  row(out, "Comment steps", number(static_cast<long long>(b.total_steps) - b.actual_steps - b.empty_steps));
-  row(out, "Empty steps", number(b.empty_steps));
-  if (image.has_pair == 1) {
-    const pavl_pair_block& p = image.pair;
-    row(out, "New steps", number(p.new_steps));
-    row(out, "Original steps", number(p.original_steps));
-    row(out, "Changed steps", number(p.changed_steps));
-    row(out, "Re-used steps", number(p.reused_steps));
-    row(out, "Deleted steps", number(p.deleted_steps));
-  }
+  for (const auto& [title, value] : record_facts(image, b)) row(out, title.c_str(), html_escape(value));
   out += "</table>\r\n";
 }
 
@@ -48,7 +31,7 @@ void checks_table(std::string& out) {
          "<tr><th>Code</th><th>Check</th><th>Limit</th><th>Rule</th></tr>\r\n";
   for (const analysis_check& c : analysis_checks()) {
     out += std::string("<tr><td>") + c.code + "</td><td>" + c.title + "</td><td>" +
-           (c.limit > 0 ? number(c.limit) : std::string("-")) + "</td><td>" + html_escape(c.rule) +
+           (c.limit > 0 ? std::to_string(c.limit) : std::string("-")) + "</td><td>" + html_escape(c.rule) +
            "</td></tr>\r\n";
   }
   out += "</table>\r\n";
@@ -65,7 +48,7 @@ void findings_table(std::string& out, const analysis_result& r) {
     const long long index = static_cast<long long>(f.line) - r.first_line;
     const std::string source =
         index >= 0 && index < static_cast<long long>(r.lines.size()) ? r.lines[static_cast<std::size_t>(index)] : "";
-    out += "<tr><td align=\"right\">" + number(f.line) + "</td><td>" + f.code + "</td><td>" +
+    out += "<tr><td align=\"right\">" + std::to_string(f.line) + "</td><td>" + f.code + "</td><td>" +
            html_escape(f.description) + "</td><td><code>" + html_escape(source) + "</code></td></tr>\r\n";
   }
   out += "</table>\r\n";
@@ -119,10 +102,6 @@ std::string page_html(const pavl_data_image& image, int row, const analysis_resu
   std::snprintf(title, sizeof title, "Pavlen-lumo! %08d", row);
   std::string out = page_head;
   out += std::string("<title>") + title + "</title>\r\n</head>\r\n<body>\r\n<h1>" + title + "</h1>\r\n";
-  if (r.side == 1 && image.has_pair == 1)
-    out += "<p>The row has only a record before change (a deleted module): that record is analysed.</p>\r\n";
-  if (r.side == 1 && image.has_pair == 0)
-    out += "<p>The record before change is analysed.</p>\r\n";
   record_table(out, image, b);
   if (r.status != 0) {
     out += "<p><strong>" + html_escape(analysis_message(r.status)) + "</strong></p>\r\n";

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-void add_facts(tool_view& view, const pavl_data_image& image, const pavl_side_block& b) {
-  auto& f = view.facts;
+record_fact_list record_facts(const pavl_data_image& image, const pavl_side_block& b) {
+  record_fact_list f;
   f.emplace_back("Path", b.path);
   f.emplace_back("Class", b.class_name);
   f.emplace_back("Module", b.module_name);
@@ -24,11 +22,10 @@ void add_facts(tool_view& view, const pavl_data_image& image, const pavl_side_bl
     f.emplace_back("Re-used steps", std::to_string(image.pair.reused_steps));
     f.emplace_back("Deleted steps", std::to_string(image.pair.deleted_steps));
     if (image.after.has_record != 1)
-      f.emplace_back("Analysed", "the record before change (the row has no record after change)");
+      f.emplace_back("Analysed", "the record before change: the row has only a record before change (a deleted module)");
   }
+  return f;
 }
-
-}  // namespace
 
 tool_view prepare_view(const tool_arguments& args) {
   tool_view view;
@@ -41,7 +38,7 @@ tool_view prepare_view(const tool_arguments& args) {
   }
   const int side = analysis_side(*image);
   analyse_record(*image, side, view.result);
-  if (side >= 0) add_facts(view, *image, side == 1 ? image->before : image->after);
+  if (side >= 0) view.facts = record_facts(*image, side == 1 ? image->before : image->after);
   if (view.result.status != 0) view.message = analysis_message(view.result.status);
   return view;
 }

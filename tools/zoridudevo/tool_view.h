@@ -12,11 +12,18 @@
 #include "tools/zoridudevo/analysis.h"
 #include "tools/zoridudevo/data_reader.h"
 
+using record_fact_list = std::vector<std::pair<std::string, std::string>>;
+
 struct tool_view {
   std::string message;  // not empty: nothing was analysed, and why
-  std::vector<std::pair<std::string, std::string>> facts;  // title, value (CP932)
+  record_fact_list facts;  // title, value (CP932)
   analysis_result result;
 };
+
+// The facts of the analysed record (block) of the image, as the window and
+// the page show them: path, class, module, language, start line, steps, and
+// the comparison row's steps when it carries one.
+record_fact_list record_facts(const pavl_data_image& image, const pavl_side_block& block);
 
 // Reads the data file of the arguments and analyses its record.
 tool_view prepare_view(const tool_arguments& args);
