@@ -132,6 +132,24 @@ TEST_F(ToolDataReader, FilesThatAreNoDataFile) {
   }
 }
 
+TEST_F(ToolDataReader, TextsEndWithinTheirFields) {
+  auto full = new_data_image();
+  std::memcpy(full->magic, kPavlMagic, sizeof full->magic);
+  std::memset(full->settings.outpath, 'o', sizeof full->settings.outpath);
+  full->after.has_record = 1;
+  std::memset(full->after.path, 'p', sizeof full->after.path);
+  std::memset(full->after.module_name, 'm', sizeof full->after.module_name);
+  full->after.range_end = 4;
+  const std::string path = scratch_.file("data.bin");
+  test::write_bytes(path, std::string(reinterpret_cast<const char*>(full.get()), sizeof *full));
+  auto image = new_data_image();
+  int settings_read = 0;
+  ASSERT_EQ(pavl_data_read(path.c_str(), *image, &settings_read), kDataOk);
+  EXPECT_EQ(std::strlen(image->settings.outpath), sizeof image->settings.outpath - 1);
+  EXPECT_EQ(std::strlen(image->after.path), sizeof image->after.path - 1);
+  EXPECT_EQ(std::strlen(image->after.module_name), sizeof image->after.module_name - 1);
+}
+
 TEST(ToolArguments, CommandLinesOfTheProgram) {
   struct Case {
     std::vector<std::string> args;

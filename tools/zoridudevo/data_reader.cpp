@@ -18,6 +18,24 @@ bool starts_nocase(const std::string& arg, const char* prefix) {
   return true;
 }
 
+template <std::size_t N>
+void terminate_text(char (&text)[N]) {
+  text[N - 1] = '\0';
+}
+
+// The texts the tool reads as NUL-terminated strings end within their
+// fields, whatever the file holds.
+void terminate_texts(pavl_data_image& image) {
+  terminate_text(image.settings.outpath);
+  terminate_text(image.settings.csvhdstr);
+  for (pavl_side_block* b : {&image.after, &image.before}) {
+    terminate_text(b->definition.name);
+    terminate_text(b->path);
+    terminate_text(b->class_name);
+    terminate_text(b->module_name);
+  }
+}
+
 }  // namespace
 
 tool_arguments parse_tool_arguments(const std::vector<std::string>& args) {
@@ -52,6 +70,7 @@ int pavl_data_read(const char* path, pavl_data_image& image, int* settings_read)
     std::memset(&image, 0, sizeof image);
     return got < sizeof image.magic ? kDataShort : kDataWrongMagic;
   }
+  terminate_texts(image);
   if (got >= offsetof(pavl_data_image, after)) *settings_read = 1;
   if (got < sizeof image) return kDataShort;
   return longer ? kDataTooLong : kDataOk;

@@ -33,7 +33,9 @@ constexpr int kDataNotOpened = -2;
 constexpr int kDataShort = -3;
 constexpr int kDataTooLong = -5;
 
-// Reads the data file into image (zeroed first). Returns kDataOk, or one of
+// Reads the data file into image (zeroed first); the texts the tool uses
+// (output folder, header line, definition name, path, class and module
+// names) are cut at their fields' ends. Returns kDataOk, or one of
 // the codes above; *settings_read is set to 1 when the magic matched and the
 // settings block was read whole (so its output folder can be trusted even
 // when the rest is missing), else 0.
