@@ -67,6 +67,16 @@ TEST_F(ToolWindow, SaysWhyNothingIsShown) {
   std::filesystem::remove(data_);
   TPavlenForm gone(prepare_view(args()), false);
   EXPECT_EQ(gone.MessageLabel->text(), "The data file cannot be opened.");
+
+  // The record's file is gone: the record is still described.
+  std::filesystem::remove(src_);
+  ASSERT_EQ(write_whole_file(data_, std::string(reinterpret_cast<const char*>(image_.get()), sizeof *image_)), 0);
+  TPavlenForm source_gone(prepare_view(args()), false);
+  source_gone.show();
+  EXPECT_EQ(source_gone.MessageLabel->text(), "The record's file cannot be opened.");
+  EXPECT_TRUE(source_gone.RecordList->isVisible());
+  EXPECT_EQ(source_gone.RecordList->topLevelItem(0)->text(1).toStdString(), src_);
+  EXPECT_FALSE(source_gone.FindingsList->isVisible());
 }
 
 // The staged tool, started as the program starts it: hidden, it writes its
