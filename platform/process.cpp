@@ -3,7 +3,9 @@
 // to end and SIGKILL to end it at once. A started child keeps no descriptor
 // of this program beyond the standard three (the single-instance lock must
 // die with the program, not with a tool it started), and gets the default
-// action of every signal that this program may ignore.
+// action of every signal that this program may ignore. A started program
+// leads a process group of its own, and close and terminate signal that
+// group, so that nothing it started outlives it.
 #include "platform/process.h"
 
 #include <cerrno>
@@ -39,6 +41,24 @@ int poll_child(process_id process) {
     if (r == 0) return 0;
     if (errno != EINTR) return -1;
   }
+}
+
+// 1 when the process is a child of ours not yet reaped (running or ended),
+// without reaping it.
+bool is_our_child(process_id process) {
+  if (process <= 0) return false;
+  siginfo_t info{};
+  for (;;) {
+    if (::waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Sends sig to the process group that the child leads, and to the child
+// itself in case it left the group.
+void signal_group(process_id process, int sig) {
+  ::kill(-static_cast<pid_t>(process), sig);
+  ::kill(static_cast<pid_t>(process), sig);
 }
 
 PosixProcesses g_real_processes;
@@ -156,7 +176,8 @@ process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const cha
   sigemptyset(&mask);
   ok = ok && ::posix_spawnattr_setsigdefault(&attr, &defaults) == 0 &&
        ::posix_spawnattr_setsigmask(&attr, &mask) == 0 &&
-       ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+       ::posix_spawnattr_setpgroup(&attr, 0) == 0 &&
+       ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP) == 0;
 
   pid_t pid = 0;
   if (ok && ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ) != 0) pid = 0;
@@ -198,17 +219,18 @@ int PosixProcesses::wait(process_id process, int timeout_ms, const WaitPump& pum
 
 int PosixProcesses::close(process_id process, int timeout_ms, const WaitPump& pump) {
   if (poll_child(process) != 0) return -1;
-  ::kill(static_cast<pid_t>(process), SIGTERM);
+  signal_group(process, SIGTERM);
   return wait(process, timeout_ms, pump);
 }
 
 int PosixProcesses::terminate(process_id process) {
   // A child not yet reaped keeps its process id, so the signal cannot reach
   // another program; an id that is no child of ours is never signalled.
-  const int state = poll_child(process);
-  if (state < 0) return -1;
-  if (state == 1) return 0;  // it had ended and is reaped now
-  ::kill(static_cast<pid_t>(process), SIGKILL);
+  if (!is_our_child(process)) return -1;
+  // The group goes first, while the child, ended or not, still holds its id:
+  // what it started may run on after it.
+  signal_group(process, SIGKILL);
+  if (poll_child(process) == 1) return 0;  // it had ended and is reaped now
   for (;;) {
     int status = 0;
     const pid_t r = ::waitpid(static_cast<pid_t>(process), &status, 0);

@@ -46,8 +46,9 @@ class Processes {
 
   // Starts program with the arguments that command_line splits into, in
   // working_folder (null or empty: the current folder), and returns at once.
-  // A program name without '/' is looked up in PATH. Returns the process, or
-  // kNoProcess when it could not be started.
+  // A program name without '/' is looked up in PATH. The program leads a
+  // process group of its own. Returns the process, or kNoProcess when it
+  // could not be started.
   virtual process_id launch(const char* program, const char* command_line, const char* working_folder) = 0;
 
   // Opens a document, folder or link (one argument, not split) in the program
@@ -61,14 +62,17 @@ class Processes {
   // or ended process of ours (kNoProcess, or already reaped).
   virtual int wait(process_id process, int timeout_ms, const WaitPump& pump) = 0;
 
-  // Asks a running process to end (SIGTERM) and waits for it as wait does.
+  // Asks a running process and its process group to end (SIGTERM) and waits
+  // for the process as wait does.
   // Returns 0 when it ended, 1 when it still runs at the time limit, -1 when
   // there was nothing to ask: no process of ours, or one that had already
   // ended (it is reaped).
   virtual int close(process_id process, int timeout_ms, const WaitPump& pump) = 0;
 
-  // Ends the process at once (the exit code 127 of the Windows program:
-  // SIGKILL) and reaps it. Returns 0, or -1 when it is no process of ours.
+  // Ends the process and everything of its process group at once (the exit
+  // code 127 of the Windows program: SIGKILL), also when the process itself
+  // had already ended, and reaps it. Returns 0, or -1 when it is no process
+  // of ours.
   virtual int terminate(process_id process) = 0;
 
   // Lets go of a process without waiting for it: one that has ended is

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target mirtolumo stepbench >/dev/null
+cmake --build build -j "$(nproc)" --target mirtolumo zoridudevo stepbench >/dev/null
 exec build/stage/mirtolumo "$@"

@@ -41,6 +41,19 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// True once the process has ended within about 3 s: gone, or a zombie that
+// its new parent has not reaped yet.
+inline bool process_gone(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream f(path, std::ios::binary);

@@ -175,3 +175,36 @@ TEST(PosixProcesses, OpenDocumentHandsTheTargetWholeToTheOpener) {
 }
 
 }  // namespace
+
+
+// A started program leads a process group of its own; closing or ending it
+// ends what it started too, also after the program itself has ended.
+TEST(PosixProcesses, CloseAndTerminateEndTheWholeGroup) {
+  struct Case {
+    const char* name;
+    const char* script;  // leaves the background child's pid in "child"
+    int close;           // 1: close, 0: terminate
+  };
+  const Case cases[] = {
+      {"terminate", "-c \"sleep 30 & echo $! > child.tmp; mv child.tmp child; wait\"", 0},
+      {"close", "-c \"sleep 30 & echo $! > child.tmp; mv child.tmp child; wait\"", 1},
+      {"terminate after the leader ended", "-c \"sleep 30 & echo $! > child.tmp; mv child.tmp child\"", 0},
+  };
+  for (const Case& c : cases) {
+    test::ScratchDir dir;
+    PosixProcesses procs;
+    const process_id p = procs.launch("/bin/sh", c.script, dir.path().c_str());
+    ASSERT_NE(p, kNoProcess) << c.name;
+    ASSERT_TRUE(wait_for_file(dir.file("child"))) << c.name;
+    const pid_t child = static_cast<pid_t>(std::stoi(test::read_bytes(dir.file("child"))));
+    EXPECT_EQ(::getpgid(static_cast<pid_t>(p)), static_cast<pid_t>(p)) << c.name;
+    if (c.close == 1) {
+      EXPECT_EQ(procs.close(p, 3000, {}), 0) << c.name;
+    } else {
+      platform::sleep_ms(50);
+      EXPECT_EQ(procs.terminate(p), 0) << c.name;
+    }
+    EXPECT_TRUE(test::process_gone(child)) << c.name;
+    EXPECT_EQ(procs.wait(p, 0, {}), -1) << c.name;
+  }
+}

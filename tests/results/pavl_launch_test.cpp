@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fake_processes.h"
+#include "platform/system.h"
 #include "results/handoff_fixture.h"
 
 namespace {
@@ -158,14 +159,16 @@ TEST_F(PavlLaunchReal, BatchRowRunsTheToolInTheProgramFolder) {
   EXPECT_EQ(g_pavl_process, platform::kNoProcess);
 }
 
-TEST_F(PavlLaunchReal, ToolPastTheLimitIsKilled) {
-  tool("echo $$ > pid.txt\nexec sleep 5\n");
+
+TEST_F(PavlLaunchReal, ToolPastTheLimitIsKilledWithWhatItStarted) {
+  tool("sleep 30 &\necho $! > child.tmp\nmv child.tmp child.txt\necho $$ > pid.txt\nwait\n");
   pavl_set_wait_limit(300);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(pavl_launch_wait(1, ""), -1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   const pid_t pid = std::stoi(test::read_bytes(scratch_.file("pid.txt")));
   EXPECT_EQ(::kill(pid, 0), -1);  // ended and reaped
+  EXPECT_TRUE(test::process_gone(std::stoi(test::read_bytes(scratch_.file("child.txt")))));
 }
 
 TEST_F(PavlLaunchReal, VisibleToolIsAskedToCloseBeforeTheNextLaunch) {

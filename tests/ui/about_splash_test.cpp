@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "modal_driver.h"
+#include "ui/mouse_click.h"
 #include "ui/about_box.h"
 #include "ui/pictures.h"
 #include "ui/splash_form.h"
@@ -20,15 +21,7 @@ TSplashForm* visible_splash() {
   return nullptr;
 }
 
-void click(QWidget* target) {
-  const QPointF at(10, 10);
-  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
-}
+void click(QWidget* target) { test::click_at(target, QPointF(10, 10)); }
 
 TEST(Pictures, BothPicturesDecodeAtTheirSizes) {
   EXPECT_EQ(logo_picture().size(), QSize(208, 48));

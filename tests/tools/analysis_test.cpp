@@ -1,0 +1,194 @@
+// The tool's checks over small texts whose findings are written by hand:
+// one table of cases per check, each finding as "CODE@line".
+#include "tools/zoridudevo/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/tool_fixture.h"
+
+namespace {
+
+using Found = std::vector<std::string>;
+
+struct Case {
+  const char* name;
+  std::string text;
+  Found expected;
+};
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class ToolAnalysis : public test::ToolFixture {
+ protected:
+  // The findings of the check code for text as a C (slot 0) or Python
+  // (slot 1) record.
+  Found run(const std::string& text, const char* code, int slot = 0, int start_line = 1) {
+    pavl_data_image& im = image(slot, "/x/a.c", start_line);
+    im.after.actual_steps = actual_steps_;
+    analysis_result r;
+    analyse_text(im, im.after, text, r);
+    EXPECT_EQ(r.status, 0);
+    Found out;
+    for (const finding& f : r.findings)
+      if (code == nullptr || f.code == code) out.push_back(f.code + "@" + std::to_string(f.line));
+    last_ = r;
+    return out;
+  }
+  void check(const Case* cases, std::size_t n, const char* code, int slot = 0) {
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(run(cases[i].text, code, slot), cases[i].expected) << cases[i].name;
+  }
+
+  int actual_steps_ = 0;
+  analysis_result last_;
+};
+
+TEST_F(ToolAnalysis, DecisionCount) {
+  const std::string nine = repeat("  if (x) y();\n", 9);
+  const Case cases[] = {
+      {"ten paths", "int f()\n{\n" + nine + "}\n", {}},
+      {"eleven paths", "int f()\n{\n" + nine + "  while (z) w();\n}\n", {"ZD102@1"}},
+      {"operators count", "int f()\n{\n" + nine + "  return a && b;\n}\n", {"ZD102@1"}},
+      {"in comments and strings none",
+       "int f()\n{\n" + nine + "  // if if if\n  /* while */ s = \"if || for\"; c = 'if';\n}\n", {}},
+      {"only whole words", "int f()\n{\n" + nine + "  notif = iffy + for_each;\n}\n", {}},
+      {"after a header comment at its first code line", "/* about f */\n\nint f()\n{\n" + nine + "  else if (q) r();\n}\n",
+       {"ZD102@3"}},
+  };
+  check(cases, std::size(cases), kCheckDecisions);
+  const Case python[] = {
+      {"any case and other languages' words", "def f(x):\n" + repeat("    if x: pass\n", 9) + "    elif y: pass\n",
+       {"ZD102@1"}},
+      {"hash comments", "def f(x):\n" + repeat("    if x: pass\n", 9) + "    # elif y\n", {}},
+  };
+  check(python, std::size(python), kCheckDecisions, 1);
+}
+
+TEST_F(ToolAnalysis, NestingDepth) {
+  const Case cases[] = {
+      {"four levels", "void f()\n{\n if (a) {\n  if (b) {\n   while (c) { x(); }\n  }\n }\n}\n", {}},
+      {"five levels, reported where the fifth opens",
+       "void f()\n{\n if (a) {\n  if (b) {\n   if (c) {\n    if (d) { x(); }\n   }\n  }\n }\n}\n", {"ZD103@6"}},
+      {"two excursions", "void f()\n{\n{\n{\n{\n{ }\n{ }\n{\n}\n}\n}\n}\n}\n", {"ZD103@6", "ZD103@7", "ZD103@8"}},
+      {"braces in strings and comments", "void f()\n{\n{\n{\n{\n s = \"{\"; /* { */ c = '{';\n}\n}\n}\n}\n", {}},
+      {"unclosed at the end", "void f()\n{\n{\n{\n{\n{\n", {"ZD103@6"}},
+  };
+  check(cases, std::size(cases), kCheckNesting);
+  run("void f()\n{\n{\n{\n{\n{\n{\n}\n}\n}\n}\n}\n}\n", kCheckNesting);
+  ASSERT_EQ(last_.findings.size(), 1u);
+  EXPECT_EQ(last_.findings[0].description, "nesting depth 6, more than 4");
+}
+
+TEST_F(ToolAnalysis, ParameterCount) {
+  g_sys_settings.lcntknd = 1;
+  const Case cases[] = {
+      {"five", "int f(int a, int b, int c, int d, int e)\n{\n}\n", {}},
+      {"six", "int f(int a, int b, int c, int d, int e, int g)\n{\n}\n", {"ZD104@1"}},
+      {"six over two lines after a comment", "// f\nint f(int a, int b, int c,\n      int d, int e, int g)\n{\n}\n",
+       {"ZD104@2"}},
+      {"commas in templates and defaults stay inside", "int f(map<int, int> a, int b = g(1, 2), int c)\n{\n}\n", {}},
+      {"void", "int f(void)\n{\n}\n", {}},
+      {"commas in a comment of the head", "int f(int a /* b, c, d, e, g, h */)\n{\n}\n", {}},
+      {"no parenthesis before the body", "struct s { int a; };\n", {}},
+  };
+  check(cases, std::size(cases), kCheckParameters);
+  g_sys_settings.lcntknd = 0;  // files counted whole have no head
+  EXPECT_EQ(run("int f(int a, int b, int c, int d, int e, int g)\n{\n}\n", kCheckParameters), Found{});
+}
+
+TEST_F(ToolAnalysis, LongLinesAndMarkers) {
+  const std::string at_limit = "x = " + std::string(115, 'a') + ";\n";  // 120 bytes
+  const std::string over = "x = " + std::string(116, 'a') + ";\n";
+  const Case longs[] = {
+      {"at the limit", at_limit, {}},
+      {"over the limit", "int a;\n" + over, {"ZD105@2"}},
+  };
+  check(longs, std::size(longs), kCheckLongLine);
+  const Case markers[] = {
+      {"line comment", "int a; // TODO: tidy\n", {"ZD106@1"}},
+      {"block comment on its second line", "/* one\n   FIXME two */\nint a;\n", {"ZD106@2"}},
+      {"one per line", "// TODO FIXME XXX\n", {"ZD106@1"}},
+      {"not in code or strings", "int TODO = 1; s = \"HACK\";\n", {}},
+      {"whole upper-case words only", "// todo TODOS XXXL\n", {}},
+  };
+  check(markers, std::size(markers), kCheckMarker);
+}
+
+TEST_F(ToolAnalysis, ModuleLengthAndLineNumbers) {
+  actual_steps_ = 200;
+  EXPECT_EQ(run("/* head */\nint f()\n{\n}\n", kCheckModuleLength), Found{});
+  actual_steps_ = 201;
+  EXPECT_EQ(run("/* head */\nint f()\n{\n}\n", kCheckModuleLength), Found{"ZD101@2"});
+  // Line numbers are the file's: the record starts at its line 40.
+  EXPECT_EQ(run("/* head */\nint f()\n{\n  // TODO\n}\n", nullptr, 0, 40), (Found{"ZD101@41", "ZD106@43"}));
+  EXPECT_EQ(last_.first_line, 40);
+  ASSERT_EQ(last_.lines.size(), 5u);
+  EXPECT_EQ(last_.lines[3], "  // TODO");
+}
+
+TEST_F(ToolAnalysis, EncodingsAndLineEnds) {
+  // UTF-8 with a byte-order mark and CR LF line ends under [DELIMIT] 0.
+  g_sys_settings.delimit = 0;
+  pavl_data_image& im = image(0, "/x/a.c");
+  im.after.text_encoding = 1;
+  analysis_result r;
+  analyse_text(im, im.after, "\xEF\xBB\xBFint a;\r\n// \xE8\xA1\xA8 TODO\r\n", r);
+  ASSERT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings[0].line, 2);
+  EXPECT_EQ(r.lines[1], "// \x95\x5C TODO");  // shown in CP932
+  // UTF-16 little-endian.
+  g_sys_settings.delimit = 2;
+  pavl_data_image& wide = image(0, "/x/a.c");
+  wide.after.is_utf16 = 1;
+  wide.after.text_encoding = 0;
+  const std::string utf16("\xFF\xFEi\0;\0\n\0/\0/\0 \0H\0A\0C\0K\0\n\0", 24);
+  analyse_text(wide, wide.after, utf16, r = analysis_result{});
+  ASSERT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings[0].code, kCheckMarker);
+  EXPECT_EQ(r.findings[0].line, 2);
+}
+
+TEST_F(ToolAnalysis, RecordsThatCannotBeRead) {
+  struct Reading {
+    const char* name;
+    int has_record;
+    const char* path;
+    std::uint32_t start, end;
+    int status;
+  };
+  const std::string file = dir_.file("s.c");
+  test::write_bytes(file, "int a;\nint b;\n");
+  const Reading cases[] = {
+      {"no record", 0, "", 0, 0, -1},
+      {"file gone", 1, "/no/such/file.c", 0, 5, -2},
+      {"range past the end", 1, file.c_str(), 4, 400, -3},
+      {"empty range", 1, file.c_str(), 0, 0, -4},
+      {"whole file", 1, file.c_str(), 0, 13, 0},
+  };
+  for (const Reading& c : cases) {
+    pavl_data_image& im = image(0, c.path);
+    im.after.has_record = static_cast<std::uint32_t>(c.has_record);
+    im.after.range_start = c.start;
+    im.after.range_end = c.end;
+    analysis_result r;
+    EXPECT_EQ(analyse_record(im, 0, r), c.status) << c.name;
+    if (c.status != 0) {
+      EXPECT_NE(std::string(analysis_message(c.status)), "") << c.name;
+    }
+  }
+  image(0, file);
+  image_->after.range_start = 7;
+  image_->after.range_end = 13;
+  image_->after.start_line = 2;
+  analysis_result r;
+  ASSERT_EQ(analyse_record(*image_, 0, r), 0);
+  EXPECT_EQ(r.lines, std::vector<std::string>{"int b;"});
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The static-analysis tool end to end, with the real staged tool in the
+// program folder: a count of a small C and Python tree, a batch over the
+// marked rows through the real output-folder and progress dialogs, the
+// findings tally of the tool's findings file in the count result window,
+// and auto-execution runs that write the tool's pages and fill the "Result
+// comparison" column of their report.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "config/lang_def_file.h"
+#include "results/result_store.h"
+#include "ui/compare_result_window.h"
+#include "ui/count_result_window.h"
+#include "ui/main_window_fixture.h"
+#include "ui/program_dialogs.h"
+#include "ui/program_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Acts on modal windows by their class name, each step once, in order; an
+// action that opens a modal window of its own is posted, so the driver goes
+// on serving the nested window.
+class ScriptDriver {
+ public:
+  struct Step {
+    const char* class_name;
+    std::function<void(QWidget*)> action;
+  };
+  explicit ScriptDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (busy_ || next_ >= steps_.size() || modal == nullptr || !modal->isVisible()) return;
+      if (steps_[next_].class_name != std::string(modal->metaObject()->className())) return;
+      busy_ = true;
+      Step& step = steps_[next_++];
+      QTimer::singleShot(20, modal, [this, modal, &step] {
+        busy_ = false;
+        step.action(modal);
+      });
+    });
+    timer_.start(10);
+  }
+  std::size_t done() const { return next_; }
+
+ private:
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool busy_ = false;
+  QTimer timer_;
+};
+
+void click(QWidget* window, const char* name) { window->findChild<QPushButton*>(name)->click(); }
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class StaticAnalysisTool : public test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // The shipped definitions of C and Python, and the real tool.
+    edt_clear_all();
+    for (const char* name : {"c.edt", "py.edt"}) {
+      fs::copy_file(fs::path(MIRTO_STAGE_DIR) / name, dir_.file(name), fs::copy_options::overwrite_existing);
+      ASSERT_EQ(edt_load(name, -1), 0) << name;
+    }
+    fs::create_symlink(fs::path(MIRTO_STAGE_DIR) / "zoridudevo", dir_.file("zoridudevo"));
+    g_sys_settings.delimit = 2;
+    g_sys_settings.lcntknd = 1;
+    g_sys_settings.mdcutflg = 1;
+    g_sys_settings.csvpatno = 1;
+    g_sys_settings.csvlinno = 2;
+    g_sys_settings.csvdatno = 3;
+    g_sys_settings.csvdscno = 4;
+    set_window_factory("TExecuteDlg", [](TSDIAppForm& m) { return new TExecuteDlg(&m); });
+    set_window_factory("TExecuteDlg2", [](TSDIAppForm& m) { return new TExecuteDlg2(&m); });
+    create_program_windows(w());
+
+    src_ = dir_.file("src");
+    test::write_bytes(src_ + "/a.c",
+                      "// a.c TODO outside\n"
+                      "int g;\n"
+                      "\n"
+                      "int one(int a)\n"
+                      "{\n"
+                      "  // TODO first\n"
+                      "  return a; /* FIXME second */\n"
+                      "}\n"
+                      "\n"
+                      "int two(int a, int b, int c, int d, int e, int f)\n"
+                      "{\n"
+                      "  return a;\n"
+                      "}\n");
+    test::write_bytes(src_ + "/b.py",
+                      "def alpha(x):\n"
+                      "    # XXX check\n"
+                      "    return x\n"
+                      "\n"
+                      "def beta(y):\n"
+                      "    return y  # HACK\n");
+  }
+  void TearDown() override {
+    set_static_analysis_dialogs(nullptr);
+    MainWindowTest::TearDown();
+  }
+
+  std::string src_;
+};
+
+TEST_F(StaticAnalysisTool, BatchPagesAndTheFindingsTallyPerModule) {
+  ProgramStaticAnalysisDialogs dialogs(&w());
+  set_static_analysis_dialogs(&dialogs);
+  const std::string pages = dir_.file("pages");
+  fs::create_directories(pages);
+  copy_cut(g_sys_settings.outpath, pages.c_str());
+  g_sys_settings.mkpavldir = 0;
+  g_sys_settings.schmode = 5;
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+
+  std::map<int, std::string> hits;  // row -> "path module: the tally's count"
+  std::vector<std::string> pages_seen;
+  int rows = 0;
+  const std::string findings = pages + "/zoridudevo.csv";
+  ScriptDriver driver({
+      {"TExecuteDlg", [&](QWidget* window) {
+         auto* list = window->findChild<QTreeWidget*>("ListView1");
+         rows = list->topLevelItemCount();
+         EXPECT_TRUE(window->findChild<QPushButton*>("Button3")->isVisible());
+         click(window, "Button3");  // every row is selected: the batch
+       }},
+      {"TOKBottomDlg5", [](QWidget* dialog) { click(dialog, "OKBtn"); }},
+      {"TExecuteDlg", [&](QWidget* window) {
+         pages_seen = files_in(pages);
+         click(window, "Button4");  // search kind 5: the findings tally
+       }},
+      {"TOKBottomDlg", [&](QWidget* dialog) {
+         dialog->findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(findings));
+         click(dialog, "OKBtn");
+       }},
+      {"TExecuteDlg", [&](QWidget* window) {
+         auto* list = window->findChild<QTreeWidget*>("ListView1");
+         const int last = list->columnCount() - 1;
+         EXPECT_EQ(list->headerItem()->text(last), "Warning");
+         for (int i = 0; i < list->topLevelItemCount(); ++i) {
+           QTreeWidgetItem* item = list->topLevelItem(i);
+           hits[item->text(0).toInt()] = item->text(1).toStdString() + " " + item->text(2).toStdString() + ": " +
+                                         item->text(last).toStdString();
+         }
+         static_cast<QDialog*>(window)->reject();
+       }},
+  });
+  w().Astepcnt1Execute();
+  EXPECT_EQ(driver.done(), 5u);
+
+  // One page per row and the findings file.
+  std::vector<std::string> expected_pages;
+  for (int i = 1; i <= rows; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08d.html", i);
+    expected_pages.push_back(name);
+  }
+  expected_pages.push_back("zoridudevo.csv");
+  EXPECT_EQ(pages_seen, expected_pages);
+
+  // The findings as the tool wrote them, written out by hand.
+  const std::string a = src_ + "/a.c", b = src_ + "/b.py";
+  EXPECT_EQ(lines_of(test::read_bytes(findings)),
+            (std::vector<std::string>{
+                "\"" + a + "\",\"1\",\"ZD106\",\"marker comment TODO\"",
+                "\"" + a + "\",\"6\",\"ZD106\",\"marker comment TODO\"",
+                "\"" + a + "\",\"7\",\"ZD106\",\"marker comment FIXME\"",
+                "\"" + a + "\",\"10\",\"ZD104\",\"6 parameters, more than 5\"",
+                "\"" + b + "\",\"2\",\"ZD106\",\"marker comment XXX\"",
+                "\"" + b + "\",\"6\",\"ZD106\",\"marker comment HACK\"",
+            }));
+  // The tally counts, per module, exactly the findings that the tool wrote
+  // for its row (its page says how many). The Python cutter gives alpha
+  // its head line only, so the comment below it falls into beta's range.
+  const std::map<int, std::string> expected = {
+      {1, "a.c Out of module: 1"}, {2, "a.c one: 2"}, {3, "a.c two: 1"}, {4, "b.py alpha: 0"}, {5, "b.py beta: 2"}};
+  EXPECT_EQ(hits, expected);
+  for (const auto& [row, text] : expected) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%08d.html", row);
+    const std::string count = text.substr(text.rfind(' ') + 1);
+    EXPECT_NE(test::read_bytes(pages + name).find("<h2>Findings: " + count + "</h2>"), std::string::npos) << name;
+  }
+}
+
+// An auto-execution compare with [PAVLAUTO] 1 (pages into [PAVLPATH]) and 2
+// (into its dated subfolder): the tool writes one page per compare row, and
+// every row of the report names its page in the "Result comparison" column.
+TEST_F(StaticAnalysisTool, AutoExecutionWritesPagesAndTheResultComparisonColumn) {
+  const std::string old = dir_.file("old");
+  test::write_bytes(old + "/a.c", "int g;\n\nint one(int a)\n{\n  return a;\n}\n");
+  test::write_bytes(old + "/c.c", "int gone(void)\n{\n  return 0; // TODO\n}\n");
+  for (int pavlauto : {1, 2}) {
+    const std::string out = dir_.file("out" + std::to_string(pavlauto));
+    const std::string pages = dir_.file("pages" + std::to_string(pavlauto));
+    fs::create_directories(out);
+    fs::create_directories(pages);
+    test::write_bytes(dir_.file("run.lmc"), "[AFTPATH]\r\n" + src_ + "\r\n[BFRPATH]\r\n" + old +
+                                                "\r\n[EXEMODE]\r\n1\r\n[RSLMODE]\r\n0\r\n[RSLPATH]\r\n" + out +
+                                                "\r\n[PAVLAUTO]\r\n" + std::to_string(pavlauto) +
+                                                "\r\n[PAVLSLCT]\r\n0\r\n[PAVLPATH]\r\n" + pages + "\r\n");
+    answer_open({from_cp932(dir_.file("run.lmc"))});
+    w().N2Click();
+    EXPECT_TRUE(messages_.warnings.empty()) << pavlauto;
+
+    const std::vector<std::string> reports = files_in(out);
+    ASSERT_EQ(reports.size(), 1u) << pavlauto;
+    const std::vector<std::string> report = lines_of(test::read_bytes(out + "/" + reports[0]));
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0].substr(report[0].rfind(',') + 1), "Result comparison") << report[0];
+    const std::string folder = pavlauto == 1 ? pages : pages + "/" + g_auto_stamp;
+    EXPECT_EQ(files_in(pages).size(), pavlauto == 1 ? 7u : 1u) << pavlauto;  // 6 pages and the findings
+    int rows = 0;
+    for (std::size_t i = 1; i + 1 < report.size(); ++i) {
+      std::string cell = report[i].substr(report[i].rfind(',') + 1);
+      if (cell.front() == '"') cell = cell.substr(1, cell.size() - 2);  // a deleted row's page
+      char name[32];
+      std::snprintf(name, sizeof name, "/%08d.html", ++rows);
+      EXPECT_EQ(cell, folder + name) << report[i];
+      EXPECT_TRUE(fs::exists(cell)) << cell;
+    }
+    EXPECT_EQ(rows, 6) << pavlauto;
+    EXPECT_EQ(files_in(folder).size(), 7u) << pavlauto;
+    // The deleted module is analysed from its before-change record.
+    EXPECT_NE(test::read_bytes(folder + "/00000006.html").find("only a record before change"), std::string::npos);
+    EXPECT_NE(test::read_bytes(folder + "/zoridudevo.csv").find(old + "/c.c\",\"3\",\"ZD106\""), std::string::npos);
+  }
+}
+
+}  // namespace
