@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "config/unit_find.h"
+
 int is_line_end(const char* p, int code) {
   switch (code) {
     case 0:
@@ -25,18 +27,18 @@ namespace {
 // cut_line_end over bytes or 16-bit units.
 template <class U>
 void cut_line_ends(U* buffer, int length, int code) {
-  if (code < 0 || code > 3) return;
+  if (code < 0 || code > 3 || length <= 0) return;
   const U end = code == 1 ? U('\r') : U('\n');
-  for (int i = 0; i < length; ++i) {
-    if (code == 0) {
+  const U first = code == 0 ? U('\r') : end;
+  U* const stop = buffer + length;
+  for (U* p = buffer; p < stop && (p = find_unit(p, static_cast<std::size_t>(stop - p), first)); ++p) {
+    if (code != 0) {
+      *p = U(0);
+    } else if (p + 1 < stop && p[1] == U('\n')) {
       // Both units of the pair must lie inside the range.
-      if (buffer[i] == U('\r') && i + 1 < length && buffer[i + 1] == U('\n')) {
-        buffer[i] = U(0);
-        buffer[i + 1] = U(0);
-        ++i;
-      }
-    } else if (buffer[i] == end) {
-      buffer[i] = U(0);
+      p[0] = U(0);
+      p[1] = U(0);
+      ++p;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "config/unit_find.h"
 #include "engine/compare/line_units.h"
 
 namespace {
@@ -94,7 +95,7 @@ void split_lines(const U* text, std::int32_t length, int delimit, std::vector<st
   std::int32_t pos = 0;
   while (pos < length) {
     const U* s = text + pos;
-    const U* zero = std::char_traits<U>::find(s, static_cast<std::size_t>(length - pos), U(0));
+    const U* zero = find_unit(s, static_cast<std::size_t>(length - pos), U(0));
     std::int32_t n = zero ? static_cast<std::int32_t>(zero - s) : length - pos;
     offset.push_back(pos);
     std::int32_t form_length = (n > 0 && s[n - 1] == U('\r')) ? n - 1 : n;

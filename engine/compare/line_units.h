@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+#include "config/unit_find.h"
+
 namespace line_units {
 
 // ASCII case folding: a..z become A..Z, every other unit stays (bytes of
@@ -25,7 +27,7 @@ template <class U>
 int next_line(const U* line, const U* end, int delimit) {
   if (line == nullptr || line >= end) return 0;
   const auto room = static_cast<std::size_t>(end - line);
-  const U* zero = std::char_traits<U>::find(line, room, U(0));
+  const U* zero = find_unit(line, room, U(0));
   const std::size_t length = zero ? static_cast<std::size_t>(zero - line) : room;
   const std::size_t step = length + (delimit == 0 ? 2 : 1);
   return static_cast<int>(step < room ? step : room);

@@ -1,6 +1,8 @@
 // The compare driver: per row, count both sides in compare mode, bring them
-// to Shift_JIS, choose the judge (AUTO 3 tries three and keeps the best) and
-// store the five step counts by the tally rules of the settings.
+// to Shift_JIS (or, when either side is UTF-16, to UTF-16 units), choose the
+// judge (AUTO 3 tries three and keeps the best), compare them with
+// linecmpare or utf_linecmpare and store the five step counts by the tally
+// rules of the settings.
 #include "engine/compare/step_compare.h"
 
 #include <climits>
@@ -117,8 +119,11 @@ struct unit_side {
 
 void to_units(side_text& t, int encoding, const DEdEvar& conv, bool mixed, unit_side* out) {
   if (t.utf16) {
+    // Counting leaves the text at most one unit longer than it was read, and
+    // the buffer holds two units more: the unit after the text is ours.
     out->units = reinterpret_cast<char16_t*>(t.buffer);
     out->length = t.length;
+    out->units[out->length] = u'\0';
   } else {
     out->widened = encoding == 1 ? platform::utf8_to_utf16(std::string_view(t.buffer, static_cast<std::size_t>(t.length)))
                                  : platform::cp932_to_utf16(to_internal(t, encoding, conv));
