@@ -21,33 +21,20 @@ struct line_form {
   std::int32_t length;  // in units
 };
 
-// Upper-cases the ASCII letters a..z among eight bytes at once; other bytes,
-// those of 0x80 and above included, stay.
-inline std::uint64_t fold8(std::uint64_t w) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-  const std::uint64_t low7 = w & ~high;
-  const std::uint64_t at_least_a = low7 + (0x80 - 'a') * ones;  // high bit set where low7 >= 'a'
-  const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * ones;  // high bit set where low7 > 'z'
-  const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
-  return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
-}
-
-// The same for four 16-bit units: only the units 0x61..0x7A change.
-inline std::uint64_t fold4x16(std::uint64_t w) {
-  constexpr std::uint64_t ones = 0x0001000100010001ull, high = 0x8000800080008000ull;
-  const std::uint64_t low15 = w & ~high;
-  const std::uint64_t at_least_a = low15 + (0x8000 - 'a') * ones;  // high bit set where low15 >= 'a'
-  const std::uint64_t above_z = low15 + (0x8000 - 'z' - 1) * ones;  // high bit set where low15 > 'z'
-  const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
-  return w - (lower >> 10);  // 0x8000 >> 10 is the 0x20 between the cases
-}
-
+// Upper-cases the ASCII letters a..z among the units of one 64-bit word (eight
+// bytes or four 16-bit units) at once; other units, those of 0x80 and above
+// included, stay.
 template <class U>
 inline std::uint64_t fold_word(std::uint64_t w) {
-  if constexpr (sizeof(U) == 1)
-    return fold8(w);
-  else
-    return fold4x16(w);
+  constexpr int bits = 8 * sizeof(U);
+  constexpr std::uint64_t ones = ~0ull / ((1ull << bits) - 1);  // 1 in every unit
+  constexpr std::uint64_t top = 1ull << (bits - 1);             // a unit's high bit
+  constexpr std::uint64_t high = ones * top;
+  const std::uint64_t low = w & ~high;
+  const std::uint64_t at_least_a = low + (top - 'a') * ones;     // high bit set where low >= 'a'
+  const std::uint64_t above_z = low + (top - 'z' - 1) * ones;    // high bit set where low > 'z'
+  const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
+  return w - (lower >> (bits - 1 - 5));  // the high bit shifted down to 0x20, the step between the cases
 }
 
 inline std::uint64_t mix(std::uint64_t h, std::uint64_t w) {

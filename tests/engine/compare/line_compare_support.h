@@ -42,6 +42,20 @@ struct outcome {
   bool operator==(const outcome&) const = default;
 };
 
+// Options drawn at random: any judge (also beyond 12), line separation code,
+// case option and flag.
+template <class Rng>
+options random_options(Rng& rng) {
+  options o;
+  o.judge = static_cast<int>(rng() % 14);
+  o.delimit = static_cast<int>(rng() % 4);
+  o.case_opt = static_cast<int>(rng() % 2);
+  o.bdelcflg = static_cast<int>(rng() % 2);
+  o.delcflg = static_cast<int>(rng() % 2);
+  o.reused = static_cast<int>(rng() % 2);
+  return o;
+}
+
 inline std::ostream& operator<<(std::ostream& os, const outcome& o) {
   return os << "{result " << o.result << ", same " << o.same << ", deleted " << o.deleted << "}";
 }

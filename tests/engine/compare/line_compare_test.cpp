@@ -385,13 +385,7 @@ TEST(LineCompareEquivalence, RandomSmallTexts) {
   std::mt19937 rng(12345);
   const char* ends[] = {"\r\n", "\r", "\n", "\n"};
   for (int round = 0; round < 6000; ++round) {
-    options o;
-    o.judge = static_cast<int>(rng() % 14);
-    o.delimit = static_cast<int>(rng() % 4);
-    o.case_opt = static_cast<int>(rng() % 2);
-    o.bdelcflg = static_cast<int>(rng() % 2);
-    o.delcflg = static_cast<int>(rng() % 2);
-    o.reused = static_cast<int>(rng() % 2);
+    const options o = test::random_options(rng);
     const int alphabet = 2 + static_cast<int>(rng() % 11);
     const std::string after = random_text(rng, static_cast<int>(rng() % 16), alphabet, ends[o.delimit]);
     const std::string before = random_text(rng, static_cast<int>(rng() % 16), alphabet, ends[o.delimit]);

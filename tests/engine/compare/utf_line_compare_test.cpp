@@ -9,9 +9,7 @@
 #include <random>
 #include <string>
 
-#include "config/fixed_text.h"
-#include "config/settings_block.h"
-#include "config/startup.h"
+#include "config/settings_fixture.h"
 #include "engine/compare/line_compare.h"
 #include "engine/compare/line_compare_support.h"
 #include "engine/count/stop_flag.h"
@@ -73,13 +71,7 @@ TEST(UtfLinecmpare, RandomTextsCountAsTheirShiftJisFormsAndAsTheRules) {
   std::mt19937 rng(4242);
   constexpr int kAlphabet = static_cast<int>(std::size(kWords));
   for (int round = 0; round < 4000; ++round) {
-    options o;
-    o.judge = static_cast<int>(rng() % 14);
-    o.delimit = static_cast<int>(rng() % 4);
-    o.case_opt = static_cast<int>(rng() % 2);
-    o.bdelcflg = static_cast<int>(rng() % 2);
-    o.delcflg = static_cast<int>(rng() % 2);
-    o.reused = static_cast<int>(rng() % 2);
+    const options o = test::random_options(rng);
     const int alphabet = 2 + static_cast<int>(rng() % (kAlphabet - 1));
     const twin_text after = random_text(rng, static_cast<int>(rng() % 16), alphabet, o.delimit);
     const twin_text before = random_text(rng, static_cast<int>(rng() % 16), alphabet, o.delimit);
@@ -212,22 +204,16 @@ TEST(UtfLinecmpare, CaptionFromTwoToTheSeventeenUnits) {
   }
 }
 
-class UtfLinecmpareStop : public ::testing::Test {
+class UtfLinecmpareStop : public test::SettingsFixture {
  protected:
   void SetUp() override {
-    saved_logmode_ = g_sys_settings.logmode;
-    copy_cut(saved_folder_, g_program_folder);
-    copy_cut(g_program_folder, dir_.path().c_str());
+    SettingsFixture::SetUp();
     g_sys_settings.logmode = 1;
   }
   void TearDown() override {
     set_stop(0);
-    g_sys_settings.logmode = saved_logmode_;
-    copy_cut(g_program_folder, saved_folder_);
+    SettingsFixture::TearDown();
   }
-  test::ScratchDir dir_;
-  std::int32_t saved_logmode_ = 0;
-  char saved_folder_[kPathSize];
 };
 
 TEST_F(UtfLinecmpareStop, LogsItsOwnName) {
