@@ -9,8 +9,9 @@
 //     is one integer comparison and the next line equal to a given one is found
 //     by a binary search instead of a scan.
 // Both give the same results; the tests check that on random texts. Texts
-// are byte texts (char) or UTF-16 texts (char16_t): line_ptr_view and
-// compare_text take the unit type, and everything else is the same code.
+// are byte texts (char) or UTF-16 texts (char16_t): line_ptr_view and the
+// entry points at the end (compare_text, judge_lines, resync_lines) take the
+// unit type; everything else works on positions and is the same code.
 //
 // A view V provides: a position type `pos` (one type for both sides); nil()
 // and none(p) for "no line"; end_a/end_b (at or beyond the side's end);

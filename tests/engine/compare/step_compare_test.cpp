@@ -249,6 +249,8 @@ TEST_F(StepCompareForms, Utf16AgainstAByteTextWithTheSameLines) {
       expect_counts(compare(stored("c.c", text, narrow), stored("d.c", text, wide)), 0, 0, 0, 3, 0);
     }
   }
+  // Both UTF-16 byte orders compare unit by unit.
+  expect_counts(compare(stored("i.c", text, form::le_bom), stored("j.c", text, form::be)), 0, 0, 0, 3, 0);
   // A character that Shift_JIS cannot hold still tells lines apart.
   const std::u16string snow = u"a = \"\u2603\";\nb;\n";
   const std::u16string comet = u"a = \"\u2604\";\nb;\n";
