@@ -1,8 +1,9 @@
 // Measures the line comparison on two generated large texts: a code-like text
 // of N lines (default 200,000) and a copy with scattered changed, inserted and
 // deleted lines and moved blocks; then a pair of texts that share no line at
-// all (the search's worst case). Each judge runs once per pair; the program
-// prints the time and the lines compared per second.
+// all (the search's worst case). Each judge runs once per pair over the byte
+// texts ("indexed") and over the same texts as UTF-16 units ("utf16"); the
+// program prints the time and the lines compared per second.
 //
 //   linecmpbench [lines] [--literal]
 //
@@ -18,6 +19,7 @@
 
 #include "config/text_utils.h"
 #include "engine/compare/line_compare.h"
+#include "engine/compare/utf_line_compare.h"
 
 namespace {
 
@@ -108,6 +110,18 @@ counts run_indexed(std::string after, std::string before, int judge) {
   return c;
 }
 
+// The same comparison over the texts widened to UTF-16 units (they are ASCII,
+// so every byte becomes one unit). The widening is timed with it.
+counts run_utf16(std::string after, std::string before, int judge) {
+  std::u16string a(after.begin(), after.end()), b(before.begin(), before.end());
+  const int la = static_cast<int>(a.size()), lb = static_cast<int>(b.size());
+  a.append(5, u'\0');
+  b.append(5, u'\0');
+  counts c{};
+  c.changed = utf_linecmpare(a.data(), la, b.data(), lb, 0, 0, 1, 0, judge, 0, nullptr, &c.same, &c.deleted);
+  return c;
+}
+
 // The same comparison over line pointers: lock step with line_equal, the
 // search by line_resync.
 counts run_literal(std::string after, std::string before, int judge) {
@@ -157,6 +171,7 @@ void scenario(const char* title, const std::string& after, const std::string& be
               (after.size() + before.size()) / 1e6);
   for (const judge_case& j : kJudges) {
     measure("indexed", j, after, before, run_indexed);
+    measure("utf16", j, after, before, run_utf16);
     if (literal) measure("literal", j, after, before, run_literal);
   }
 }

@@ -1,9 +1,12 @@
 // Line ends by the line separation code (0 CR LF, 1 CR, 2 LF, 3 AUTO, where
 // AUTO reads LF after a lone CR was turned into LF), masking a text while its
-// lines stay, and the UTF-8 byte-order mark. All work in place.
+// lines stay, and the UTF-8 byte-order mark. All work in place. Cutting line
+// ends also has a twin over UTF-16 units.
 #include "config/text_utils.h"
 
 #include <cstring>
+
+#include "config/unit_find.h"
 
 int is_line_end(const char* p, int code) {
   switch (code) {
@@ -19,20 +22,36 @@ int is_line_end(const char* p, int code) {
   }
 }
 
-int cut_line_end(char* buffer, int length, int code) {
-  if (code < 0 || code > 3) return 0;
-  for (int i = 0; i < length; ++i) {
-    if (code == 0) {
-      // Both bytes of the pair must lie inside the range.
-      if (buffer[i] == '\r' && i + 1 < length && buffer[i + 1] == '\n') {
-        buffer[i] = '\0';
-        buffer[i + 1] = '\0';
-        ++i;
-      }
-    } else if (is_line_end(buffer + i, code) == 1) {
-      buffer[i] = '\0';
+namespace {
+
+// cut_line_end over bytes or 16-bit units.
+template <class U>
+void cut_line_ends(U* buffer, int length, int code) {
+  if (code < 0 || code > 3 || length <= 0) return;
+  const U end = code == 1 ? U('\r') : U('\n');
+  const U first = code == 0 ? U('\r') : end;
+  U* const stop = buffer + length;
+  for (U* p = buffer; p < stop && (p = find_unit(p, static_cast<std::size_t>(stop - p), first)); ++p) {
+    if (code != 0) {
+      *p = U(0);
+    } else if (p + 1 < stop && p[1] == U('\n')) {
+      // Both units of the pair must lie inside the range.
+      p[0] = U(0);
+      p[1] = U(0);
+      ++p;
     }
   }
+}
+
+}  // namespace
+
+int cut_line_end(char* buffer, int length, int code) {
+  cut_line_ends(buffer, length, code);
+  return 0;
+}
+
+int utf_cut_line_end(char16_t* buffer, int length, int code) {
+  cut_line_ends(buffer, length, code);
   return 0;
 }
 

@@ -22,6 +22,9 @@ int is_line_end(const char* p, int code);
 // Overwrites every line end of the code within the first length bytes with
 // NUL bytes (2 for code 0, both inside the range; 1 otherwise). Returns 0.
 int cut_line_end(char* buffer, int length, int code);
+// The same over UTF-16 units: every line end of the code within the first
+// length units becomes zero units. Returns 0.
+int utf_cut_line_end(char16_t* buffer, int length, int code);
 // Code 3 only: a lone CR becomes LF (a CR LF pair is stepped over). Returns 0.
 int normalize_cr_to_lf(char* buffer, int length, int code);
 // Every byte of the first length bytes other than CR and LF becomes ch.

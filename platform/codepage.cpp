@@ -130,14 +130,60 @@ std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool b
   return encode(conv(4), u, "?", lossless);
 }
 
-std::u16string cp932_to_utf16(std::string_view text) {
-  std::u32string u = decode(conv(1), text.data(), text.size(), nullptr);
+namespace {
+
+std::u16string to_utf16(const std::u32string& u) {
   std::string bytes = encode(conv(6), u, std::string_view("?\0", 2), nullptr);
   std::u16string out(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
   return out;
+}
+
+// For every BMP unit the unit that its CP932 form converts back to, or the
+// unit itself when CP932 lacks the character.
+std::u16string cp932_form_table() {
+  std::u16string table(0x10000, u'\0');
+  for (std::size_t u = 0; u < table.size(); ++u) table[u] = static_cast<char16_t>(u);
+  const Converter& to = conv(4);
+  std::string bytes;                // the CP932 forms of the characters CP932 holds, in order
+  std::u16string held;              // those characters
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    char32_t in_char = c;
+    char* in = reinterpret_cast<char*>(&in_char);
+    std::size_t in_left = sizeof in_char;
+    char form[8];
+    char* o = form;
+    std::size_t o_left = sizeof form;
+    iconv(to.get(), nullptr, nullptr, nullptr, nullptr);
+    if (iconv(to.get(), &in, &in_left, &o, &o_left) == static_cast<std::size_t>(-1)) continue;
+    bytes.append(form, sizeof form - o_left);
+    held.push_back(static_cast<char16_t>(c));
+  }
+  const std::u32string back = decode(conv(1), bytes.data(), bytes.size(), nullptr);
+  // Every CP932 character converts back to one character; anything else
+  // would misalign the two lists, so the table then stays as it is.
+  if (back.size() != held.size()) return table;
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (back[i] < 0x10000) table[held[i]] = static_cast<char16_t>(back[i]);
+  return table;
+}
+
+}  // namespace
+
+std::u16string cp932_to_utf16(std::string_view text) {
+  return to_utf16(decode(conv(1), text.data(), text.size(), nullptr));
+}
+
+std::u16string utf8_to_utf16(std::string_view text) {
+  return to_utf16(decode(conv(0), text.data(), text.size(), nullptr));
+}
+
+void fold_utf16_to_cp932_form(char16_t* units, std::size_t count) {
+  static const std::u16string table = cp932_form_table();
+  for (std::size_t i = 0; i < count; ++i) units[i] = table[units[i]];
 }
 
 }  // namespace platform

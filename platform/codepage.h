@@ -26,5 +26,15 @@ std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool b
                            bool* lossless = nullptr);
 // CP932 to UTF-16 in native order.
 std::u16string cp932_to_utf16(std::string_view text);
+// UTF-8 to UTF-16 in native order.
+std::u16string utf8_to_utf16(std::string_view text);
+
+// Brings UTF-16 units (native order) to the form that CP932 gives them: a
+// character that CP932 holds becomes the unit that its CP932 form converts
+// back to (U+00A5 YEN SIGN becomes U+005C, U+203E OVERLINE U+007E, U+301C
+// WAVE DASH U+FF5E ...); every other unit (surrogates and characters that
+// CP932 lacks included) stays. So a UTF-16 text and a CP932 text of the same
+// characters give equal units.
+void fold_utf16_to_cp932_form(char16_t* units, std::size_t count);
 
 }  // namespace platform

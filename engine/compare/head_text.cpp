@@ -81,7 +81,7 @@ void clean_utf16_head(head_text* head, int byte_order, const sys_settings* setti
   std::vector<char> image = utf_unit_image(text.data(), units);
   measure_comments(image.data(), units, def, code, settings->cmtmlflg, kEncodingAscii);
   trim_line_blanks(image.data(), units, def, code, kEncodingAscii, 1);
-  split_lines(image.data(), units);
+  utf_split_lines(text.data(), units);
   std::u16string kept;
   kept.reserve(text.size());
   for (int i = 0; i < units; ++i)
@@ -159,9 +159,23 @@ int read_file_range(const char* path, char* buffer, long long start, int length)
   return result;
 }
 
-int split_lines(char* text, int length) {
+namespace {
+
+template <class U>
+void zero_line_ends(U* text, int length) {
   for (int i = 0; i < length; ++i)
-    if (text[i] == '\r' || text[i] == '\n') text[i] = '\0';
+    if (text[i] == U('\r') || text[i] == U('\n')) text[i] = U(0);
+}
+
+}  // namespace
+
+int split_lines(char* text, int length) {
+  zero_line_ends(text, length);
+  return 0;
+}
+
+int utf_split_lines(char16_t* text, int length) {
+  zero_line_ends(text, length);
   return 0;
 }
 

@@ -24,6 +24,9 @@ int read_file_range(const char* path, char* buffer, long long start, int length)
 
 // Sets every CR and LF byte of the first length bytes to NUL. Returns 0.
 int split_lines(char* text, int length);
+// The same over UTF-16 units: every CR and LF unit of the first length units
+// becomes 0. Returns 0.
+int utf_split_lines(char16_t* text, int length);
 
 // Writes text without its leading and trailing bytes below 0x21 into out,
 // each inner run of such bytes as one space, at most size - 1 bytes and a

@@ -13,6 +13,9 @@
 //
 // Judges ([NEXTLCHK]): 0..9 ask for that many plus one equal lines in a row,
 // 10 is AUTO 1, 11 AUTO 2, 12 AUTO 3 and any larger value AUTO 1.
+//
+// utf_line_compare.h holds the twins of these functions over UTF-16 units;
+// both run the rules of line_walk.h.
 #pragma once
 
 #include "platform/progress.h"

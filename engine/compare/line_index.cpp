@@ -4,26 +4,37 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <type_traits>
+
+#include "config/unit_find.h"
+#include "engine/compare/line_units.h"
 
 namespace {
 
-inline unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+using line_units::fold;
 
-// A line in the form the comparison sees: its bytes without one trailing CR.
+// A line in the form the comparison sees: its units without one trailing CR.
+template <class U>
 struct line_form {
-  const char* text;
-  std::int32_t length;
+  const U* text;
+  std::int32_t length;  // in units
 };
 
-// Upper-cases the ASCII letters a..z among eight bytes at once; other bytes,
-// those of 0x80 and above included, stay.
-inline std::uint64_t fold8(std::uint64_t w) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-  const std::uint64_t low7 = w & ~high;
-  const std::uint64_t at_least_a = low7 + (0x80 - 'a') * ones;  // high bit set where low7 >= 'a'
-  const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * ones;  // high bit set where low7 > 'z'
+// Upper-cases the ASCII letters a..z among the units of one 64-bit word (eight
+// bytes or four 16-bit units) at once; other units, those of 0x80 and above
+// included, stay.
+template <class U>
+inline std::uint64_t fold_word(std::uint64_t w) {
+  constexpr int bits = 8 * sizeof(U);
+  constexpr std::uint64_t ones = ~0ull / ((1ull << bits) - 1);  // 1 in every unit
+  constexpr std::uint64_t top = 1ull << (bits - 1);             // a unit's high bit
+  constexpr std::uint64_t high = ones * top;
+  const std::uint64_t low = w & ~high;
+  const std::uint64_t at_least_a = low + (top - 'a') * ones;     // high bit set where low >= 'a'
+  const std::uint64_t above_z = low + (top - 'z' - 1) * ones;    // high bit set where low > 'z'
   const std::uint64_t lower = at_least_a & ~above_z & ~w & high;
-  return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+  return w - (lower >> (bits - 1 - 5));  // the high bit shifted down to 0x20, the step between the cases
 }
 
 inline std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
@@ -32,47 +43,49 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
 }
 
 // Hashes eight bytes at a time; the last word is padded with zero bytes.
-std::uint64_t hash_form(line_form f, bool ignore_case) {
+template <class U>
+std::uint64_t hash_form(line_form<U> f, bool ignore_case) {
   std::uint64_t h = 0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(f.length);
-  const char* p = f.text;
-  std::int32_t n = f.length;
+  const char* p = reinterpret_cast<const char*>(f.text);
+  std::int32_t n = f.length * static_cast<std::int32_t>(sizeof(U));
   for (; n >= 8; p += 8, n -= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    h = mix(h, ignore_case ? fold8(w) : w);
+    h = mix(h, ignore_case ? fold_word<U>(w) : w);
   }
   if (n > 0) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, static_cast<std::size_t>(n));
-    h = mix(h, ignore_case ? fold8(w) : w);
+    h = mix(h, ignore_case ? fold_word<U>(w) : w);
   }
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
   return h ^ (h >> 33);
 }
 
-bool same_form(line_form a, line_form b, bool ignore_case) {
+template <class U>
+bool same_form(line_form<U> a, line_form<U> b, bool ignore_case) {
   if (a.length != b.length) return false;
-  if (!ignore_case) return a.length == 0 || std::memcmp(a.text, b.text, a.length) == 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(a.text);
-  const auto* q = reinterpret_cast<const unsigned char*>(b.text);
+  if (!ignore_case) return a.length == 0 || std::memcmp(a.text, b.text, a.length * sizeof(U)) == 0;
+  using unit = std::make_unsigned_t<U>;
   for (std::int32_t i = 0; i < a.length; ++i)
-    if (fold(p[i]) != fold(q[i])) return false;
+    if (fold(static_cast<unit>(a.text[i])) != fold(static_cast<unit>(b.text[i]))) return false;
   return true;
 }
 
 // Splits a cut text into line offsets (one more entry: the length) and line
 // forms, stepping exactly as next_line does.
-void split_lines(const char* text, std::int32_t length, int delimit, std::vector<std::int32_t>& offset,
-                 std::vector<line_form>& forms) {
+template <class U>
+void split_lines(const U* text, std::int32_t length, int delimit, std::vector<std::int32_t>& offset,
+                 std::vector<line_form<U>>& forms) {
   const std::int32_t end_width = delimit == 0 ? 2 : 1;
   std::int32_t pos = 0;
   while (pos < length) {
-    const char* s = text + pos;
-    const void* nul = std::memchr(s, '\0', static_cast<std::size_t>(length - pos));
-    std::int32_t n = nul ? static_cast<std::int32_t>(static_cast<const char*>(nul) - s) : length - pos;
+    const U* s = text + pos;
+    const U* zero = find_unit(s, static_cast<std::size_t>(length - pos), U(0));
+    std::int32_t n = zero ? static_cast<std::int32_t>(zero - s) : length - pos;
     offset.push_back(pos);
-    std::int32_t form_length = (n > 0 && s[n - 1] == '\r') ? n - 1 : n;
+    std::int32_t form_length = (n > 0 && s[n - 1] == U('\r')) ? n - 1 : n;
     forms.push_back({s, form_length});
     pos = (n + end_width >= length - pos) ? length : pos + n + end_width;
   }
@@ -97,11 +110,23 @@ line_ids line_pair_index::view(const side& s) const {
 
 bool line_pair_index::build(const char* after, int after_len, const char* before, int before_len, int delimit,
                             int case_opt) {
+  return build_units(after, after_len, before, before_len, delimit, case_opt);
+}
+
+bool line_pair_index::build(const char16_t* after, int after_len, const char16_t* before, int before_len,
+                            int delimit, int case_opt) {
+  return build_units(after, after_len, before, before_len, delimit, case_opt);
+}
+
+template <class U>
+bool line_pair_index::build_units(const U* after, int after_len, const U* before, int before_len, int delimit,
+                                  int case_opt) {
+  using form = line_form<U>;
   const bool ignore_case = case_opt == 1;
-  const char* texts[2] = {after, before};
+  const U* texts[2] = {after, before};
   const std::int32_t lengths[2] = {texts[0] ? std::max(after_len, 0) : 0, texts[1] ? std::max(before_len, 0) : 0};
   try {
-    std::vector<line_form> forms[2];
+    std::vector<form> forms[2];
     for (int k = 0; k < 2; ++k) {
       sides_[k] = side{};
       split_lines(texts[k], lengths[k], delimit, sides_[k].offset, forms[k]);
@@ -116,9 +141,9 @@ bool line_pair_index::build(const char* after, int after_len, const char* before
     // probe reads one word. The hashes are computed first, so that the slot of
     // a line a few lines ahead can be fetched while this one is looked up.
     std::vector<std::uint64_t> slots(capacity, 0);
-    std::vector<line_form> ident_form;
+    std::vector<form> ident_form;
     ident_form.reserve(total);
-    auto intern = [&](line_form f, std::uint64_t h) {
+    auto intern = [&](form f, std::uint64_t h) {
       const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
       std::size_t slot = h & mask;
       for (; slots[slot] != 0; slot = (slot + 1) & mask) {
@@ -131,7 +156,8 @@ bool line_pair_index::build(const char* after, int after_len, const char* before
       ident_form.push_back(f);
       return ident;
     };
-    const line_form empty{"", 0};
+    static const U kNoUnits[1] = {U(0)};
+    const form empty{kNoUnits, 0};
     intern(empty, hash_form(empty, ignore_case));
     constexpr std::size_t kAhead = 8;
     for (int k = 0; k < 2; ++k) {

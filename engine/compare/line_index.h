@@ -6,6 +6,9 @@
 // whose forms are equal get the same identity in both texts, confirmed byte by
 // byte when their hashes meet. Identity 0 is the empty line, which is also what
 // a position at a text's end reads as.
+//
+// Texts are byte texts (char) or UTF-16 texts (char16_t); offsets count the
+// units of the text.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +17,7 @@
 // One text's lines as seen through a line_pair_index.
 struct line_ids {
   const std::int32_t* id = nullptr;         // identity of each line
-  const std::int32_t* offset = nullptr;     // byte offset of each line; offset[count] is the length
+  const std::int32_t* offset = nullptr;     // unit offset of each line; offset[count] is the length
   std::int32_t count = 0;                   // number of lines
   const std::int32_t* occ_start = nullptr;  // per identity: its first entry in occ_pos (one more entry at the end)
   const std::int32_t* occ_pos = nullptr;    // the line numbers of the text, grouped by identity, ascending
@@ -29,9 +32,12 @@ struct line_ids {
 class line_pair_index {
  public:
   // Indexes two texts whose line ends of the code `delimit` are already cut
-  // into NUL bytes; `case_opt` 1 ignores ASCII case. Returns false when the
-  // memory for the index could not be had (the index is then empty).
+  // into zero units; lengths are in units; `case_opt` 1 ignores ASCII case.
+  // Returns false when the memory for the index could not be had (the index
+  // is then empty).
   bool build(const char* after, int after_len, const char* before, int before_len, int delimit,
+             int case_opt);
+  bool build(const char16_t* after, int after_len, const char16_t* before, int before_len, int delimit,
              int case_opt);
 
   line_ids after() const { return view(sides_[0]); }
@@ -41,6 +47,8 @@ class line_pair_index {
   struct side {
     std::vector<std::int32_t> id, offset, occ_start, occ_pos;
   };
+  template <class U>
+  bool build_units(const U* after, int after_len, const U* before, int before_len, int delimit, int case_opt);
   line_ids view(const side& s) const;
   side sides_[2];
 };

@@ -3,11 +3,15 @@
 // judges. Two views run them:
 //   - line_ptr_view walks the cut texts by line pointers with next_line and
 //     line_equal; it serves the pointer-level functions of line_compare.h and
-//     is the comparison's fallback when no index can be built;
+//     utf_line_compare.h and is the comparison's fallback when no index can
+//     be built;
 //   - line_id_view walks line numbers over a line_pair_index, where a line test
 //     is one integer comparison and the next line equal to a given one is found
 //     by a binary search instead of a scan.
-// Both give the same results; the tests check that on random texts.
+// Both give the same results; the tests check that on random texts. Texts
+// are byte texts (char) or UTF-16 texts (char16_t): line_ptr_view and the
+// entry points at the end (compare_text, judge_lines, resync_lines) take the
+// unit type; everything else works on positions and is the same code.
 //
 // A view V provides: a position type `pos` (one type for both sides); nil()
 // and none(p) for "no line"; end_a/end_b (at or beyond the side's end);
@@ -20,9 +24,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
-#include "engine/compare/line_compare.h"
+#include "config/log_file.h"
+#include "config/text_utils.h"
 #include "engine/compare/line_index.h"
+#include "engine/compare/line_units.h"
+#include "engine/count/stop_flag.h"
 #include "platform/progress.h"
 
 namespace line_walk {
@@ -221,12 +229,13 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
 
 // ---- views ----
 
+template <class U>
 struct line_ptr_view {
-  using pos = const char*;
+  using pos = const U*;
   static constexpr bool kSeeks = false;
   struct seek_cursor {};
-  const char* a_end;
-  const char* b_end;
+  const U* a_end;
+  const U* b_end;
   int delimit;
   int case_opt;
 
@@ -234,9 +243,9 @@ struct line_ptr_view {
   static bool none(pos p) { return p == nullptr; }
   bool end_a(pos p) const { return p >= a_end; }
   bool end_b(pos p) const { return p >= b_end; }
-  pos step_a(pos p) const { return p + next_line(p, a_end, delimit); }
-  pos step_b(pos p) const { return p + next_line(p, b_end, delimit); }
-  bool eq(pos a, pos b) const { return line_equal(a, b, case_opt) == 0; }
+  pos step_a(pos p) const { return p + line_units::next_line(p, a_end, delimit); }
+  pos step_b(pos p) const { return p + line_units::next_line(p, b_end, delimit); }
+  bool eq(pos a, pos b) const { return line_units::line_equal(a, b, case_opt) == 0; }
   line_ptr_view swapped() const { return {b_end, a_end, delimit, case_opt}; }
 };
 
@@ -314,6 +323,179 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
     if (id_fa == id_fb && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
   }
   return {fa, fb, fa - a0, fb - b0, pick::none};
+}
+
+// ---- the comparison of two texts ----
+
+// Texts of this many units or more show the percentage done in the label.
+constexpr int kCaptionThreshold = 0x20000;
+
+// The label's caption on entry and the percentage done after it.
+class progress_caption {
+ public:
+  progress_caption(platform::Progress& progress, int after_len, int before_len)
+      : progress_(progress),
+        total_(static_cast<std::int64_t>(after_len) + before_len),
+        shown_(after_len >= kCaptionThreshold || before_len >= kCaptionThreshold) {
+    progress_.get_label(caption_, sizeof caption_);
+  }
+
+  // Shows "caption  nn%" for the units still to compare; the label is set
+  // only when its text changes.
+  void show(std::int64_t remaining) {
+    if (!shown_ || total_ <= 0) return;
+    const int percent = static_cast<int>(100 - remaining * 100 / total_);
+    if (percent == last_percent_) return;
+    last_percent_ = percent;
+    char text[sizeof caption_ + 16];
+    std::snprintf(text, sizeof text, "%s %4d%%", caption_, percent);
+    progress_.set_label(text);
+  }
+
+ private:
+  platform::Progress& progress_;
+  char caption_[128];
+  std::int64_t total_;
+  bool shown_;
+  int last_percent_ = -1;
+};
+
+struct line_counts {
+  int same = 0;
+  int added = 0;
+  int deleted = 0;
+};
+
+// The lock-step walk from a and b: equal lines count as same, a difference
+// runs the search (resync) and steps both sides to the pair it accepted; the
+// rest of a longer text is added (after) or deleted (before). remaining(a, b)
+// gives the units still to compare for the caption. A stop request seen after
+// a pump logs stop_log and ends the walk.
+template <class V, class Resync, class Remaining>
+line_counts walk_texts(const V& v, typename V::pos a, typename V::pos b, int bdelcflg, platform::Progress& progress,
+                       progress_caption& caption, const char* stop_log, Resync resync, Remaining remaining) {
+  line_counts c;
+  while (!v.end_a(a) || !v.end_b(b)) {
+    if (!v.end_a(a) && !v.end_b(b)) {
+      if (v.eq(a, b)) {
+        ++c.same;
+        a = v.step_a(a);
+        b = v.step_b(b);
+      } else {
+        const auto r = resync(a, b);
+        tally(r.after_lines, r.before_lines, r.kind, bdelcflg, &c.added, &c.deleted);
+        a = r.after;
+        b = r.before;
+      }
+      progress.pump();
+      if (g_stop_flag != 0) {
+        log_write(stop_log, nullptr, nullptr);
+        break;
+      }
+      caption.show(remaining(a, b));
+    } else if (!v.end_a(a)) {
+      ++c.added;
+      a = v.step_a(a);
+    } else {
+      ++c.deleted;
+      b = v.step_b(b);
+    }
+  }
+  return c;
+}
+
+// linecmpare over texts of unit U (lengths in units; a null text is the empty
+// text): cuts the line ends of both texts in place, indexes their lines and
+// walks line identities, or, when the index cannot be allocated, walks line
+// pointers by the same rules. A stop request logs stop_log. Returns the
+// changed steps and fills *same and *deleted as linecmpare does.
+template <class U>
+int compare_text(U* after, int after_len, U* before, int before_len, int delcflg, int bdelcflg, int reused,
+                 int delimit, int judge, int case_opt, platform::Progress* progress, const char* stop_log, int* same,
+                 int* deleted) {
+  U empty_after[1] = {U(0)}, empty_before[1] = {U(0)};
+  if (after == nullptr || after_len < 0) after_len = 0;
+  if (after == nullptr) after = empty_after;
+  if (before == nullptr || before_len < 0) before_len = 0;
+  if (before == nullptr) before = empty_before;
+  platform::NullProgress quiet;
+  platform::Progress& pr = progress ? *progress : quiet;
+  progress_caption caption(pr, after_len, before_len);
+
+  if constexpr (sizeof(U) == 1) {
+    cut_line_end(after, after_len, delimit);
+    cut_line_end(before, before_len, delimit);
+  } else {
+    utf_cut_line_end(after, after_len, delimit);
+    utf_cut_line_end(before, before_len, delimit);
+  }
+
+  line_counts c;
+  line_pair_index index;
+  if (index.build(after, after_len, before, before_len, delimit, case_opt)) {
+    const line_ids a = index.after(), b = index.before();
+    const line_id_view v{&a, &b};
+    c = walk_texts(
+        v, 0, 0, bdelcflg, pr, caption, stop_log,
+        [&](std::int32_t p, std::int32_t q) { return resync_indexed(v, p, q, judge, pr); },
+        [&](std::int32_t p, std::int32_t q) {
+          return static_cast<std::int64_t>(after_len - a.offset[p]) + (before_len - b.offset[q]);
+        });
+  } else {
+    const U* a_end = after + after_len;
+    const U* b_end = before + before_len;
+    const line_ptr_view<U> v{a_end, b_end, delimit, case_opt};
+    c = walk_texts(
+        v, after, before, bdelcflg, pr, caption, stop_log,
+        [&](const U* p, const U* q) { return resync_scan(v, p, q, judge, pr); },
+        [&](const U* p, const U* q) { return static_cast<std::int64_t>(a_end - p) + (b_end - q); });
+  }
+
+  int result = c.added + (delcflg == 1 ? c.deleted : 0);
+  if (reused != 1 && result >= 1) result += c.same;
+  if (same) *same = reused == 1 ? c.same : 0;
+  if (deleted) *deleted = c.deleted;
+  return result;
+}
+
+// ---- the pointer-level functions over one unit type ----
+
+// A side given as a null pointer is the empty text.
+template <class U>
+void absent_is_empty(const U*& line, const U*& end) {
+  static const U kEmpty[1] = {U(0)};
+  if (line == nullptr || end == nullptr) line = end = kEmpty;
+}
+
+// judge_nlines (kind 0, with `lines`) or AUTO 1, 2, 3 (kind 1..3) on the
+// candidate pair of lines; 1 accepts, 0 rejects.
+template <class U>
+int judge_lines(const U* after, const U* before, const U* after_end, const U* before_end, int delimit,
+                int case_opt, int kind, int lines, const U* after_prev, const U* before_prev) {
+  absent_is_empty(after, after_end);
+  absent_is_empty(before, before_end);
+  const line_ptr_view<U> v{after_end, before_end, delimit, case_opt};
+  if (kind == 0) return judge_nlines(v, after, before, lines) ? 1 : 0;
+  return judge_auto(v, after, before, kind, after_prev, before_prev) ? 1 : 0;
+}
+
+// line_resync over line pointers; skips are unit distances.
+template <class U>
+int resync_lines(const U* after, const U* before, const U* after_end, const U* before_end, int delimit,
+                 int judge, int bdelcflg, int case_opt, int* added, int* deleted, int* after_skip,
+                 int* before_skip, platform::Progress* progress) {
+  absent_is_empty(after, after_end);
+  absent_is_empty(before, before_end);
+  platform::NullProgress quiet;
+  const line_ptr_view<U> v{after_end, before_end, delimit, case_opt};
+  const auto r = resync_scan(v, after, before, judge, progress ? *progress : quiet);
+  int add = 0, del = 0;
+  tally(r.after_lines, r.before_lines, r.kind, bdelcflg, &add, &del);
+  if (added) *added += add;
+  if (deleted) *deleted += del;
+  if (after_skip) *after_skip = static_cast<int>(r.after - after);
+  if (before_skip) *before_skip = static_cast<int>(r.before - before);
+  return 0;
 }
 
 }  // namespace line_walk

@@ -1,6 +1,8 @@
 // The compare driver: per row, count both sides in compare mode, bring them
-// to Shift_JIS, choose the judge (AUTO 3 tries three and keeps the best) and
-// store the five step counts by the tally rules of the settings.
+// to Shift_JIS (or, when either side is UTF-16, to UTF-16 units), choose the
+// judge (AUTO 3 tries three and keeps the best), compare them with
+// linecmpare or utf_linecmpare and store the five step counts by the tally
+// rules of the settings.
 #include "engine/compare/step_compare.h"
 
 #include <climits>
@@ -102,11 +104,33 @@ void set_row_label(platform::Progress& progress, int row) {
   progress.set_label(label);
 }
 
-// A side as UTF-16 units: a UTF-16 side as it is, a byte side widened from
-// its internal-encoding form.
-std::u16string to_units(const side_text& t, int encoding, const DEdEvar& conv) {
-  if (t.utf16) return std::u16string(reinterpret_cast<const char16_t*>(t.buffer), static_cast<std::size_t>(t.length));
-  return platform::cp932_to_utf16(to_internal(t, encoding, conv));
+// A side as UTF-16 units for a comparison in units. A UTF-16 side is its
+// own buffer; a byte side is widened (UTF-8 from its own form, the other
+// encodings from their internal-encoding form). In a row of a UTF-16 side
+// and a byte side both sides are brought to the units that the internal
+// encoding gives their characters, so that a character stored in UTF-16 and
+// in the internal encoding compares equal (U+00A5 YEN SIGN and the 0x5C of
+// Shift_JIS, U+301C WAVE DASH and 0x8160 ...).
+struct unit_side {
+  char16_t* units = nullptr;
+  int length = 0;
+  std::u16string widened;
+};
+
+void to_units(side_text& t, int encoding, const DEdEvar& conv, bool mixed, unit_side* out) {
+  if (t.utf16) {
+    // Counting leaves the text at most one unit longer than it was read, and
+    // the buffer holds two units more: the unit after the text is ours.
+    out->units = reinterpret_cast<char16_t*>(t.buffer);
+    out->length = t.length;
+    out->units[out->length] = u'\0';
+  } else {
+    out->widened = encoding == 1 ? platform::utf8_to_utf16(std::string_view(t.buffer, static_cast<std::size_t>(t.length)))
+                                 : platform::cp932_to_utf16(to_internal(t, encoding, conv));
+    out->units = out->widened.data();
+    out->length = static_cast<int>(out->widened.size());
+  }
+  if (mixed) platform::fold_utf16_to_cp932_form(out->units, static_cast<std::size_t>(out->length));
 }
 
 }  // namespace
@@ -152,19 +176,19 @@ int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const D
     {
       const bool wide = a.utf16 || b.utf16;
       std::string at, bt;
-      std::u16string aw, bw;
+      unit_side aw, bw;
       if (wide) {
-        aw = to_units(a, after->text_encoding, conv);
-        bw = to_units(b, before->text_encoding, conv);
+        const bool mixed = a.utf16 != b.utf16;
+        to_units(a, after->text_encoding, conv, mixed, &aw);
+        to_units(b, before->text_encoding, conv, mixed, &bw);
       } else {
         at = to_internal(a, after->text_encoding, conv);
         bt = to_internal(b, before->text_encoding, conv);
       }
       auto run = [&](int judge, compare_counts* c) {
         if (wide)
-          c->changed = utf_linecmpare(aw.data(), static_cast<int>(aw.size()), bw.data(), static_cast<int>(bw.size()),
-                                      s->delcflg, s->bdelcflg, reused, s->delimit, judge, case_opt, &progress,
-                                      &c->same, &c->deleted);
+          c->changed = utf_linecmpare(aw.units, aw.length, bw.units, bw.length, s->delcflg, s->bdelcflg, reused,
+                                      s->delimit, judge, case_opt, &progress, &c->same, &c->deleted);
         else
           c->changed = linecmpare(at.data(), static_cast<int>(at.size()), bt.data(), static_cast<int>(bt.size()),
                                   s->delcflg, s->bdelcflg, reused, s->delimit, judge, case_opt, &progress,

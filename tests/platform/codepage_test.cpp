@@ -31,6 +31,23 @@ TEST(Codepage, Utf16BothByteOrders) {
   EXPECT_EQ(platform::cp932_to_utf16("\x93\xFA" "A"), std::u16string(u"\u65E5A"));
 }
 
+TEST(Codepage, Utf8ToUtf16KeepsCharactersThatCp932Lacks) {
+  EXPECT_EQ(platform::utf8_to_utf16("\xE6\x97\xA5\xC2\xA5\xE2\x98\x83" "a\xFF"), std::u16string(u"\u65E5\u00A5\u2603a\uFFFD"));
+}
+
+TEST(Codepage, UnitsFoldToTheirCp932Form) {
+  std::u16string text = u"\u00A5\u203E\u301C\u2212\u2014\u00A2\u65E5\u80FD\uFF5E\\~a\u2603\uFFFD";
+  text += static_cast<char16_t>(0xD83D);
+  text += static_cast<char16_t>(0xDE00);
+  text += u'\0';
+  std::u16string expected = u"\\~\uFF5E\uFF0D\u2015\uFFE0\u65E5\u80FD\uFF5E\\~a\u2603\uFFFD";
+  expected += static_cast<char16_t>(0xD83D);
+  expected += static_cast<char16_t>(0xDE00);
+  expected += u'\0';
+  platform::fold_utf16_to_cp932_form(text.data(), text.size());
+  EXPECT_EQ(text, expected);
+}
+
 TEST(Codepage, LeadBytes) {
   EXPECT_FALSE(platform::is_cp932_lead(0x80));
   EXPECT_TRUE(platform::is_cp932_lead(0x81));

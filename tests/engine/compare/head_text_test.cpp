@@ -41,6 +41,10 @@ TEST(HeadTextPieces, SplitLines) {
   char text[] = "a\r\nb\rc\nd";
   EXPECT_EQ(split_lines(text, 6), 0);  // the last LF lies outside the length
   EXPECT_EQ(std::string(text, sizeof text - 1), std::string("a\0\0b\0c\nd", 8));
+  // Units whose bytes are CR or LF stay.
+  std::u16string units = u"\u0D0A\r\nb\u0A0D\rc\nd";
+  EXPECT_EQ(utf_split_lines(units.data(), 7), 0);  // the last LF lies outside the length
+  EXPECT_EQ(units, std::u16string(u"\u0D0A\0\0b\u0A0D\0c\nd", 9));
 }
 
 TEST(HeadTextPieces, ParameterParts) {

@@ -10,91 +10,24 @@
 #include "config/fixed_text.h"
 #include "config/text_utils.h"
 #include "engine/count/stop_flag.h"
+#include "engine/compare/line_compare_support.h"
 #include "test_support.h"
 
 namespace {
 
-// A text buffer as the compare driver hands it over: the bytes, then NULs.
-struct text_buf {
-  explicit text_buf(const std::string& s) : bytes(s + std::string(5, '\0')), length(static_cast<int>(s.size())) {}
-  char* data() { return bytes.data(); }
-  const char* end() const { return bytes.data() + length; }
-  std::string bytes;
-  int length;
-};
-
-struct options {
-  int judge = 0;
-  int bdelcflg = 0;
-  int delcflg = 0;
-  int reused = 1;
-  int delimit = 2;
-  int case_opt = 0;
-};
-
-struct outcome {
-  int result, same, deleted;
-  bool operator==(const outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const outcome& o) {
-  return os << "{result " << o.result << ", same " << o.same << ", deleted " << o.deleted << "}";
-}
+using test::options;
+using test::outcome;
+using text_buf = test::text_buf<char>;
+using cut_lines = test::cut_lines<char>;
 
 outcome compare(const std::string& after, const std::string& before, const options& o,
                 platform::Progress* progress = nullptr) {
-  text_buf a(after), b(before);
-  outcome r{};
-  r.result = linecmpare(a.data(), a.length, b.data(), b.length, o.delcflg, o.bdelcflg, o.reused, o.delimit,
-                        o.judge, o.case_opt, progress, &r.same, &r.deleted);
-  return r;
+  return test::compare(after, before, o, progress);
 }
 
-// The comparison written directly from its rules on top of the pointer-level
-// functions, as a reference for linecmpare's indexed walk.
 outcome reference_compare(const std::string& after, const std::string& before, const options& o) {
-  text_buf a(after), b(before);
-  cut_line_end(a.data(), a.length, o.delimit);
-  cut_line_end(b.data(), b.length, o.delimit);
-  const char *pa = a.data(), *pb = b.data();
-  int same = 0, added = 0, deleted = 0;
-  while (pa < a.end() || pb < b.end()) {
-    if (pa < a.end() && pb < b.end()) {
-      if (line_equal(pa, pb, o.case_opt) == 0) {
-        ++same;
-        pa += next_line(pa, a.end(), o.delimit);
-        pb += next_line(pb, b.end(), o.delimit);
-      } else {
-        int skip_a = 0, skip_b = 0;
-        line_resync(pa, pb, a.end(), b.end(), o.delimit, o.judge, o.bdelcflg, o.case_opt, &added, &deleted,
-                    &skip_a, &skip_b);
-        pa += skip_a;
-        pb += skip_b;
-      }
-    } else if (pa < a.end()) {
-      ++added;
-      pa += next_line(pa, a.end(), o.delimit);
-    } else {
-      ++deleted;
-      pb += next_line(pb, b.end(), o.delimit);
-    }
-  }
-  int result = added + (o.delcflg == 1 ? deleted : 0);
-  if (o.reused != 1 && result >= 1) result += same;
-  return {result, o.reused == 1 ? same : 0, deleted};
+  return test::reference_compare(after, before, o);
 }
-
-// Cut lines of one text, for the pointer-level functions.
-struct cut_lines {
-  cut_lines(const std::string& s, int delimit) : buf(s) {
-    cut_line_end(buf.data(), buf.length, delimit);
-    for (const char* p = buf.data(); p < buf.end(); p += next_line(p, buf.end(), delimit)) lines.push_back(p);
-  }
-  const char* operator[](std::size_t i) const { return i < lines.size() ? lines[i] : buf.end(); }
-  const char* end() const { return buf.end(); }
-  text_buf buf;
-  std::vector<const char*> lines;
-};
 
 // ---- line_equal and next_line ----
 
@@ -359,7 +292,7 @@ TEST(LineCompare, AbsentTextsAndNullOutputs) {
 TEST(LineCompare, CutsTheLineEndsInPlace) {
   text_buf a("a\r\nb\r\n"), b("a\r\nb\r\n");
   linecmpare(a.data(), a.length, b.data(), b.length, 0, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr);
-  EXPECT_EQ(a.bytes.substr(0, 6), std::string("a\0\0b\0\0", 6));
+  EXPECT_EQ(a.units.substr(0, 6), std::string("a\0\0b\0\0", 6));
 }
 
 // A progress whose label can be read back.
@@ -452,13 +385,7 @@ TEST(LineCompareEquivalence, RandomSmallTexts) {
   std::mt19937 rng(12345);
   const char* ends[] = {"\r\n", "\r", "\n", "\n"};
   for (int round = 0; round < 6000; ++round) {
-    options o;
-    o.judge = static_cast<int>(rng() % 14);
-    o.delimit = static_cast<int>(rng() % 4);
-    o.case_opt = static_cast<int>(rng() % 2);
-    o.bdelcflg = static_cast<int>(rng() % 2);
-    o.delcflg = static_cast<int>(rng() % 2);
-    o.reused = static_cast<int>(rng() % 2);
+    const options o = test::random_options(rng);
     const int alphabet = 2 + static_cast<int>(rng() % 11);
     const std::string after = random_text(rng, static_cast<int>(rng() % 16), alphabet, ends[o.delimit]);
     const std::string before = random_text(rng, static_cast<int>(rng() % 16), alphabet, ends[o.delimit]);

@@ -15,6 +15,7 @@
 #include "config/settings_block.h"
 #include "engine/count/def_builder.h"
 #include "engine/count/stop_flag.h"
+#include "platform/codepage.h"
 #include "test_support.h"
 
 namespace {
@@ -128,6 +129,134 @@ TEST_F(StepCompare, SidesInOtherEncodingsCompareInShiftJis) {
   module_rec* a = record("a.c", utf8, 1);
   expect_counts(compare(a, record("b.c", sjis, 2)), 0, 0, 0, 2, 0);
   expect_counts(compare(a, record("c.c", euc, 3)), 0, 0, 0, 2, 0);
+}
+
+// ---- the same texts in every encoding ----
+
+// UTF-8 of BMP units.
+std::string utf8_of(const std::u16string& units) {
+  std::string out;
+  for (char16_t u : units) {
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+// UTF-16 file bytes, with or without a byte-order mark.
+std::string utf16_file(const std::u16string& units, bool big_endian, bool bom) {
+  std::string out;
+  auto put = [&](char16_t u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += big_endian ? hi : lo;
+    out += big_endian ? lo : hi;
+  };
+  if (bom) put(0xFEFF);
+  for (char16_t u : units) put(u);
+  return out;
+}
+
+enum class form { sjis, utf8, le_bom, le, be_bom, be };
+constexpr form kForms[] = {form::sjis, form::utf8, form::le_bom, form::le, form::be_bom, form::be};
+constexpr const char* kFormNames[] = {"Shift_JIS", "UTF-8", "UTF-16LE BOM", "UTF-16LE", "UTF-16BE BOM", "UTF-16BE"};
+
+struct counts {
+  int n, o, c, u, d;
+  bool operator==(const counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const counts& c) {
+  return os << "{new " << c.n << ", original " << c.o << ", changed " << c.c << ", reused " << c.u << ", deleted "
+            << c.d << "}";
+}
+
+counts counts_of(const pair_rec& r) {
+  return {r.new_steps, r.original_steps, r.changed_steps, r.reused_steps, r.deleted_steps};
+}
+
+class StepCompareForms : public StepCompare {
+ protected:
+  // A whole-file record of the text stored in the form.
+  module_rec* stored(const std::string& name, const std::u16string& text, form f) {
+    switch (f) {
+      case form::sjis: return record(name, platform::utf8_to_cp932(utf8_of(text)), 2);
+      case form::utf8: return record(name, utf8_of(text), 1);
+      default: break;
+    }
+    const bool big = f == form::be_bom || f == form::be;
+    module_rec* r = record(name, utf16_file(text, big, f == form::le_bom || f == form::be_bom));
+    r->is_utf16 = 1;
+    r->text_encoding = big ? 1 : 0;
+    return r;
+  }
+};
+
+TEST_F(StepCompareForms, SameCountsInEveryEncoding) {
+  struct row {
+    const char* name;
+    const char16_t* after;
+    const char16_t* before;
+    int blanks;       // [NONEFLG] and [CMPNOFLG]
+    counts expected;  // with [USECFLG] 1 and judge "1"
+  } rows[] = {
+      {"changed non-ASCII line", u"s = \"\u65E5\u672C\";\nt = \"\u80FD\";\nu = 1;\n",
+       u"s = \"\u65E5\u672C\";\nt = \"\u8868\";\nu = 1;\n", 0, {0, 3, 1, 2, 0}},
+      {"yen and overline", u"p = \"\u00A5100\";\nq = \"\u203E\";\nr;\nadded;\n",
+       u"p = \"\u00A5100\";\nq = \"\u203E\";\nr;\n", 0, {0, 3, 1, 3, 0}},
+      {"full-width blanks", u"a;\u3000\n\u3000\nb\u3000= 1;\nc;\n", u"a;\nb\u3000= 1;\nc;\nd;\n", 1,
+       {0, 4, 0, 3, 1}},
+      {"second byte 0x5C", u"/* \u80FD */ x = \"\u30BD\";\ny = \"\u8868\\\\\";\n// \u80FD\nz;\n",
+       u"x = \"\u30BD\";\ny = \"\u8868\\\\\";\nz;\nw;\n", 1, {0, 4, 0, 3, 1}},
+      {"moved block", u"k;\nl;\n\u80FD;\na;\nb;\nc;\n", u"a;\nb;\nc;\nk;\nl;\n\u80FD;\n", 0, {0, 6, 3, 3, 3}},
+  };
+  g_sys_settings.usecflg = 1;
+  for (const row& r : rows) {
+    g_sys_settings.noneflg = g_sys_settings.cmpnoflg = r.blanks;
+    for (int judge : {0, 2, 12}) {
+      g_sys_settings.nextlchk = judge;
+      const counts sjis = counts_of(compare(stored("a.c", r.after, form::sjis), stored("b.c", r.before, form::sjis)));
+      if (judge == 0) {
+        EXPECT_EQ(sjis, r.expected) << r.name;
+      }
+      for (std::size_t f = 1; f < std::size(kForms); ++f) {
+        SCOPED_TRACE(testing::Message() << r.name << ", judge " << judge << ", " << kFormNames[f]);
+        EXPECT_EQ(counts_of(compare(stored("c.c", r.after, kForms[f]), stored("d.c", r.before, kForms[f]))), sjis);
+      }
+    }
+  }
+}
+
+TEST_F(StepCompareForms, Utf16AgainstAByteTextWithTheSameLines) {
+  // Characters whose Shift_JIS form widens to another unit (yen sign,
+  // overline, wave dash, minus sign, double vertical line, em dash, cent,
+  // pound, not sign) and characters that Shift_JIS holds as they are.
+  const std::u16string text =
+      u"a = \"\u00A5\u203E\u301C\u2212\u2016\u2014\u00A2\u00A3\u00AC\";\n"
+      u"b = \"\u65E5\u672C\u80FD\u8868\u30BD\u3000\";\nc;\n";
+  for (form wide : {form::le_bom, form::be}) {
+    for (form narrow : {form::sjis, form::utf8}) {
+      SCOPED_TRACE(testing::Message() << kFormNames[static_cast<int>(wide)] << " / "
+                                      << kFormNames[static_cast<int>(narrow)]);
+      expect_counts(compare(stored("a.c", text, wide), stored("b.c", text, narrow)), 0, 0, 0, 3, 0);
+      expect_counts(compare(stored("c.c", text, narrow), stored("d.c", text, wide)), 0, 0, 0, 3, 0);
+    }
+  }
+  // Both UTF-16 byte orders compare unit by unit.
+  expect_counts(compare(stored("i.c", text, form::le_bom), stored("j.c", text, form::be)), 0, 0, 0, 3, 0);
+  // A character that Shift_JIS cannot hold still tells lines apart.
+  const std::u16string snow = u"a = \"\u2603\";\nb;\n";
+  const std::u16string comet = u"a = \"\u2604\";\nb;\n";
+  g_sys_settings.usecflg = 1;
+  expect_counts(compare(stored("e.c", snow, form::le), stored("f.c", snow, form::utf8)), 0, 0, 0, 2, 0);
+  expect_counts(compare(stored("g.c", snow, form::le), stored("h.c", comet, form::utf8)), 0, 2, 1, 1, 0);
 }
 
 TEST_F(StepCompare, AutoThreeAndOutOfModuleReuse) {
