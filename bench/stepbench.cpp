@@ -27,9 +27,11 @@
 //             and writes the CSV report of the run's unit (module or file)
 //             to FILE with the program's report writers (not timed)
 // The last line:
-//   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S
-//   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S
-// Cut, count, table and compare times go to stderr.
+//   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S peak_kb=K
+//   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S peak_kb=K
+// where K is the process's peak resident memory at the end of the run. The
+// start-up (settings, definitions, result arrays), cut, count, table and
+// compare times go to stderr. bench_tree.sh runs it over one tree.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +57,7 @@
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "platform/progress.h"
+#include "platform/system.h"
 #include "results/factory_reset.h"
 #include "results/marks.h"
 #include "results/report_rules.h"
@@ -153,8 +156,9 @@ int run_count(const std::vector<std::string>& rows, bool csv, DEdEvar& conv) {
       std::printf("%s,%s,%d,%d,%d,%d\n", r.path, r.module_name, r.total_steps, r.actual_steps,
                   r.total_steps - r.actual_steps - r.empty_steps, r.empty_steps);
   }
-  std::printf("files=%zu records=%d total=%lld actual=%lld comment=%lld empty=%lld seconds=%.3f\n", rows.size(),
-              g_after_count, total, actual, total - actual - empty, empty, secs(t0, t2));
+  std::printf("files=%zu records=%d total=%lld actual=%lld comment=%lld empty=%lld seconds=%.3f peak_kb=%lld\n",
+              rows.size(), g_after_count, total, actual, total - actual - empty, empty, secs(t0, t2),
+              platform::peak_memory_kb());
   return stopped;
 }
 
@@ -196,14 +200,15 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
                   p.new_steps, p.original_steps, p.changed_steps, p.reused_steps, p.deleted_steps);
     }
   }
-  std::printf("rows=%d new=%lld original=%lld changed=%lld reused=%lld deleted=%lld seconds=%.3f\n", g_pair_count,
-              sums[0], sums[1], sums[2], sums[3], sums[4], secs(t0, t3));
+  std::printf("rows=%d new=%lld original=%lld changed=%lld reused=%lld deleted=%lld seconds=%.3f peak_kb=%lld\n",
+              g_pair_count, sums[0], sums[1], sums[2], sums[3], sums[4], secs(t0, t3), platform::peak_memory_kb());
   return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = clock_type::now();
   if (argc < 3) return usage();
   const bool compare = std::strcmp(argv[1], "compare") == 0;
   if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
@@ -239,6 +244,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the result arrays could not be had\n");
     return 1;
   }
+  std::fprintf(stderr, "start-up %.4f s, peak %lld KB\n", secs(started, clock_type::now()),
+               platform::peak_memory_kb());
   set_stop(0);
   DEdEvar conv;
   int code = compare ? run_compare(after_rows, before_rows, csv, conv) : run_count(after_rows, csv, conv);
