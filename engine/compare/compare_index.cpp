@@ -13,6 +13,7 @@
 #include "engine/compare/compare_table.h"
 #include "engine/compare/path_distance.h"
 #include "results/class_name.h"
+#include "results/record_fields.h"
 
 namespace cmp_detail {
 
@@ -30,6 +31,11 @@ void record_class_name(const module_rec* rec, const char* text, char* out) {
   if (items < 0) items = 0;
   if (items > 8) items = 8;
   class_name_get(text, out, items, def ? def->clsjdgs : nullptr);
+}
+
+bool class_entries_equal(const char* a, const char* b, int mode) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return str_compare_mode(a, b, mode) == 0;
 }
 
 std::string fold_key_bytes(std::string key) {
@@ -66,14 +72,39 @@ CandidateIndex::CandidateIndex(const namerule_list& rules) : rules_(rules) {
     after_by_path_[after_path_key_[static_cast<std::size_t>(i)]].push_back(i);
   }
   before_shape_.resize(static_cast<std::size_t>(before_count));
+  before_file_rank_.resize(static_cast<std::size_t>(before_count));
+  before_file_out_rank_.resize(static_cast<std::size_t>(before_count));
+  before_out_.resize(static_cast<std::size_t>(before_count));
+  std::unordered_map<std::string, int> outs_so_far;
   for (int j = 0; j < before_count; ++j) {
     const module_rec& r = g_before_records[j];
-    before_shape_[static_cast<std::size_t>(j)] = shape_of(1, r.path, before_cache);
+    const std::size_t at = static_cast<std::size_t>(j);
+    before_shape_[at] = shape_of(1, r.path, before_cache);
     auto found = key_cache.find(r.path);
     if (found == key_cache.end()) found = key_cache.emplace(r.path, file_name_key(1, r.path)).first;
-    before_by_file_[found->second].push_back(j);
+    std::vector<int>& group = before_by_file_[found->second];
+    before_file_rank_[at] = static_cast<int>(group.size());
+    group.push_back(j);
+    int& outs = outs_so_far[found->second];
+    before_file_out_rank_[at] = outs;
+    before_out_[at] = is_out_of_module_name(r.module_name) == 1;
+    if (before_out_[at]) ++outs;
+    const int folder = before_folder(j);
+    if (folder >= 0) before_by_file_folder_[folder_key(found->second, folder)].push_back(j);
     if (r.class_entry != nullptr) before_by_class_entry_[r.class_entry].push_back(j);
   }
+}
+
+std::string CandidateIndex::folder_key(const std::string& key, int folder_id) {
+  // The folder id is digits only, so the last NUL tells the two parts apart.
+  std::string joined = key;
+  joined += '\0';
+  joined += std::to_string(folder_id);
+  return joined;
+}
+
+int CandidateIndex::before_folder(int before_index) const {
+  return shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(before_index)])].folder_id;
 }
 
 CandidateIndex::~CandidateIndex() = default;
@@ -159,6 +190,122 @@ int CandidateIndex::same_folder_candidates(const module_rec* after, int count, b
   return n;
 }
 
+int CandidateIndex::admissible_near(const shape* after, const std::vector<int>& group, const std::vector<int>& near,
+                                    bool* same_name, bool (*admissible)(int)) const {
+  const bool all_held = group.size() <= static_cast<std::size_t>(kMaxCandidates);
+  int n = 0;
+  for (int j : near) {
+    if (!all_held) {
+      const auto rank = std::lower_bound(group.begin(), group.end(), j) - group.begin();
+      if (rank >= kMaxCandidates) break;  // so are the later ones
+    }
+    const bool same = shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(j)])].file == after->file;
+    if (!admissible(same ? 0 : 1)) continue;
+    g_candidate_recs[n] = &g_before_records[j];
+    same_name[n] = same;
+    ++n;
+  }
+  return n;
+}
+
+// The stretches outside modules are collected over every before record of
+// the file name, and an "Out of module" record that follows a paired module
+// replaces the one collected last, across file boundaries. The records of the
+// own folder are worked out alone when they stand together in that sequence
+// (one file, or files of one name in a row): inside the run the collection
+// does not depend on what came before it, and the run can only lose its last
+// entry, to the next "Out of module" record after it when a paired module
+// stands between. The full list's 10000 limit must not be reached before.
+int CandidateIndex::own_folder_out_of_module(int after_index, const shape* after, int mode, bool* same_name,
+                                             bool (*admissible)(int)) const {
+  if (!out_ranks_valid_) return 0;
+  // The records between the run and the next "Out of module" record are
+  // looked at one by one; a longer stretch is left to the full collection.
+  constexpr int kLongestGap = 256;
+  const std::string& file_key = after_file_key_[static_cast<std::size_t>(after_index)];
+  auto near_found = before_by_file_folder_.find(folder_key(file_key, after->folder_id));
+  if (near_found == before_by_file_folder_.end()) return 0;
+  const std::vector<int>& near = near_found->second;
+  const std::vector<int>& group = same_file_name(after_index);
+  const int first = before_file_rank_[static_cast<std::size_t>(near.front())];
+  const int last = before_file_rank_[static_cast<std::size_t>(near.back())];
+  if (last - first + 1 != static_cast<int>(near.size())) return 0;
+
+  int count = 0;
+  bool replace = false;
+  for (int j : near) {
+    module_rec* rec = &g_before_records[j];
+    if (before_out_[static_cast<std::size_t>(j)]) {
+      if (replace && count > 0) {
+        g_candidate_recs[count - 1] = rec;
+      } else {
+        g_candidate_recs[count++] = rec;
+      }
+      replace = false;
+    } else if (rec->paired == 1) {
+      replace = true;
+    }
+  }
+  if (count == 0) return 0;
+
+  // Up to where the full collection must run for the run's entries to be
+  // what they are.
+  int reach = last;
+  for (std::size_t at = static_cast<std::size_t>(last) + 1; at < group.size(); ++at) {
+    if (static_cast<int>(at) - last > kLongestGap) return 0;
+    const int j = group[at];
+    if (before_out_[static_cast<std::size_t>(j)]) {
+      if (replace) {
+        --count;
+        reach = static_cast<int>(at);
+      }
+      break;
+    }
+    if (g_before_records[j].paired == 1) replace = true;
+  }
+  // The collection stops once it holds 10000; it cannot hold more than the
+  // "Out of module" records before reach.
+  if (before_file_out_rank_[static_cast<std::size_t>(group[static_cast<std::size_t>(reach)])] >= kMaxCandidates)
+    return 0;
+
+  const module_rec& after_rec = g_after_records[after_index];
+  int n = 0;
+  for (int c = 0; c < count; ++c) {
+    module_rec* rec = g_candidate_recs[c];
+    const shape& b = shapes_[static_cast<std::size_t>(before_shape_[static_cast<std::size_t>(rec - g_before_records)])];
+    const bool same_file = b.file == after->file;
+    if (!class_entries_equal(after_rec.class_entry, rec->class_entry, mode)) continue;
+    if (!admissible(same_file ? 0 : 1)) continue;
+    g_candidate_recs[n] = rec;
+    same_name[n] = same_file;
+    ++n;
+  }
+  return n;
+}
+
+int CandidateIndex::own_folder_candidates(int after_index, bool by_module, int mode, bool* same_name,
+                                          bool (*admissible)(int)) {
+  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_shape_.size()) return 0;
+  const module_rec& after_rec = g_after_records[after_index];
+  const shape* after = after_shape(&after_rec);
+  if (after == nullptr || after->folder_id < 0) return 0;
+  if (!by_module) {
+    const std::string& key = after_file_key_[static_cast<std::size_t>(after_index)];
+    auto near = before_by_file_folder_.find(folder_key(key, after->folder_id));
+    if (near == before_by_file_folder_.end()) return 0;
+    return admissible_near(after, same_file_name(after_index), near->second, same_name, admissible);
+  }
+  if (is_out_of_module_name(after_rec.module_name) == 1)
+    return own_folder_out_of_module(after_index, after, mode, same_name, admissible);
+  mode = mode == 1 ? 1 : 0;
+  const mode_table& t = table(mode);
+  const std::string key = key_of(after_rec, mode, true);
+  auto group = t.buckets.find(key);
+  auto near = t.by_folder.find(folder_key(key, after->folder_id));
+  if (group == t.buckets.end() || near == t.by_folder.end()) return 0;
+  return admissible_near(after, group->second, near->second, same_name, admissible);
+}
+
 // The class and module name of one side as the rules leave them: the class
 // entry replaced with an empty context and cut to its class name, then the
 // module name replaced with that class name as context (empty without a
@@ -210,8 +357,10 @@ CandidateIndex::mode_table& CandidateIndex::table(int mode) {
   const int before_count = static_cast<int>(before_shape_.size());
   t.keys.resize(static_cast<std::size_t>(before_count));
   for (int j = 0; j < before_count; ++j) {
-    t.keys[static_cast<std::size_t>(j)] = key_of(g_before_records[j], mode, false);
-    t.buckets[t.keys[static_cast<std::size_t>(j)]].push_back(j);
+    const std::string& key = t.keys[static_cast<std::size_t>(j)] = key_of(g_before_records[j], mode, false);
+    t.buckets[key].push_back(j);
+    const int folder = before_folder(j);
+    if (folder >= 0) t.by_folder[folder_key(key, folder)].push_back(j);
   }
   return t;
 }
@@ -229,6 +378,17 @@ int CandidateIndex::module_candidates(int after_index, int mode) {
   return count;
 }
 
+namespace {
+
+// Moves a record from one group to another, both kept in array order.
+void move_member(std::vector<int>& from, std::vector<int>& to, int index) {
+  auto at = std::lower_bound(from.begin(), from.end(), index);
+  if (at != from.end() && *at == index) from.erase(at);
+  to.insert(std::lower_bound(to.begin(), to.end(), index), index);
+}
+
+}  // namespace
+
 void CandidateIndex::refresh(int before_index) {
   for (int m = 0; m < 2; ++m) {
     mode_table& t = modes_[m];
@@ -236,19 +396,20 @@ void CandidateIndex::refresh(int before_index) {
     std::string& key = t.keys[static_cast<std::size_t>(before_index)];
     std::string fresh = key_of(g_before_records[before_index], m, false);
     if (fresh == key) continue;
-    std::vector<int>& from = t.buckets[key];
-    auto at = std::lower_bound(from.begin(), from.end(), before_index);
-    if (at != from.end() && *at == before_index) from.erase(at);
-    std::vector<int>& to = t.buckets[fresh];
-    to.insert(std::lower_bound(to.begin(), to.end(), before_index), before_index);
+    move_member(t.buckets[key], t.buckets[fresh], before_index);
+    const int folder = before_folder(before_index);
+    if (folder >= 0) move_member(t.by_folder[folder_key(key, folder)], t.by_folder[folder_key(fresh, folder)], before_index);
     key = std::move(fresh);
   }
 }
 
 void CandidateIndex::name_changed(const module_rec* rec) {
   const int before_count = static_cast<int>(before_shape_.size());
-  if (rec >= g_before_records && rec < g_before_records + before_count)
-    refresh(static_cast<int>(rec - g_before_records));
+  if (rec >= g_before_records && rec < g_before_records + before_count) {
+    const auto at = static_cast<std::size_t>(rec - g_before_records);
+    if ((is_out_of_module_name(rec->module_name) == 1) != (before_out_[at] != 0)) out_ranks_valid_ = false;
+    refresh(static_cast<int>(at));
+  }
   // Records whose class entry is this record's name see a new class text.
   auto members = before_by_class_entry_.find(rec->module_name);
   if (members != before_by_class_entry_.end())

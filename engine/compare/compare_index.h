@@ -12,6 +12,13 @@
 // parameter check renames a before record, its entries (and those of the
 // records whose class entry is its name) are computed again, so the index
 // always answers what the full scan would answer at that moment.
+//
+// The nearest folder wins among candidates, and a candidate in the after
+// record's own folder is nearest. So the index also keeps every candidate
+// group split by folder: the candidates of the after record's own folder are
+// found without collecting the others (whose number grows with every copy of
+// a tree that shares the names), as long as the full list would have held
+// them within its 10000 entries.
 #pragma once
 
 #include <map>
@@ -34,6 +41,10 @@ const lang_def* record_lang(const module_rec* rec);
 // The class name that the record's language gives for text (a replaced class
 // entry), into out (kClassNameSize bytes).
 void record_class_name(const module_rec* rec, const char* text, char* out);
+
+// Class entries are equal when both are absent or both texts are equal in the
+// compare mode; one absent makes them different.
+bool class_entries_equal(const char* a, const char* b, int mode);
 
 // ASCII letters of a byte text folded to upper case: two texts are equal
 // ignoring ASCII case exactly when their keys are equal.
@@ -66,6 +77,14 @@ class CandidateIndex {
   // name, and their number is returned. Otherwise returns 0 and leaves the
   // list as it is. admissible(names_differ) is the [MDCMPFLG] rule.
   int same_folder_candidates(const module_rec* after, int count, bool* same_name, bool (*admissible)(int));
+  // The nearest-candidate choice of after record i, when the candidate list
+  // of its unit (by_module: the [LCNTKND] rule) would give one or more
+  // admissible candidates in its own folder: those, in order, into
+  // g_candidate_recs, with same_name[k] telling whether entry k has the
+  // after record's file name; returns their number. Returns 0 when the list
+  // holds none or the index cannot tell cheaply: the caller then collects the
+  // full list. mode is the after record's compare mode.
+  int own_folder_candidates(int after_index, bool by_module, int mode, bool* same_name, bool (*admissible)(int));
   // path_distance of the two records' paths; false when either record lies
   // outside its side's array (the caller then measures the texts).
   bool distance(const module_rec* after, const module_rec* before, int* result, int* names_differ,
@@ -90,7 +109,20 @@ class CandidateIndex {
     std::vector<std::string> keys;  // per before record
     // Before records by key, in array order: all of a bucket are candidates.
     std::unordered_map<std::string, std::vector<int>> buckets;
+    // The same split further by folder (folder_key).
+    std::unordered_map<std::string, std::vector<int>> by_folder;
   };
+
+  // A candidate group's key joined with a folder id.
+  static std::string folder_key(const std::string& key, int folder_id);
+  int before_folder(int before_index) const;
+  // Of near (the members of group in one folder, both in array order), those
+  // that the group's first 10000 hold and that are admissible.
+  int admissible_near(const shape* after, const std::vector<int>& group, const std::vector<int>& near,
+                      bool* same_name, bool (*admissible)(int)) const;
+  // cmp_candidates_by_file2 narrowed to the after record's own folder.
+  int own_folder_out_of_module(int after_index, const shape* after, int mode, bool* same_name,
+                               bool (*admissible)(int)) const;
 
   int intern(const std::u16string& name);
   int shape_of(int side, const char* path, std::unordered_map<const char*, int>& cache);
@@ -109,6 +141,12 @@ class CandidateIndex {
   std::vector<shape> shapes_;
   std::vector<int> after_shape_, before_shape_;
   std::unordered_map<std::string, std::vector<int>> before_by_file_;
+  std::unordered_map<std::string, std::vector<int>> before_by_file_folder_;
+  // Per before record: its position in its before_by_file_ group, and how
+  // many "Out of module" records stand before it there.
+  std::vector<int> before_file_rank_, before_file_out_rank_;
+  std::vector<char> before_out_;  // per before record: "Out of module"
+  bool out_ranks_valid_ = true;   // no record changed its "Out of module" state
   std::vector<std::string> after_file_key_;
   std::unordered_map<std::string, std::vector<int>> after_by_path_;
   std::vector<std::string> after_path_key_;
