@@ -17,12 +17,14 @@
 // compared. The time covers cutting, the table and the compare.
 //
 // Usage: stepbench count DIR [--module] [--csv] [--report FILE]
-//        stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]
+//        stepbench compare AFTER BEFORE [--module] [--csv] [--table] [--report FILE]
 //   --module  works by module ([LCNTKND] 1)
 //   --csv     first prints one line per record (count: path, module name,
 //             total, actual, comment, empty) or per row (compare: after
 //             path, before path, name, new, original, changed, re-used,
 //             deleted)
+//   --table   compare: stops after the comparison table (the rows get no
+//             step counts); for timing the pairing alone
 //   --report  after the run, marks every row as an auto-execution save does
 //             and writes the CSV report of the run's unit (module or file)
 //             to FILE with the program's report writers (not timed)
@@ -30,7 +32,7 @@
 //   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S peak_kb=K
 //   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S peak_kb=K
 // where K is the process's peak resident memory at the end of the run. The
-// start-up (settings, definitions, result arrays), cut, count, table and
+// start-up (settings and definitions loaded), cut, count, table and
 // compare times go to stderr. bench_tree.sh runs it over one tree.
 #include <algorithm>
 #include <chrono>
@@ -74,7 +76,7 @@ constexpr std::size_t kMaxListRows = 100000;
 int usage() {
   std::fprintf(stderr,
                "usage: stepbench count DIR [--module] [--csv] [--report FILE]\n"
-               "       stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]\n");
+               "       stepbench compare AFTER BEFORE [--module] [--csv] [--table] [--report FILE]\n");
   return 2;
 }
 
@@ -163,7 +165,7 @@ int run_count(const std::vector<std::string>& rows, bool csv, DEdEvar& conv) {
 }
 
 int run_compare(const std::vector<std::string>& after_rows, const std::vector<std::string>& before_rows, bool csv,
-                DEdEvar& conv) {
+                bool table_only, DEdEvar& conv) {
   platform::NullProgress progress;
   after_list_clear();
   before_list_clear();
@@ -179,7 +181,7 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
     code = make_compare_table(&progress, rules, conv);
     namerule_clear();
     t2 = clock_type::now();
-    if (code == 0) code = compare_pairs(progress, conv);
+    if (code == 0 && !table_only) code = compare_pairs(progress, conv);
   }
   const auto t3 = clock_type::now();
   std::fprintf(stderr, "cut %.3f s (%d + %d records), table %.3f s, compare %.3f s\n", secs(t0, t1), g_after_count,
@@ -214,13 +216,15 @@ int main(int argc, char** argv) {
   if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
   const int first_option = compare ? 4 : 3;
   if (argc < first_option) return usage();
-  bool by_module = false, csv = false;
+  bool by_module = false, csv = false, table_only = false;
   const char* report = nullptr;
   for (int i = first_option; i < argc; ++i) {
     if (std::strcmp(argv[i], "--module") == 0)
       by_module = true;
     else if (std::strcmp(argv[i], "--csv") == 0)
       csv = true;
+    else if (compare && std::strcmp(argv[i], "--table") == 0)
+      table_only = true;
     else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc)
       report = argv[++i];
     else
@@ -234,6 +238,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_sys_settings.lcntknd = by_module ? 1 : 0;
+  std::fprintf(stderr, "start-up %.4f s, peak %lld KB\n", secs(started, clock_type::now()),
+               platform::peak_memory_kb());
 
   // The rows must outlive the records, which point at their texts.
   std::vector<std::string> after_rows, before_rows;
@@ -244,11 +250,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the result arrays could not be had\n");
     return 1;
   }
-  std::fprintf(stderr, "start-up %.4f s, peak %lld KB\n", secs(started, clock_type::now()),
-               platform::peak_memory_kb());
   set_stop(0);
   DEdEvar conv;
-  int code = compare ? run_compare(after_rows, before_rows, csv, conv) : run_count(after_rows, csv, conv);
+  int code = compare ? run_compare(after_rows, before_rows, csv, table_only, conv) : run_count(after_rows, csv, conv);
   if (code == 0 && report != nullptr) code = write_report(compare, by_module, report, conv);
   result_free();
   return code;
