@@ -57,50 +57,101 @@ CandidateIndex::CandidateIndex(const namerule_list& rules) : rules_(rules) {
   const int after_count = g_after_records ? g_after_count : 0;
   const int before_count = g_before_records ? g_before_count : 0;
 
-  // Records of one file share their path text: split each text once.
+  // Records of one file share their path text and follow each other: work
+  // each text out once.
   std::unordered_map<const char*, int> after_cache, before_cache;
-  std::unordered_map<const char*, std::string> key_cache;
 
   after_shape_.resize(static_cast<std::size_t>(after_count));
-  after_file_key_.resize(static_cast<std::size_t>(after_count));
-  after_path_key_.resize(static_cast<std::size_t>(after_count));
-  for (int i = 0; i < after_count; ++i) {
-    const module_rec& r = g_after_records[i];
-    after_shape_[static_cast<std::size_t>(i)] = shape_of(0, r.path, after_cache);
-    after_file_key_[static_cast<std::size_t>(i)] = file_name_key(0, r.path);
-    after_path_key_[static_cast<std::size_t>(i)] = fold_key(r.path);
-    after_by_path_[after_path_key_[static_cast<std::size_t>(i)]].push_back(i);
-  }
+  after_file_group_.resize(static_cast<std::size_t>(after_count));
+  after_path_group_.resize(static_cast<std::size_t>(after_count));
   before_shape_.resize(static_cast<std::size_t>(before_count));
   before_file_rank_.resize(static_cast<std::size_t>(before_count));
   before_file_out_rank_.resize(static_cast<std::size_t>(before_count));
   before_out_.resize(static_cast<std::size_t>(before_count));
-  std::unordered_map<std::string, int> outs_so_far;
+
+  std::vector<int> outs_so_far;  // per file-name group
+  const char* last_path = nullptr;
+  int file_group = -1;
   for (int j = 0; j < before_count; ++j) {
     const module_rec& r = g_before_records[j];
     const std::size_t at = static_cast<std::size_t>(j);
-    before_shape_[at] = shape_of(1, r.path, before_cache);
-    auto found = key_cache.find(r.path);
-    if (found == key_cache.end()) found = key_cache.emplace(r.path, file_name_key(1, r.path)).first;
-    std::vector<int>& group = before_by_file_[found->second];
-    before_file_rank_[at] = static_cast<int>(group.size());
-    group.push_back(j);
-    int& outs = outs_so_far[found->second];
+    if (j == 0 || r.path != last_path) {
+      last_path = r.path;
+      file_group = before_by_file_.id_of(file_name_key(1, r.path));
+      outs_so_far.resize(before_by_file_.members.size(), 0);
+    }
+    before_shape_[at] = j > 0 && r.path == g_before_records[j - 1].path ? before_shape_[at - 1]
+                                                                        : shape_of(1, r.path, before_cache);
+    before_file_rank_[at] = static_cast<int>(before_by_file_.members[static_cast<std::size_t>(file_group)].size());
+    int& outs = outs_so_far[static_cast<std::size_t>(file_group)];
     before_file_out_rank_[at] = outs;
     before_out_[at] = is_out_of_module_name(r.module_name) == 1;
     if (before_out_[at]) ++outs;
-    const int folder = before_folder(j);
-    if (folder >= 0) before_by_file_folder_[folder_key(found->second, folder)].push_back(j);
+    before_by_file_.add(file_group, before_folder(j), j);
     if (r.class_entry != nullptr) before_by_class_entry_[r.class_entry].push_back(j);
+  }
+
+  std::unordered_map<std::string, int> path_groups;
+  int path_group = -1;
+  for (int i = 0; i < after_count; ++i) {
+    const module_rec& r = g_after_records[i];
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (i == 0 || r.path != g_after_records[i - 1].path) {
+      after_shape_[at] = shape_of(0, r.path, after_cache);
+      file_group = before_by_file_.find(file_name_key(0, r.path));
+      auto [it, added] = path_groups.emplace(fold_key(r.path), static_cast<int>(after_by_path_.size()));
+      if (added) after_by_path_.emplace_back();
+      path_group = it->second;
+    } else {
+      after_shape_[at] = after_shape_[at - 1];
+    }
+    after_file_group_[at] = file_group;
+    after_path_group_[at] = path_group;
+    after_by_path_[static_cast<std::size_t>(path_group)].push_back(i);
   }
 }
 
-std::string CandidateIndex::folder_key(const std::string& key, int folder_id) {
-  // The folder id is digits only, so the last NUL tells the two parts apart.
-  std::string joined = key;
-  joined += '\0';
-  joined += std::to_string(folder_id);
-  return joined;
+int CandidateIndex::group_set::id_of(const std::string& key) {
+  auto [it, added] = ids.emplace(key, static_cast<int>(members.size()));
+  if (added) members.emplace_back();
+  return it->second;
+}
+
+int CandidateIndex::group_set::find(const std::string& key) const {
+  auto found = ids.find(key);
+  return found == ids.end() ? -1 : found->second;
+}
+
+namespace {
+
+std::uint64_t group_folder_key(int group, int folder) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32) | static_cast<std::uint32_t>(folder);
+}
+
+// Moves a record from one list to another, both kept in array order.
+void move_member(std::vector<int>& from, std::vector<int>& to, int index) {
+  auto at = std::lower_bound(from.begin(), from.end(), index);
+  if (at != from.end() && *at == index) from.erase(at);
+  to.insert(std::lower_bound(to.begin(), to.end(), index), index);
+}
+
+}  // namespace
+
+const std::vector<int>* CandidateIndex::group_set::in_folder(int group, int folder) const {
+  if (group < 0 || folder < 0) return nullptr;
+  auto found = by_folder.find(group_folder_key(group, folder));
+  return found == by_folder.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+void CandidateIndex::group_set::add(int group, int folder, int index) {
+  members[static_cast<std::size_t>(group)].push_back(index);
+  if (folder >= 0) by_folder[group_folder_key(group, folder)].push_back(index);
+}
+
+void CandidateIndex::group_set::move(int from, int to, int folder, int index) {
+  move_member(members[static_cast<std::size_t>(from)], members[static_cast<std::size_t>(to)], index);
+  if (folder >= 0)
+    move_member(by_folder[group_folder_key(from, folder)], by_folder[group_folder_key(to, folder)], index);
 }
 
 int CandidateIndex::before_folder(int before_index) const {
@@ -134,16 +185,15 @@ int CandidateIndex::shape_of(int side, const char* path, std::unordered_map<cons
 
 const std::vector<int>& CandidateIndex::same_file_name(int after_index) const {
   static const std::vector<int> kNone;
-  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_file_key_.size()) return kNone;
-  auto found = before_by_file_.find(after_file_key_[static_cast<std::size_t>(after_index)]);
-  return found == before_by_file_.end() ? kNone : found->second;
+  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_file_group_.size()) return kNone;
+  const int group = after_file_group_[static_cast<std::size_t>(after_index)];
+  return group < 0 ? kNone : before_by_file_.members[static_cast<std::size_t>(group)];
 }
 
 const std::vector<int>& CandidateIndex::same_after_path(int after_index) const {
   static const std::vector<int> kNone;
-  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_path_key_.size()) return kNone;
-  auto found = after_by_path_.find(after_path_key_[static_cast<std::size_t>(after_index)]);
-  return found == after_by_path_.end() ? kNone : found->second;
+  if (after_index < 0 || static_cast<std::size_t>(after_index) >= after_path_group_.size()) return kNone;
+  return after_by_path_[static_cast<std::size_t>(after_path_group_[static_cast<std::size_t>(after_index)])];
 }
 
 const CandidateIndex::shape* CandidateIndex::after_shape(const module_rec* rec) const {
@@ -222,10 +272,10 @@ int CandidateIndex::own_folder_out_of_module(int after_index, const shape* after
   // The records between the run and the next "Out of module" record are
   // looked at one by one; a longer stretch is left to the full collection.
   constexpr int kLongestGap = 256;
-  const std::string& file_key = after_file_key_[static_cast<std::size_t>(after_index)];
-  auto near_found = before_by_file_folder_.find(folder_key(file_key, after->folder_id));
-  if (near_found == before_by_file_folder_.end()) return 0;
-  const std::vector<int>& near = near_found->second;
+  const std::vector<int>* near_found =
+      before_by_file_.in_folder(after_file_group_[static_cast<std::size_t>(after_index)], after->folder_id);
+  if (near_found == nullptr) return 0;
+  const std::vector<int>& near = *near_found;
   const std::vector<int>& group = same_file_name(after_index);
   const int first = before_file_rank_[static_cast<std::size_t>(near.front())];
   const int last = before_file_rank_[static_cast<std::size_t>(near.back())];
@@ -290,20 +340,19 @@ int CandidateIndex::own_folder_candidates(int after_index, bool by_module, int m
   const shape* after = after_shape(&after_rec);
   if (after == nullptr || after->folder_id < 0) return 0;
   if (!by_module) {
-    const std::string& key = after_file_key_[static_cast<std::size_t>(after_index)];
-    auto near = before_by_file_folder_.find(folder_key(key, after->folder_id));
-    if (near == before_by_file_folder_.end()) return 0;
-    return admissible_near(after, same_file_name(after_index), near->second, same_name, admissible);
+    const std::vector<int>* near =
+        before_by_file_.in_folder(after_file_group_[static_cast<std::size_t>(after_index)], after->folder_id);
+    if (near == nullptr) return 0;
+    return admissible_near(after, same_file_name(after_index), *near, same_name, admissible);
   }
   if (is_out_of_module_name(after_rec.module_name) == 1)
     return own_folder_out_of_module(after_index, after, mode, same_name, admissible);
   mode = mode == 1 ? 1 : 0;
   const mode_table& t = table(mode);
-  const std::string key = key_of(after_rec, mode, true);
-  auto group = t.buckets.find(key);
-  auto near = t.by_folder.find(folder_key(key, after->folder_id));
-  if (group == t.buckets.end() || near == t.by_folder.end()) return 0;
-  return admissible_near(after, group->second, near->second, same_name, admissible);
+  const int group = t.set.find(key_of(after_rec, mode, true));
+  const std::vector<int>* near = t.set.in_folder(group, after->folder_id);
+  if (near == nullptr) return 0;
+  return admissible_near(after, t.set.members[static_cast<std::size_t>(group)], *near, same_name, admissible);
 }
 
 // The class and module name of one side as the rules leave them: the class
@@ -355,12 +404,11 @@ CandidateIndex::mode_table& CandidateIndex::table(int mode) {
   if (t.built) return t;
   t.built = true;
   const int before_count = static_cast<int>(before_shape_.size());
-  t.keys.resize(static_cast<std::size_t>(before_count));
+  t.groups.resize(static_cast<std::size_t>(before_count));
   for (int j = 0; j < before_count; ++j) {
-    const std::string& key = t.keys[static_cast<std::size_t>(j)] = key_of(g_before_records[j], mode, false);
-    t.buckets[key].push_back(j);
-    const int folder = before_folder(j);
-    if (folder >= 0) t.by_folder[folder_key(key, folder)].push_back(j);
+    const int group = t.set.id_of(key_of(g_before_records[j], mode, false));
+    t.groups[static_cast<std::size_t>(j)] = group;
+    t.set.add(group, before_folder(j), j);
   }
   return t;
 }
@@ -368,38 +416,25 @@ CandidateIndex::mode_table& CandidateIndex::table(int mode) {
 int CandidateIndex::module_candidates(int after_index, int mode) {
   mode = mode == 1 ? 1 : 0;
   const mode_table& t = table(mode);
-  auto found = t.buckets.find(key_of(g_after_records[after_index], mode, true));
-  if (found == t.buckets.end()) return 0;
+  const int group = t.set.find(key_of(g_after_records[after_index], mode, true));
+  if (group < 0) return 0;
   int count = 0;
-  for (int j : found->second) {
+  for (int j : t.set.members[static_cast<std::size_t>(group)]) {
     g_candidate_recs[count++] = &g_before_records[j];
     if (count >= kMaxCandidates) break;
   }
   return count;
 }
 
-namespace {
-
-// Moves a record from one group to another, both kept in array order.
-void move_member(std::vector<int>& from, std::vector<int>& to, int index) {
-  auto at = std::lower_bound(from.begin(), from.end(), index);
-  if (at != from.end() && *at == index) from.erase(at);
-  to.insert(std::lower_bound(to.begin(), to.end(), index), index);
-}
-
-}  // namespace
-
 void CandidateIndex::refresh(int before_index) {
   for (int m = 0; m < 2; ++m) {
     mode_table& t = modes_[m];
     if (!t.built) continue;
-    std::string& key = t.keys[static_cast<std::size_t>(before_index)];
-    std::string fresh = key_of(g_before_records[before_index], m, false);
-    if (fresh == key) continue;
-    move_member(t.buckets[key], t.buckets[fresh], before_index);
-    const int folder = before_folder(before_index);
-    if (folder >= 0) move_member(t.by_folder[folder_key(key, folder)], t.by_folder[folder_key(fresh, folder)], before_index);
-    key = std::move(fresh);
+    int& group = t.groups[static_cast<std::size_t>(before_index)];
+    const int fresh = t.set.id_of(key_of(g_before_records[before_index], m, false));
+    if (fresh == group) continue;
+    t.set.move(group, fresh, before_folder(before_index), before_index);
+    group = fresh;
   }
 }
 

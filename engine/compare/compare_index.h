@@ -21,6 +21,7 @@
 // them within its 10000 entries.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,17 +105,32 @@ class CandidateIndex {
     std::string class_name;
     std::string module_name;
   };
+  // Groups of before records, each named by a key text and kept in array
+  // order, and each group split further by folder. Groups are numbered, so
+  // that a record's group is looked up by its text once.
+  struct group_set {
+    std::unordered_map<std::string, int> ids;
+    std::vector<std::vector<int>> members;
+    std::unordered_map<std::uint64_t, std::vector<int>> by_folder;
+
+    // The group of key, made when missing.
+    int id_of(const std::string& key);
+    // The group of key, -1 when there is none.
+    int find(const std::string& key) const;
+    // The members of group that lie in folder, nullptr when none do.
+    const std::vector<int>* in_folder(int group, int folder) const;
+    // Appends a record (records are added in array order).
+    void add(int group, int folder, int index);
+    // Moves a record from one group to another, keeping both in order.
+    void move(int from, int to, int folder, int index);
+  };
   struct mode_table {
     bool built = false;
-    std::vector<std::string> keys;  // per before record
-    // Before records by key, in array order: all of a bucket are candidates.
-    std::unordered_map<std::string, std::vector<int>> buckets;
-    // The same split further by folder (folder_key).
-    std::unordered_map<std::string, std::vector<int>> by_folder;
+    std::vector<int> groups;  // per before record, its group in set
+    // All of a group are candidates.
+    group_set set;
   };
 
-  // A candidate group's key joined with a folder id.
-  static std::string folder_key(const std::string& key, int folder_id);
   int before_folder(int before_index) const;
   // Of near (the members of group in one folder, both in array order), those
   // that the group's first 10000 hold and that are admissible.
@@ -140,16 +156,18 @@ class CandidateIndex {
   std::map<std::vector<int>, int> folder_ids_;
   std::vector<shape> shapes_;
   std::vector<int> after_shape_, before_shape_;
-  std::unordered_map<std::string, std::vector<int>> before_by_file_;
-  std::unordered_map<std::string, std::vector<int>> before_by_file_folder_;
-  // Per before record: its position in its before_by_file_ group, and how
-  // many "Out of module" records stand before it there.
+  // Before records by the file-name key of their joined path.
+  group_set before_by_file_;
+  // Per before record: its position in its file-name group, and how many
+  // "Out of module" records stand before it there.
   std::vector<int> before_file_rank_, before_file_out_rank_;
   std::vector<char> before_out_;  // per before record: "Out of module"
   bool out_ranks_valid_ = true;   // no record changed its "Out of module" state
-  std::vector<std::string> after_file_key_;
-  std::unordered_map<std::string, std::vector<int>> after_by_path_;
-  std::vector<std::string> after_path_key_;
+  // Per after record: the before file-name group of its file name (-1 for
+  // none), and its group in after_by_path_.
+  std::vector<int> after_file_group_, after_path_group_;
+  // After records by path ignoring ASCII case, in array order.
+  std::vector<std::vector<int>> after_by_path_;
   std::unordered_map<const char*, std::vector<int>> before_by_class_entry_;
   mode_table modes_[2];
 };
