@@ -33,6 +33,19 @@ void record_class_name(const module_rec* rec, const char* text, char* out) {
   class_name_get(text, out, items, def ? def->clsjdgs : nullptr);
 }
 
+void collect_out_of_module_step(module_rec* rec, bool out_of_module, int& count, bool& replace) {
+  if (out_of_module) {
+    if (replace && count > 0) {
+      g_candidate_recs[count - 1] = rec;
+    } else {
+      g_candidate_recs[count++] = rec;
+    }
+    replace = false;
+  } else if (rec->paired == 1) {
+    replace = true;
+  }
+}
+
 bool class_entries_equal(const char* a, const char* b, int mode) {
   if (a == nullptr || b == nullptr) return a == b;
   return str_compare_mode(a, b, mode) == 0;
@@ -283,19 +296,8 @@ int CandidateIndex::own_folder_out_of_module(int after_index, const shape* after
 
   int count = 0;
   bool replace = false;
-  for (int j : near) {
-    module_rec* rec = &g_before_records[j];
-    if (before_out_[static_cast<std::size_t>(j)]) {
-      if (replace && count > 0) {
-        g_candidate_recs[count - 1] = rec;
-      } else {
-        g_candidate_recs[count++] = rec;
-      }
-      replace = false;
-    } else if (rec->paired == 1) {
-      replace = true;
-    }
-  }
+  for (int j : near)
+    collect_out_of_module_step(&g_before_records[j], before_out_[static_cast<std::size_t>(j)] != 0, count, replace);
   if (count == 0) return 0;
 
   // Up to where the full collection must run for the run's entries to be

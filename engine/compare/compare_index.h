@@ -43,6 +43,12 @@ const lang_def* record_lang(const module_rec* rec);
 // entry), into out (kClassNameSize bytes).
 void record_class_name(const module_rec* rec, const char* text, char* out);
 
+// One before record of the "Out of module" collection (cmp_candidates_by_file2)
+// into g_candidate_recs, which holds count: an "Out of module" record is
+// appended, or replaces the last one collected when replace is set (a paired
+// module came after it); a paired module sets replace.
+void collect_out_of_module_step(module_rec* rec, bool out_of_module, int& count, bool& replace);
+
 // Class entries are equal when both are absent or both texts are equal in the
 // compare mode; one absent makes them different.
 bool class_entries_equal(const char* a, const char* b, int mode);

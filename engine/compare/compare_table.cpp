@@ -115,16 +115,7 @@ int collect_out_of_module(const Indices& same_file_name) {
   for (int j : same_file_name) {
     if (count >= kMaxCandidates) break;
     module_rec* rec = &g_before_records[j];
-    if (cmp_is_out_of_module(rec)) {
-      if (replace && count > 0) {
-        g_candidate_recs[count - 1] = rec;
-      } else {
-        g_candidate_recs[count++] = rec;
-      }
-      replace = false;
-    } else if (rec->paired == 1) {
-      replace = true;
-    }
+    cmp_detail::collect_out_of_module_step(rec, cmp_is_out_of_module(rec), count, replace);
   }
   return count;
 }
