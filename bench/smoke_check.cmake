@@ -4,14 +4,25 @@
 #   EXPECT   a pattern the last line of its standard output must match
 #   REPORT   (optional) a report file the run writes; removed first, and it
 #            must then exist and match REPORT_EXPECT
+#   MAKE_FILE, MAKE_UNIT, MAKE_TIMES (optional) write MAKE_FILE first: the
+#            text MAKE_UNIT repeated MAKE_TIMES times
+#   REJECT   (optional) a pattern its standard error must not match
 # Fails unless the program exits with 0.
 string(REPLACE "|" ";" args "${ARGS}")
+if(MAKE_FILE)
+  string(REPLACE "\\n" "\n" unit "${MAKE_UNIT}")
+  string(REPEAT "${unit}" ${MAKE_TIMES} text)
+  file(WRITE "${MAKE_FILE}" "${text}")
+endif()
 if(REPORT)
   file(REMOVE "${REPORT}")
 endif()
 execute_process(COMMAND "${PROG}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "stepbench exited with ${rc}\n${out}${err}")
+endif()
+if(REJECT AND err MATCHES "${REJECT}")
+  message(FATAL_ERROR "standard error matches '${REJECT}':\n${err}")
 endif()
 string(STRIP "${out}" out)
 string(REGEX REPLACE "^.*\n" "" last "${out}")

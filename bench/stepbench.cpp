@@ -23,21 +23,25 @@
 // does.
 //
 // Usage: stepbench count DIR [--module] [--csv] [--report FILE]
-//        stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]
+//        stepbench compare AFTER BEFORE [--module] [--csv] [--table] [--report FILE]
 //        stepbench sumcheck DIR
 //   --module  works by module ([LCNTKND] 1)
 //   --csv     first prints one line per record (count: path, module name,
 //             total, actual, comment, empty) or per row (compare: after
 //             path, before path, name, new, original, changed, re-used,
 //             deleted)
+//   --table   compare: stops after the comparison table (the rows get no
+//             step counts); for timing the pairing alone
 //   --report  after the run, marks every row as an auto-execution save does
 //             and writes the CSV report of the run's unit (module or file)
 //             to FILE with the program's report writers (not timed)
 // The last line:
-//   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S
-//   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S
+//   count:   files=N records=R total=T actual=A comment=C empty=E seconds=S peak_kb=K
+//   compare: rows=N new=A original=B changed=C reused=D deleted=E seconds=S peak_kb=K
 //   sumcheck: files=N records=R differing=D
-// Cut, count, table and compare times go to stderr.
+// where K is the process's peak resident memory at the end of the run. The
+// start-up (settings and definitions loaded), cut, count, table and
+// compare times go to stderr. bench_tree.sh runs it over one tree.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +67,7 @@
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "platform/progress.h"
+#include "platform/system.h"
 #include "results/factory_reset.h"
 #include "results/marks.h"
 #include "results/report_rules.h"
@@ -79,7 +84,7 @@ constexpr std::size_t kMaxListRows = 100000;
 int usage() {
   std::fprintf(stderr,
                "usage: stepbench count DIR [--module] [--csv] [--report FILE]\n"
-               "       stepbench compare AFTER BEFORE [--module] [--csv] [--report FILE]\n"
+               "       stepbench compare AFTER BEFORE [--module] [--csv] [--table] [--report FILE]\n"
                "       stepbench sumcheck DIR\n");
   return 2;
 }
@@ -162,8 +167,9 @@ int run_count(const std::vector<std::string>& rows, bool csv, DEdEvar& conv) {
       std::printf("%s,%s,%d,%d,%d,%d\n", r.path, r.module_name, r.total_steps, r.actual_steps,
                   r.total_steps - r.actual_steps - r.empty_steps, r.empty_steps);
   }
-  std::printf("files=%zu records=%d total=%lld actual=%lld comment=%lld empty=%lld seconds=%.3f\n", rows.size(),
-              g_after_count, total, actual, total - actual - empty, empty, secs(t0, t2));
+  std::printf("files=%zu records=%d total=%lld actual=%lld comment=%lld empty=%lld seconds=%.3f peak_kb=%lld\n",
+              rows.size(), g_after_count, total, actual, total - actual - empty, empty, secs(t0, t2),
+              platform::peak_memory_kb());
   return stopped;
 }
 
@@ -214,7 +220,7 @@ int run_sumcheck(const std::vector<std::string>& rows, DEdEvar& conv) {
 }
 
 int run_compare(const std::vector<std::string>& after_rows, const std::vector<std::string>& before_rows, bool csv,
-                DEdEvar& conv) {
+                bool table_only, DEdEvar& conv) {
   platform::NullProgress progress;
   after_list_clear();
   before_list_clear();
@@ -230,7 +236,7 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
     code = make_compare_table(&progress, rules, conv);
     namerule_clear();
     t2 = clock_type::now();
-    if (code == 0) code = compare_pairs(progress, conv);
+    if (code == 0 && !table_only) code = compare_pairs(progress, conv);
   }
   const auto t3 = clock_type::now();
   std::fprintf(stderr, "cut %.3f s (%d + %d records), table %.3f s, compare %.3f s\n", secs(t0, t1), g_after_count,
@@ -251,14 +257,15 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
                   p.new_steps, p.original_steps, p.changed_steps, p.reused_steps, p.deleted_steps);
     }
   }
-  std::printf("rows=%d new=%lld original=%lld changed=%lld reused=%lld deleted=%lld seconds=%.3f\n", g_pair_count,
-              sums[0], sums[1], sums[2], sums[3], sums[4], secs(t0, t3));
+  std::printf("rows=%d new=%lld original=%lld changed=%lld reused=%lld deleted=%lld seconds=%.3f peak_kb=%lld\n",
+              g_pair_count, sums[0], sums[1], sums[2], sums[3], sums[4], secs(t0, t3), platform::peak_memory_kb());
   return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = clock_type::now();
   if (argc < 3) return usage();
   const bool compare = std::strcmp(argv[1], "compare") == 0;
   const bool sumcheck = std::strcmp(argv[1], "sumcheck") == 0;
@@ -266,13 +273,15 @@ int main(int argc, char** argv) {
   if (sumcheck && argc != 3) return usage();
   const int first_option = compare ? 4 : 3;
   if (argc < first_option) return usage();
-  bool by_module = false, csv = false;
+  bool by_module = false, csv = false, table_only = false;
   const char* report = nullptr;
   for (int i = first_option; i < argc; ++i) {
     if (std::strcmp(argv[i], "--module") == 0)
       by_module = true;
     else if (std::strcmp(argv[i], "--csv") == 0)
       csv = true;
+    else if (compare && std::strcmp(argv[i], "--table") == 0)
+      table_only = true;
     else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc)
       report = argv[++i];
     else
@@ -286,6 +295,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_sys_settings.lcntknd = by_module ? 1 : 0;
+  std::fprintf(stderr, "start-up %.4f s, peak %lld KB\n", secs(started, clock_type::now()),
+               platform::peak_memory_kb());
 
   // The rows must outlive the records, which point at their texts.
   std::vector<std::string> after_rows, before_rows;
@@ -299,7 +310,7 @@ int main(int argc, char** argv) {
   set_stop(0);
   DEdEvar conv;
   int code = sumcheck  ? run_sumcheck(after_rows, conv)
-             : compare ? run_compare(after_rows, before_rows, csv, conv)
+             : compare ? run_compare(after_rows, before_rows, csv, table_only, conv)
                        : run_count(after_rows, csv, conv);
   if (code == 0 && report != nullptr) code = write_report(compare, by_module, report, conv);
   result_free();

@@ -16,6 +16,7 @@
 #include "config/startup.h"
 #include "config/text_utils.h"
 #include "platform/file_io.h"
+#include "platform/zeroed_memory.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ int loaded_count() {
   return n > kMaxLangDefs ? kMaxLangDefs : n;
 }
 
-void clear_slot(int slot) { std::memset(&g_lang_defs[slot], 0, sizeof(lang_def)); }
+// The 100 slots are 29 MB: clearing hands their pages back instead of writing
+// zeros, so a slot costs memory only for the pages that a load fills.
+void clear_slot(int slot) { platform::zeroed_range_clear(&g_lang_defs[slot], sizeof(lang_def)); }
 
 // The runtime's decimal conversion (saturating), as the key files read it.
 int to_int(const char* s) { return key_file_atoi(s); }
@@ -705,7 +708,7 @@ int edt_delete(int slot) {
 
 int edt_clear_all() {
   g_sys_settings.extfile_count = 0;
-  std::memset(g_lang_defs, 0, sizeof g_lang_defs);
+  platform::zeroed_range_clear(g_lang_defs, sizeof g_lang_defs);
   g_macro_slot = -1;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,12 @@ local_time local_time_at(long long ms) {
 
 void sleep_ms(int ms) {
   if (ms > 0) ::usleep(static_cast<useconds_t>(ms) * 1000);
+}
+
+long long peak_memory_kb() {
+  struct rusage usage {};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return usage.ru_maxrss;  // kilobytes on Linux
 }
 
 }  // namespace platform

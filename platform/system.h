@@ -49,4 +49,8 @@ local_time local_time_at(long long ms);
 // Sleeps for the given number of milliseconds.
 void sleep_ms(int ms);
 
+// The most memory the process has held in RAM so far (its peak resident
+// set), in kilobytes; 0 when the system does not tell.
+long long peak_memory_kb();
+
 }  // namespace platform

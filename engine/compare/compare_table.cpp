@@ -20,6 +20,7 @@
 #include "results/class_name.h"
 #include "results/record_fields.h"
 
+using cmp_detail::class_entries_equal;
 using cmp_detail::g_active_index;
 
 module_rec* g_candidate_recs[kMaxCandidates];
@@ -33,6 +34,15 @@ constexpr int kMaxStoredDistance = 255;
 
 bool g_index_enabled = true;
 
+// Beside the candidate list while the partner is chosen: entry k tells
+// whether g_candidate_recs[k] has the after record's file name.
+bool g_same_name[kMaxCandidates];
+
+// Steps of the partner choice after the nearest admissible candidates (the
+// first n of g_candidate_recs, at best_depth and best_distance) were found.
+int pick_among_nearest(int n, int best_depth, int best_distance, module_rec* after, int after_index,
+                       const DEdEvar& conv, int* out_distance);
+
 // The run of consecutive before records with one path that cmp_keep_deleted
 // looked at last: [first, end), and whether one of them is paired.
 struct deleted_run {
@@ -43,13 +53,6 @@ struct deleted_run {
 deleted_run g_deleted_run;
 
 const char* text_or_empty(const char* text) { return text ? text : ""; }
-
-// Class entries are equal when both are absent or both texts are equal in the
-// mode; one absent makes them different.
-bool class_entries_equal(const char* a, const char* b, int mode) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return str_compare_mode(a, b, mode) == 0;
-}
 
 // The folder distance of two records' paths (after side, before side).
 int record_distance(const module_rec* after, const module_rec* before, int* names_differ, int* depth) {
@@ -112,16 +115,7 @@ int collect_out_of_module(const Indices& same_file_name) {
   for (int j : same_file_name) {
     if (count >= kMaxCandidates) break;
     module_rec* rec = &g_before_records[j];
-    if (cmp_is_out_of_module(rec)) {
-      if (replace && count > 0) {
-        g_candidate_recs[count - 1] = rec;
-      } else {
-        g_candidate_recs[count++] = rec;
-      }
-      replace = false;
-    } else if (rec->paired == 1) {
-      replace = true;
-    }
+    cmp_detail::collect_out_of_module_step(rec, cmp_is_out_of_module(rec), count, replace);
   }
   return count;
 }
@@ -267,13 +261,9 @@ int cmp_pick_partner(int count, module_rec* after, int after_index, const DEdEva
   if (count < 0) return -2;
   if (count == 0) return -1;
   if (count > kMaxCandidates) count = kMaxCandidates;
-  const sys_settings& settings = g_sys_settings;
-  const lang_def* def = cmp_detail::record_lang(after);
-  const bool out_of_module = cmp_is_out_of_module(after);
+  bool* same_name = g_same_name;
 
-  // The nearest admissible candidates, in order; same_name[k] tells whether
-  // list entry k has the after record's file name.
-  static bool same_name[kMaxCandidates];
+  // The nearest admissible candidates, in order.
   int best_depth = kNoBest;
   int best_distance = kNoBest;
   int n = 0;
@@ -304,6 +294,17 @@ int cmp_pick_partner(int count, module_rec* after, int after_index, const DEdEva
       }
     }
   }
+  return pick_among_nearest(n, best_depth, best_distance, after, after_index, conv, out_distance);
+}
+
+namespace {
+
+int pick_among_nearest(int n, int best_depth, int best_distance, module_rec* after, int after_index,
+                       const DEdEvar& conv, int* out_distance) {
+  const sys_settings& settings = g_sys_settings;
+  const lang_def* def = cmp_detail::record_lang(after);
+  const bool out_of_module = cmp_is_out_of_module(after);
+  const bool* same_name = g_same_name;
 
   if (best_distance > settings.pathcnt) n = 0;
 
@@ -394,6 +395,22 @@ int cmp_pick_partner(int count, module_rec* after, int after_index, const DEdEva
   return n == 1 ? 0 : -1;
 }
 
+// cmp_pick_partner over after record i's candidates: those of its own folder
+// from the index when it has any, else the full list of its unit.
+int choose_partner(int after_index, bool by_module, const namerule_list& rules, const DEdEvar& conv,
+                   int* out_distance) {
+  module_rec* after = &g_after_records[after_index];
+  if (g_active_index != nullptr) {
+    const int n = g_active_index->own_folder_candidates(after_index, by_module, cmp_compare_mode(after), g_same_name,
+                                                        admissible);
+    if (n > 0) return pick_among_nearest(n, 0, 0, after, after_index, conv, out_distance);
+  }
+  const int count = by_module ? cmp_candidates_by_module(after_index, rules) : cmp_candidates_by_file(after_index);
+  return cmp_pick_partner(count, after, after_index, conv, out_distance);
+}
+
+}  // namespace
+
 int cmp_keep_deleted(int before_index) {
   if (g_sys_settings.delcmpmd != 1) return 1;
   if (g_before_records == nullptr || before_index < 0 || before_index >= g_before_count) return 0;
@@ -431,10 +448,9 @@ int make_compare_table(platform::Progress* progress, const namerule_list& rules,
     bar.set_position(i);
     show_progress(bar, i);
     module_rec* after = &g_after_records[i];
-    const int count = by_module ? cmp_candidates_by_module(i, rules) : cmp_candidates_by_file(i);
     int distance = 0;
     module_rec* partner = nullptr;
-    if (cmp_pick_partner(count, after, i, conv, &distance) == 0) {
+    if (choose_partner(i, by_module, rules, conv, &distance) == 0) {
       partner = g_candidate_recs[0];
       partner->cmp_distance = static_cast<std::uint16_t>(distance);
     }

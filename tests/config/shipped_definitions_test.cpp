@@ -35,7 +35,7 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   EXPECT_EQ(g_sys_settings.noneflg, 1);
   EXPECT_EQ(g_sys_settings.eofflg, 1);
   EXPECT_EQ(g_sys_settings.preproct, 1);
-  EXPECT_EQ(g_sys_settings.mdcutmax, 100000);
+  EXPECT_EQ(g_sys_settings.mdcutmax, 1000000);
   EXPECT_EQ(g_sys_settings.foldclr, 1);
   EXPECT_EQ(g_sys_settings.nextlchk, 1);
   EXPECT_EQ(g_sys_settings.mdcutflg, 1);

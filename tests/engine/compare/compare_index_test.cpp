@@ -116,4 +116,46 @@ TEST_F(CompareIndex, GivesTheResultOfTheFullScan) {
   EXPECT_GT(renamed, 20);
 }
 
+// The candidate list holds the first 10000 candidates in array order. With
+// one file name in 10001 folders, the after record in the last folder finds
+// its own folder's record beyond the list and gets no partner ([PATHCNT] 0),
+// while one in an early folder pairs with its own; the index must leave out
+// what the list drops, for files, named modules and "Out of module" records.
+TEST_F(CompareIndex, CandidatesBeyondTheListLimitAreLeftOut) {
+  constexpr int kFolderCount = kMaxCandidates + 1;
+  const std::string last = "d" + std::to_string(kFolderCount - 1) + "/a.c";
+  struct unit_case {
+    const char* name;
+    int by_module;
+    std::vector<const char*> modules;  // records per file
+    std::string expected;              // rows of the two after files
+  };
+  const unit_case cases[] = {
+      {"files", 0, {""}, "a0- a1-b5"},
+      {"modules", 1, {"Out of module", "f"}, "a0- a1- a2-b10 a3-b11"},
+  };
+  for (const unit_case& c : cases) {
+    result_free();
+    g_sys_settings.mdcutmax = 2 * kFolderCount + 8;
+    g_sys_settings.lcntknd = c.by_module;
+    std::string snapshots[2];
+    for (bool indexed : {false, true}) {
+      ASSERT_EQ(result_alloc(), 0);
+      after_list_clear();
+      before_list_clear();
+      for (const std::string& path : {last, std::string("d5/a.c")})
+        for (const char* name : c.modules) add(0, path, name);
+      for (int f = 0; f < kFolderCount; ++f)
+        for (const char* name : c.modules) add(1, "d" + std::to_string(f) + "/a.c", name);
+      cmp_index_enable(indexed);
+      ASSERT_EQ(build(), 0);
+      snapshots[indexed ? 1 : 0] = snapshot();
+      EXPECT_EQ(rows().substr(0, c.expected.size()), c.expected) << c.name << (indexed ? " indexed" : " scanned");
+      result_free();
+    }
+    EXPECT_EQ(snapshots[1], snapshots[0]) << c.name;
+  }
+  ASSERT_EQ(result_alloc(), 0);
+}
+
 }  // namespace
