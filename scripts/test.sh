@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds the project twice (an optimised
-# Release build and one with address and undefined-behaviour sanitizers),
-# and runs every test. MIRTO_WERROR=ON (as CI sets it) makes compiler warnings errors.
+# Release build and one with address and undefined-behaviour sanitizers) and
+# runs every test, then the README's example run on the Release build.
+# MIRTO_WERROR=ON (as CI sets it) makes compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,8 @@ run_build() {
 
 echo "== Release build"
 run_build build Release
+echo "== example run"
+bash scripts/example.sh
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_build build-asan RelWithDebInfo -DMIRTO_SANITIZE=ON
