@@ -31,7 +31,7 @@ std::string no_report_reason() {
   const int kind = g_autoexec.rslmode;
   const std::string folder = g_autoexec.rslpath;
   if (kind < 0 || kind > 10) return "[RSLMODE] names no report type (0 to 10)";
-  if (platform::folder_exists(folder.c_str()) != 1) return "the result folder does not exist: " + folder;
+  if (platform::folder_exists(folder.c_str()) != 1) return "the result folder is missing or no folder: " + folder;
   if (autoexec_schpath_len() > 0)
     return std::string("no report was saved: the keyword file ") + g_autoexec.schpath +
            " gave no keyword or could not be read, or the report could not be written into " + folder;

@@ -174,6 +174,7 @@ TEST_F(RunSteps, AUsersStopIsShownEvenInASilentBatchRun) {
   EXPECT_TRUE(host_.shown.empty());
   EXPECT_EQ(host_.enabled, 1);
   EXPECT_EQ(g_after_records, nullptr);
+  EXPECT_EQ(g_autoexec_outcome.failure, "stopped by the user");
 }
 
 TEST_F(RunSteps, UnreadableRuleFileIsShownAndTheCompareGoesOn) {
@@ -233,7 +234,7 @@ TEST_F(RunSteps, BatchRunSavesTheReportInsteadOfShowingIt) {
   EXPECT_EQ(batch_run_, 0);
   EXPECT_EQ(g_autoexec_outcome.result, -2);
   EXPECT_EQ(g_autoexec_outcome.reports, 0);
-  EXPECT_EQ(g_autoexec_outcome.failure, "the result folder does not exist: " + dir_.file("no/such/folder"));
+  EXPECT_EQ(g_autoexec_outcome.failure, "the result folder is missing or no folder: " + dir_.file("no/such/folder"));
   // So does a report type that names none.
   copy_cut(g_autoexec.rslpath, out.c_str());
   g_autoexec.rslmode = -1;
