@@ -20,6 +20,7 @@
 #include "config/pavl_state.h"
 #include "config/settings_file.h"
 #include "config/startup.h"
+#include "engine/compare/run_steps.h"
 #include "fake_processes.h"
 #include "main_window_fixture.h"
 #include "ui/unregistered_files_dialog.h"
@@ -341,6 +342,21 @@ TEST_F(MainWindowTest, AFirstActivationWithADefinitionErrorWaitsForTheNext) {
   EXPECT_EQ(g_after_sort, 1);
   w().FormActivate();
   EXPECT_EQ(g_activation_state, 3);
+}
+
+// Without a display no later activation can be counted on: the program ends
+// at once, saying that its auto-execution did not start.
+TEST_F(MainWindowTest, WithoutADisplayAFirstActivationWithADefinitionErrorEndsTheProgram) {
+  w().set_no_display(true);
+  w().show();
+  g_activation_state = 0;
+  auto t = std::filesystem::last_write_time(dir_.file("h.edt"));
+  test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nc\r\n");
+  std::filesystem::last_write_time(dir_.file("h.edt"), t + std::chrono::seconds(5));
+  w().FormActivate();
+  EXPECT_EQ(g_activation_state, 1);
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_EQ(w().exit_status(), kExitRunFailed);
 }
 
 TEST_F(MainWindowTest, ShowingTheWindowActivatesIt) {
