@@ -51,6 +51,9 @@ class UnattendedRun : public ::testing::Test {
       }
     }
     fs::copy_file(fs::path(MIRTO_SOURCE_DIR) / "lang" / "duzizavi.dat", base_ / "prog" / "duzizavi.dat");
+    // In a sanitizer build, what fontconfig keeps until the process ends is
+    // no leak of the program's.
+    test::write_bytes(path("lsan.supp"), "leak:libfontconfig\n");
     test::write_bytes(path("new/main.c"), "int main(void)\n{\n  /* start */\n  return run(1);\n}\n");
     test::write_bytes(path("new/util.c"), "int run(int n)\n{\n  return n + 1;\n}\n");
     test::write_bytes(path("old/main.c"), "int main(void)\n{\n  return run(0);\n}\n");
@@ -87,6 +90,7 @@ class UnattendedRun : public ::testing::Test {
         ::unsetenv(name);
       if (runtime_folder) ::setenv("XDG_RUNTIME_DIR", path("runtime").c_str(), 1);
       ::setenv("HOME", path("home").c_str(), 1);
+      ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + path("lsan.supp")).c_str(), 1);
       const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(err, 2);
