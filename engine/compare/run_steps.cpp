@@ -264,8 +264,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
   std::string why;
   if (outcome.file == 0) {
     if (no_display)
-      why = "there is no display for the window and no auto-execution file to run "
-            "(\"/a\" followed by its name, or [AUTOEXEC] of the settings)";
+      why = "there is no display for the window and no auto-execution file to run (its name right "
+            "after \"/a\" without a blank, such as /a/path/run.lmc, or [AUTOEXEC] of the settings)";
   } else if (outcome.file < 0) {
     why = "the auto-execution file cannot be opened: " + outcome.name;
   } else if (outcome.lists_only != 0) {
