@@ -158,7 +158,7 @@ TEST_F(LangDefTest, DeleteMovesTheLaterDefinitionsDown) {
 
 TEST_F(LangDefTest, AFullTableRefusesAppendsAndDeletingFromItClearsTheLastSlot) {
   for (int i = 0; i < 100; ++i) {
-    std::string n = std::string("e").append(std::to_string(i));
+    std::string n = "e" + std::to_string(i);
     ASSERT_EQ(load(n + ".edt", {"[EXTNAME]", n}), 0) << i;
   }
   EXPECT_EQ(load("extra.edt", {"[EXTNAME]", "extra"}), -200);

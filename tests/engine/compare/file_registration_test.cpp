@@ -230,7 +230,7 @@ TEST_F(RegistrationTest, NamesThatCp932CannotHoldAreLeftOut) {
 
 TEST_F(RegistrationTest, TheRowLimitStopsTheListingOnceWithAMessage) {
   g_sys_settings.foldclr = 0;
-  for (int i = 0; i < kMaxListRows - 1; ++i) list_.add_row(std::to_string(i + 1).c_str(), std::string("p").append(std::to_string(i)).c_str(), "c");
+  for (int i = 0; i < kMaxListRows - 1; ++i) list_.add_row(std::to_string(i + 1).c_str(), ("p" + std::to_string(i)).c_str(), "c");
   write("lim/a.c");
   write("lim/b.c");
   write("lim/sub/c.c");
@@ -335,7 +335,7 @@ TEST_F(RegistrationTest, AWorkspaceReadsItsMemberProjects) {
 
 TEST_F(RegistrationTest, AProjectOverflowingTheListReportsOnce) {
   g_sys_settings.foldclr = 0;
-  for (int i = 0; i < kMaxListRows - 1; ++i) list_.add_row("n", std::string("p").append(std::to_string(i)).c_str(), "c");
+  for (int i = 0; i < kMaxListRows - 1; ++i) list_.add_row("n", ("p" + std::to_string(i)).c_str(), "c");
   write("q/a.c");
   write("q/b.c");
   write("q/c.c");

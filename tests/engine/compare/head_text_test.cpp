@@ -197,7 +197,7 @@ TEST_F(HeadText, Utf16HeadsAreComparedInUnits) {
   const std::u16string heads[] = {u"void f(int \u00E8)\n", u"\uFEFFvoid f(int\n \u00E9)  // y\n"};
   module_rec* list[2];
   for (int i = 0; i < 2; ++i) {
-    const std::string file = std::string("b").append(std::to_string(i)) + ".c";
+    const std::string file = "b" + std::to_string(i) + ".c";
     write_file(1, file, utf16(heads[i] + u"{\n}\n", true));
     list[i] = add(1, file, "f");
     list[i]->is_utf16 = 1;

@@ -77,7 +77,7 @@ class KeywordSearch : public test::LangDefTest {
 
   // Hits of slot 0 of a search of one text.
   int hits(const std::string& text, int lang = 0, int side = 0) {
-    std::vector<module_rec> recs{file_rec(std::string("t").append(std::to_string(names_.size())), text, kEncodingAscii, lang, side)};
+    std::vector<module_rec> recs{file_rec("t" + std::to_string(names_.size()), text, kEncodingAscii, lang, side)};
     EXPECT_EQ(search(recs, side), 0);
     return recs[0].search_hits[0];
   }

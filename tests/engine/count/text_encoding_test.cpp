@@ -74,7 +74,7 @@ TEST(DetectTextEncoding, DecidesInOrder) {
 
 TEST(DetectTextEncoding, EveryJisEscapeSequence) {
   for (const char* esc : {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$@", "\x1B$B", "\x1B$(D", "\x1B&@\x1B$B"})
-    EXPECT_EQ(detect(std::string("x") + esc + "y"), (Detected{0, 4})) << esc + 1;
+    EXPECT_EQ(detect("x" + std::string(esc) + "y"), (Detected{0, 4})) << esc + 1;
   EXPECT_EQ(detect("x\x1B$(y"), (Detected{0, 0}));
   EXPECT_EQ(detect("x\x1B&@y"), (Detected{0, 0}));
 }
