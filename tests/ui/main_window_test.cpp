@@ -332,11 +332,17 @@ TEST_F(MainWindowTest, ActivationReloadsAChangedDefinition) {
   w().AfterEnabled();
 }
 
+// Rewrites a definition file so that it no longer loads (it serves c, as
+// another one does) and dates it later, so that the next re-check fails.
+void break_definition(const std::string& file) {
+  auto t = std::filesystem::last_write_time(file);
+  test::write_bytes(file, "[EXTNAME]\r\nc\r\n");
+  std::filesystem::last_write_time(file, t + std::chrono::seconds(5));
+}
+
 TEST_F(MainWindowTest, AFirstActivationWithADefinitionErrorWaitsForTheNext) {
   g_activation_state = 0;
-  auto t = std::filesystem::last_write_time(dir_.file("h.edt"));
-  test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nc\r\n");
-  std::filesystem::last_write_time(dir_.file("h.edt"), t + std::chrono::seconds(5));
+  break_definition(dir_.file("h.edt"));
   w().FormActivate();
   EXPECT_EQ(g_activation_state, 1);
   EXPECT_EQ(g_after_sort, 1);
@@ -350,9 +356,7 @@ TEST_F(MainWindowTest, WithoutADisplayAFirstActivationWithADefinitionErrorEndsTh
   w().set_no_display(true);
   w().show();
   g_activation_state = 0;
-  auto t = std::filesystem::last_write_time(dir_.file("h.edt"));
-  test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nc\r\n");
-  std::filesystem::last_write_time(dir_.file("h.edt"), t + std::chrono::seconds(5));
+  break_definition(dir_.file("h.edt"));
   w().FormActivate();
   EXPECT_EQ(g_activation_state, 1);
   EXPECT_FALSE(w().isVisible());
