@@ -56,6 +56,7 @@
 #include "ui/window_pickers.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
+#include "ui/qt_messages.h"
 #include "ui/qt_progress.h"
 #include "ui/text_convert.h"
 #include "ui/unregistered_files_dialog.h"
@@ -474,16 +475,21 @@ void TSDIAppForm::FormCreate(const std::vector<std::string>& params) {
 
 // ---- activation and shutdown ----
 
+// Activations count only once the window has been shown: a box shown at
+// start-up (a settings or definition file that does not load) activates the
+// application before that, and the first activation, with the
+// auto-execution, must follow the box instead of running inside it.
 void TSDIAppForm::schedule_activation() {
-  if (activation_pending_) return;
+  if (activation_pending_ || !isVisible()) return;
   activation_pending_ = true;
   QTimer::singleShot(0, this, [this] {
     activation_pending_ = false;
-    FormActivate();
+    if (isVisible()) FormActivate();
   });
 }
 
 void TSDIAppForm::FormActivate() {
+  const bool first = g_activation_state == 0;
   if (g_activation_state == 0) {
     const bool icons = menuicon_get() == 1;
     for (QAction* a : findChildren<QAction*>()) a->setIconVisibleInMenu(icons);
@@ -507,8 +513,26 @@ void TSDIAppForm::FormActivate() {
     AutoExecute();
     if (g_batch_run == 1) close();
     g_activation_state = 3;
+    startup_run_done(nullptr);
+  } else if (first && no_display_) {
+    startup_run_done(kDefinitionError);
   }
   if (seams_.clear_result_shift_flags) seams_.clear_result_shift_flags();
+}
+
+// The end of the first activation's auto-execution (or, without a display,
+// of a first activation that could not start it): the exit status, its
+// reason on standard error, and without a display the end of the program.
+void TSDIAppForm::startup_run_done(const char* not_started) {
+  std::string reason;
+  if (not_started != nullptr) {
+    exit_status_ = kExitRunFailed;
+    reason = std::string("the auto-execution did not start: ") + not_started;
+  } else {
+    exit_status_ = autoexec_exit_status(g_autoexec_outcome, no_display_, &reason);
+  }
+  if (exit_status_ != 0) write_to_stderr(("the unattended run failed: " + reason).c_str());
+  if (no_display_ && !closed_) close();
 }
 
 void TSDIAppForm::showEvent(QShowEvent* event) {
@@ -1106,6 +1130,7 @@ void TSDIAppForm::run_action(int action) {
 }
 
 void TSDIAppForm::show_run_results(int action) {
+  if (no_display_) return;  // nobody could close the result window
   if (isMinimized()) showNormal();
   auto* dialog = qobject_cast<QDialog*>(program_window(action == kRunCompare ? "TExecuteDlg2" : "TExecuteDlg"));
   if (dialog != nullptr) dialog->exec();

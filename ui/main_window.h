@@ -106,6 +106,15 @@ class TSDIAppForm : public QMainWindow {
   // Returns the result of opening the file, or of the closing log call.
   int AutoExecute();
 
+  // Nobody sees the window or answers it (no display): a run's results are
+  // not shown, and the window closes once the first activation's
+  // auto-execution is over, since nothing more can happen.
+  void set_no_display(bool no_display) { no_display_ = no_display; }
+  // The program's exit status as the auto-execution of the first activation
+  // left it: 0, or kExitRunFailed when that run failed (its reason was
+  // written to standard error).
+  int exit_status() const { return exit_status_; }
+
   // The row texts of a file list, in list order (CP932).
   std::vector<std::string> file_rows(int side) const;
 
@@ -217,6 +226,7 @@ class TSDIAppForm : public QMainWindow {
   bool handle_list_key(int side, QKeyEvent* key);
   bool handle_drop_event(int side, QEvent* event);
   void schedule_activation();
+  void startup_run_done(const char* not_started);
   void show_help();
   // The run actions and what they need of the window.
   friend class MainRunHost;
@@ -232,4 +242,6 @@ class TSDIAppForm : public QMainWindow {
   QWidget* last_active_form_ = nullptr;
   bool activation_pending_ = false;
   bool closed_ = false;
+  bool no_display_ = false;
+  int exit_status_ = 0;
 };

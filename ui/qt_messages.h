@@ -1,5 +1,11 @@
 // Message boxes of the program: a warning titled "Mirto-lumo!" and a Yes/No
 // question, installed as the engines' user-message implementation.
+//
+// Where nobody can answer a box (the program runs without a display, on the
+// offscreen platform), each box is written to standard error with its title
+// and text instead and takes its default answer at once (OK; Yes for a
+// question, the button a box would have pressed by Enter), so that an
+// unattended run always ends.
 #pragma once
 
 #include "platform/user_message.h"
@@ -8,13 +14,20 @@ class QWidget;
 
 class QtMessages : public platform::UserMessages {
  public:
-  explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+  enum Mode { kShowBoxes, kAnswerAtOnce };
+  explicit QtMessages(QWidget* parent = nullptr, Mode mode = kShowBoxes) : parent_(parent), mode_(mode) {}
   void warning(const char* text) override;
   bool ask_yes_no(const char* text) override;
+  // An error that ends the program (the critical icon).
+  void error(const char* text);
 
  private:
   QWidget* parent_;
+  Mode mode_;
 };
 
 // The title of every message box.
 inline constexpr const char* kMessageTitle = "Mirto-lumo!";
+
+// Writes "Mirto-lumo!: " and a CP932 text as a line to standard error.
+void write_to_stderr(const char* text);

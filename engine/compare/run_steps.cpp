@@ -14,12 +14,29 @@
 #include "engine/count/pavl_batch.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
+#include "platform/file_io.h"
 #include "platform/user_message.h"
 #include "results/marks.h"
 #include "results/pavl_data_file.h"
 #include "results/result_store.h"
 
+autoexec_outcome g_autoexec_outcome;
+
 namespace {
+
+// Why the unattended end of a run saved no report: the report type, the
+// result folder or, when everything looks usable, the keyword file or the
+// writing itself.
+std::string no_report_reason() {
+  const int kind = g_autoexec.rslmode;
+  const std::string folder = g_autoexec.rslpath;
+  if (kind < 0 || kind > 10) return "[RSLMODE] names no report type (0 to 10)";
+  if (platform::folder_exists(folder.c_str()) != 1) return "the result folder is missing or no folder: " + folder;
+  if (autoexec_schpath_len() > 0)
+    return std::string("no report was saved: the keyword file ") + g_autoexec.schpath +
+           " gave no keyword or could not be read, or the report could not be written into " + folder;
+  return "the report could not be written into the result folder " + folder;
+}
 
 // Messages of one run: each is logged under the action's name and, unless
 // the auto-execution run is silent, shown; a box ends the unattended
@@ -92,7 +109,10 @@ int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
   platform::Progress& progress = *ctx.progress;
   const bool compare = action == kRunCompare;
   const int saved = compare ? auto_save_compare(progress, *ctx.conv) : auto_save_count(progress, *ctx.conv);
+  g_autoexec_outcome.reports = auto_saved_reports();
   if (saved != 0) {
+    g_autoexec_outcome.failure = saved == 2 ? "a keyword search or findings tally of the report stopped or failed"
+                                            : no_report_reason();
     messages.report(kMsgRunAborted);
     return -2;
   }
@@ -101,40 +121,31 @@ int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
   pavl_batch_set(compare ? 1 : 0, marked_count());
   const int tool = pavl_batch_run(progress, 1);
   if (const char* text = pavl_batch_message(tool)) {
+    g_autoexec_outcome.failure = text;
     messages.report(text);
     return -2;
   }
   return 0;
 }
 
-}  // namespace
-
-const char* run_action_label(int action) {
-  switch (action) {
-    case kRunCountAfter:
-      return "Astepcnt1Execute";
-    case kRunCountBefore:
-      return "Bstepcnt1Execute";
-    default:
-      return "Modulecmp1Execute";
-  }
-}
-
-int run_action_steps(int action, const std::vector<std::string>& after_rows,
-                     const std::vector<std::string>& before_rows, run_context& ctx) {
+int run_and_report(int action, const std::vector<std::string>& after_rows,
+                   const std::vector<std::string>& before_rows, run_context& ctx) {
   RunMessages messages(action, ctx.batch_run);
   const bool empty = action == kRunCountAfter    ? after_rows.empty()
                      : action == kRunCountBefore ? before_rows.empty()
                                                  : after_rows.empty() && before_rows.empty();
   if (empty) {
-    messages.show(action == kRunCountAfter    ? kMsgNoAfterFiles
-                  : action == kRunCountBefore ? kMsgNoBeforeFiles
-                                              : kMsgNoCompareFiles);
+    const char* refusal = action == kRunCountAfter    ? kMsgNoAfterFiles
+                          : action == kRunCountBefore ? kMsgNoBeforeFiles
+                                                      : kMsgNoCompareFiles;
+    g_autoexec_outcome.failure = refusal;
+    messages.show(refusal);
     return -1;
   }
 
   const std::int32_t alloc = result_alloc();
   if (alloc == 3) {
+    g_autoexec_outcome.failure = kMsgMemoryFailed;
     messages.report(kMsgMemoryFailed);
     return -3;
   }
@@ -152,6 +163,7 @@ int run_action_steps(int action, const std::vector<std::string>& after_rows,
 
   int result = 0;
   if (code != 0) {
+    g_autoexec_outcome.failure = code == 1 ? "stopped by the user" : kMsgRunAborted;
     // A user's stop is shown even in a silent run, so the program stays open.
     messages.report(kMsgRunAborted, code == 1);
     result = code == 1 ? 1 : -2;
@@ -168,8 +180,31 @@ int run_action_steps(int action, const std::vector<std::string>& after_rows,
   return result;
 }
 
+}  // namespace
+
+const char* run_action_label(int action) {
+  switch (action) {
+    case kRunCountAfter:
+      return "Astepcnt1Execute";
+    case kRunCountBefore:
+      return "Bstepcnt1Execute";
+    default:
+      return "Modulecmp1Execute";
+  }
+}
+
+int run_action_steps(int action, const std::vector<std::string>& after_rows,
+                     const std::vector<std::string>& before_rows, run_context& ctx) {
+  g_autoexec_outcome.reports = 0;
+  g_autoexec_outcome.failure.clear();
+  const int result = run_and_report(action, after_rows, before_rows, ctx);
+  g_autoexec_outcome.result = result;
+  return result;
+}
+
 int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,
                  AutoRunHost& host) {
+  g_autoexec_outcome = autoexec_outcome{};
   if (file[0] == '\0') {
     char configured[kPathSize];
     autoexec_path_get(configured);
@@ -181,7 +216,11 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
   }
   int after_entries = 0;
   int before_entries = 0;
+  g_autoexec_outcome.name = file;
+  g_autoexec_outcome.file = -1;
   if (autoexec_open(file, &after_entries, &before_entries) != 0) return -1;
+  g_autoexec_outcome.file = 1;
+  g_autoexec_outcome.lists_only = *no_auto_run != 0 ? 1 : 0;
   log_write("AutoExecute START", nullptr, nullptr);
 
   char entry[kAutoexecEntrySize];
@@ -196,6 +235,7 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
       host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries);
     } else if (kind == kAutoRslpath) {
       *batch_run = *no_auto_run != 0 ? 0 : 1;
+      g_autoexec_outcome.batch = *batch_run;
     } else if (kind == kAutoSyspath) {
       if (load_sysext(entry, 1) != 0) {
         load_sysext(nullptr, 1);
@@ -209,12 +249,38 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
     if (!ask || platform::ask_yes_no(kMsgAutoConfirm)) {
       const int mode = autoexec_exemode();
-      if (mode == kRunCompare || mode == kRunCountAfter || mode == kRunCountBefore)
+      if (mode == kRunCompare || mode == kRunCountAfter || mode == kRunCountBefore) {
+        g_autoexec_outcome.action = mode;
         host.run(mode);
-      else
+      } else
         *batch_run = 0;
     }
   }
   *no_auto_run = 0;
   return log_write("AutoExecute END", nullptr, nullptr);
+}
+
+int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason) {
+  std::string why;
+  if (outcome.file == 0) {
+    if (no_display)
+      why = "there is no display for the window and no auto-execution file to run (its name right "
+            "after \"/a\" without a blank, such as /a/path/run.lmc, or [AUTOEXEC] of the settings)";
+  } else if (outcome.file < 0) {
+    why = "the auto-execution file cannot be opened: " + outcome.name;
+  } else if (outcome.lists_only != 0) {
+    if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
+  } else if (outcome.action == 0) {
+    if (outcome.batch != 0 || no_display) why = "the auto-execution file names no run ([EXEMODE] 1 to 3)";
+  } else if (outcome.result != 0) {
+    if (outcome.batch != 0 || no_display) why = outcome.failure.empty() ? kMsgRunAborted : outcome.failure;
+  } else if (outcome.batch == 0) {
+    if (no_display)
+      why = "the results cannot be shown without a display: the auto-execution file names no result "
+            "folder ([RSLPATH]) to save them in";
+  } else if (outcome.reports == 0) {
+    why = no_report_reason();
+  }
+  if (reason != nullptr) *reason = why;
+  return why.empty() ? 0 : kExitRunFailed;
 }

@@ -57,6 +57,30 @@ struct run_context {
   RunHost* host = nullptr;
 };
 
+// What the last auto-execution run came to, for the exit status of a program
+// that ran it unattended. autoexec_run fills it, and run_action_steps records
+// the result of every run in it. Texts are CP932.
+struct autoexec_outcome {
+  int file = 0;          // 0 no file named, -1 the file could not be opened, 1 read
+  std::string name;      // the file's name
+  int batch = 0;         // 1: the file names a result folder and "/na" was not given
+  int lists_only = 0;    // 1: "/na", the lists were filled and nothing ran
+  int action = 0;        // the run the file started (kRunCompare, ...), 0 none
+  int result = 0;        // that run's result (run_action_steps)
+  int reports = 0;       // the reports that its unattended end saved
+  std::string failure;   // why the run failed, when it did
+};
+extern autoexec_outcome g_autoexec_outcome;
+
+// The exit status of a program that ran an auto-execution file at start-up
+// and why it is not 0. 0 when the file asked for a batch run (a result
+// folder) and that run saved its reports, or when it asked for none and a
+// display lets the user go on with the window; kExitRunFailed with *reason
+// set when the file could not be opened, the batch run failed or saved no
+// report, or, without a display, when nothing could be done unattended.
+constexpr int kExitRunFailed = 2;
+int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason);
+
 // The log label of each action ("Astepcnt1Execute", ...).
 const char* run_action_label(int action);
 
@@ -66,7 +90,8 @@ const char* run_action_label(int action);
 // *batch_run. Returns 0 when the run finished (results shown, or saved and
 // the static-analysis batch run), 1 when stopped by the user, -1 when the
 // input was empty, -3 when the result arrays could not be had, -2 when an
-// engine, the save or the static-analysis batch failed.
+// engine, the save or the static-analysis batch failed. The result, the
+// reports saved and the reason of a failure go into g_autoexec_outcome.
 int run_action_steps(int action, const std::vector<std::string>& after_rows,
                      const std::vector<std::string>& before_rows, run_context& ctx);
 
@@ -89,6 +114,6 @@ class AutoRunHost {
 // *batch_run is set while reading when the file names a result folder and
 // *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
 // Returns 0 when there is no file, -1 when it cannot be opened, else the
-// result of the closing log call.
+// result of the closing log call. What it did goes into g_autoexec_outcome.
 int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,
                  AutoRunHost& host);

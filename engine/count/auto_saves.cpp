@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kFindingsTally = 5;
 
+int g_saved_reports = 0;
+
 class AutoSave {
  public:
   AutoSave(bool compare, platform::Progress& progress, DEdEvar& converter)
@@ -23,6 +25,7 @@ class AutoSave {
 
   int run() {
     g_auto_stamp[0] = '\0';
+    g_saved_reports = 0;
     mark_selection();
     const bool per_keyword = autoexec_schpath_len() > 0 && (compare_ || autoexec_schmode() != 0);
     if (per_keyword) return save_per_keyword();
@@ -90,7 +93,10 @@ class AutoSave {
     const int kind = g_autoexec.rslmode;
     const int r = compare_ ? save_compare_report(kind, name, &converter_, 1)
                            : save_count_report(kind, name, &converter_);
-    if (r == 0) return 0;
+    if (r == 0) {
+      ++g_saved_reports;
+      return 0;
+    }
     return report_save_failed(name, r, autoexec_msgmode(), compare_ ? "auto_save_compare" : "auto_save_count");
   }
 
@@ -108,3 +114,5 @@ int auto_save_count(platform::Progress& progress, DEdEvar& converter) {
 int auto_save_compare(platform::Progress& progress, DEdEvar& converter) {
   return AutoSave(true, progress, converter).run();
 }
+
+int auto_saved_reports() { return g_saved_reports; }

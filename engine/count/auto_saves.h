@@ -29,3 +29,7 @@ int auto_save_count(platform::Progress& progress, DEdEvar& converter);
 // named; the hits filter is mark_pair_hits; the module-level reports get the
 // "Result comparison" column when the static-analysis batch is on.
 int auto_save_compare(platform::Progress& progress, DEdEvar& converter);
+
+// The number of reports that the last auto_save_count or auto_save_compare
+// saved (0 when a failure or the keywords left none).
+int auto_saved_reports();

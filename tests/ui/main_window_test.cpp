@@ -20,6 +20,7 @@
 #include "config/pavl_state.h"
 #include "config/settings_file.h"
 #include "config/startup.h"
+#include "engine/compare/run_steps.h"
 #include "fake_processes.h"
 #include "main_window_fixture.h"
 #include "ui/unregistered_files_dialog.h"
@@ -331,16 +332,35 @@ TEST_F(MainWindowTest, ActivationReloadsAChangedDefinition) {
   w().AfterEnabled();
 }
 
+// Rewrites a definition file so that it no longer loads (it serves c, as
+// another one does) and dates it later, so that the next re-check fails.
+void break_definition(const std::string& file) {
+  auto t = std::filesystem::last_write_time(file);
+  test::write_bytes(file, "[EXTNAME]\r\nc\r\n");
+  std::filesystem::last_write_time(file, t + std::chrono::seconds(5));
+}
+
 TEST_F(MainWindowTest, AFirstActivationWithADefinitionErrorWaitsForTheNext) {
   g_activation_state = 0;
-  auto t = std::filesystem::last_write_time(dir_.file("h.edt"));
-  test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nc\r\n");
-  std::filesystem::last_write_time(dir_.file("h.edt"), t + std::chrono::seconds(5));
+  break_definition(dir_.file("h.edt"));
   w().FormActivate();
   EXPECT_EQ(g_activation_state, 1);
   EXPECT_EQ(g_after_sort, 1);
   w().FormActivate();
   EXPECT_EQ(g_activation_state, 3);
+}
+
+// Without a display no later activation can be counted on: the program ends
+// at once, saying that its auto-execution did not start.
+TEST_F(MainWindowTest, WithoutADisplayAFirstActivationWithADefinitionErrorEndsTheProgram) {
+  w().set_no_display(true);
+  w().show();
+  g_activation_state = 0;
+  break_definition(dir_.file("h.edt"));
+  w().FormActivate();
+  EXPECT_EQ(g_activation_state, 1);
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_EQ(w().exit_status(), kExitRunFailed);
 }
 
 TEST_F(MainWindowTest, ShowingTheWindowActivatesIt) {

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QThread>
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "engine/compare/run_steps.h"
 #include "results/result_store.h"
 #include "ui/compare_result_window.h"
 #include "ui/count_result_window.h"
 #include "ui/main_window_fixture.h"
 #include "ui/program_windows.h"
+#include "ui/qt_messages.h"
 
 namespace {
 
@@ -38,6 +43,22 @@ class Runs : public test::MainWindowTest {
     (w().*action)();
     *seen = driver.seen();
     return rows;
+  }
+
+  // Writes an auto-execution file that counts the after list into out and
+  // names it for the first activation.
+  void autoexec_count_into(const std::string& out, const std::string& more = "") {
+    test::write_bytes(dir_.file("run.lmc"), "[AFTPATH]\r\n" + src_ + "\r\n[EXEMODE]\r\n2\r\n" + more +
+                                                (out.empty() ? "" : "[RSLPATH]\r\n" + out + "\r\n"));
+    copy_cut(g_auto_exec_file, dir_.file("run.lmc").c_str());
+    g_activation_state = 0;
+  }
+  void activate_shown_window() {
+    w().show();
+    for (int i = 0; i < 50 && g_activation_state != 3; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(2);
+    }
   }
 
   std::string src_;
@@ -106,6 +127,70 @@ TEST_F(Runs, FirstActivationRunsTheFileAndClosesAfterABatch) {
   EXPECT_EQ(g_batch_run, 0);
   EXPECT_EQ(g_no_auto_run, 0);
   EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+// A box of the start-up (a settings file that does not load) is answered
+// before the first activation: the auto-execution runs only once the box is
+// closed and the window shown, not inside the box.
+TEST_F(Runs, TheAutoExecutionWaitsForTheStartUpBox) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  autoexec_count_into(out);
+  QtMessages boxes;
+  platform::UserMessages* recording = platform::set_user_messages(&boxes);
+  int state_in_box = -1;
+  bool saved_in_box = true;
+  test::MainModalDriver driver([&](QWidget* box) {
+    for (int i = 0; i < 20; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    state_in_box = g_activation_state;
+    saved_in_box = !std::filesystem::is_empty(out);
+    static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+  });
+  platform::show_warning("System file is invalid.");
+  platform::set_user_messages(recording);
+  ASSERT_TRUE(driver.done());
+  EXPECT_EQ(state_in_box, 0);
+  EXPECT_FALSE(saved_in_box);
+
+  activate_shown_window();
+  EXPECT_EQ(g_activation_state, 3);
+  EXPECT_FALSE(std::filesystem::is_empty(out));
+  EXPECT_FALSE(w().isVisible());  // the batch closed the program
+  EXPECT_EQ(w().exit_status(), 0);
+}
+
+// Without a display nobody can close a window: the first activation's
+// auto-execution ends the program whatever came of it, and the exit status
+// tells whether it saved its reports.
+TEST_F(Runs, WithoutADisplayTheFirstActivationEndsTheProgram) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  const struct {
+    const char* name;
+    std::string out;
+    std::string more;
+    int status;
+  } cases[] = {
+      {"saved", out, "", 0},
+      {"quiet failed save", dir_.file("missing"), "[MSGMODE]\r\n1\r\n", kExitRunFailed},
+      {"results to show", "", "", kExitRunFailed},  // no result folder: no result window either
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_ = std::make_unique<TSDIAppForm>();
+    window_->FormCreate({"/ns"});
+    create_program_windows(w());
+    ASSERT_EQ(edt_load("c.edt", -1), 0);
+    w().set_no_display(true);
+    autoexec_count_into(c.out, c.more);
+    activate_shown_window();
+    EXPECT_EQ(g_activation_state, 3);
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(w().exit_status(), c.status);
+  }
 }
 
 }  // namespace

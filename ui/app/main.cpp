@@ -1,9 +1,7 @@
 // The program's entry: the single-instance guard, the start-up order of the
 // folders, windows, settings and language definitions, and the event loop.
 #include <QApplication>
-#include <QMessageBox>
 #include <QScreen>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -13,18 +11,21 @@
 #include "platform/codepage.h"
 #include "platform/single_instance.h"
 #include "ui/main_window.h"
+#include "ui/no_display.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
 #include "ui/program_wiring.h"
 #include "ui/qt_messages.h"
 #include "ui/text_convert.h"
 
+// The exit status: 0; 1 when another instance runs; kExitRunFailed when the
+// auto-execution run of the start-up failed, or nothing could be done without
+// a display.
 int main(int argc, char** argv) {
   // Without a display (an unattended run on a headless machine) the program
-  // runs on the offscreen platform.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("QT_QPA_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // runs on the offscreen platform, and every box is answered at once.
+  choose_platform_without_display();
+  quiet_runtime_folder_notice();
 
   // Parameters enter the program as CP932.
   std::vector<std::string> params;
@@ -34,20 +35,23 @@ int main(int argc, char** argv) {
   parse_command_line(static_cast<int>(args.size()), args.data());
 
   QApplication app(argc, argv);
+  const bool no_display = running_without_display();
+  QtMessages messages(nullptr, no_display ? QtMessages::kAnswerAtOnce : QtMessages::kShowBoxes);
   platform::SingleInstanceLock instance;
   if (g_ml_mode == 0 && instance.acquire("mirtolumo") == 1) {
-    QMessageBox::warning(nullptr, kMessageTitle, "Already executed.");
+    messages.warning("Already executed.");
     return 1;
   }
 
   init_folders(0);
   app.setApplicationName(kMessageTitle);
   app.setApplicationDisplayName(kMessageTitle);
-  QtMessages messages;
   platform::set_user_messages(&messages);
 
+  int status = 0;
   {
     TSDIAppForm main_window;
+    main_window.set_no_display(no_display);
     wire_program(main_window);
     main_window.FormCreate(params);
     create_program_windows(main_window);
@@ -62,10 +66,11 @@ int main(int argc, char** argv) {
     try {
       app.exec();
     } catch (const std::exception& e) {
-      QMessageBox::critical(nullptr, kMessageTitle, QString::fromLocal8Bit(e.what()));
+      messages.error(e.what());
     }
+    status = main_window.exit_status();
   }
   platform::set_user_messages(nullptr);
   instance.release();
-  return 0;
+  return status;
 }

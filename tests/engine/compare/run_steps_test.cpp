@@ -174,6 +174,7 @@ TEST_F(RunSteps, AUsersStopIsShownEvenInASilentBatchRun) {
   EXPECT_TRUE(host_.shown.empty());
   EXPECT_EQ(host_.enabled, 1);
   EXPECT_EQ(g_after_records, nullptr);
+  EXPECT_EQ(g_autoexec_outcome.failure, "stopped by the user");
 }
 
 TEST_F(RunSteps, UnreadableRuleFileIsShownAndTheCompareGoesOn) {
@@ -222,6 +223,8 @@ TEST_F(RunSteps, BatchRunSavesTheReportInsteadOfShowingIt) {
     EXPECT_NE(test::read_bytes(e.path().string()).find("a.c"), std::string::npos);
   }
   EXPECT_EQ(reports, 1);
+  EXPECT_EQ(g_autoexec_outcome.result, 0);
+  EXPECT_EQ(g_autoexec_outcome.reports, 1);
 
   // A report that cannot be written ends the batch with a box.
   copy_cut(g_autoexec.rslpath, dir_.file("no/such/folder").c_str());
@@ -229,6 +232,68 @@ TEST_F(RunSteps, BatchRunSavesTheReportInsteadOfShowingIt) {
   ASSERT_FALSE(messages_.warnings.empty());
   EXPECT_EQ(messages_.warnings.back(), kMsgRunAborted);
   EXPECT_EQ(batch_run_, 0);
+  EXPECT_EQ(g_autoexec_outcome.result, -2);
+  EXPECT_EQ(g_autoexec_outcome.reports, 0);
+  EXPECT_EQ(g_autoexec_outcome.failure, "the result folder is missing or no folder: " + dir_.file("no/such/folder"));
+  // So does a report type that names none.
+  copy_cut(g_autoexec.rslpath, out.c_str());
+  g_autoexec.rslmode = -1;
+  batch_run_ = 1;
+  EXPECT_EQ(run(kRunCountAfter, {"a.c"}, {}), -2);
+  EXPECT_EQ(g_autoexec_outcome.failure, "[RSLMODE] names no report type (0 to 10)");
+}
+
+// The exit status of a program after its start-up auto-execution: 0 only when
+// a batch run saved its reports, or when nothing was asked of it unattended
+// and a display lets the user go on.
+TEST(AutoexecExitStatus, ZeroOnlyWhenTheAskedReportsWereSaved) {
+  autoexec_outcome saved;
+  saved.file = 1;
+  saved.batch = 1;
+  saved.action = kRunCompare;
+  saved.reports = 2;
+  auto with = [&](auto change) {
+    autoexec_outcome o = saved;
+    change(o);
+    return o;
+  };
+  const struct {
+    const char* name;
+    autoexec_outcome outcome;
+    bool no_display;
+    const char* reason;  // empty: exit status 0
+  } cases[] = {
+      {"saved", saved, true, ""},
+      {"saved, with a display", saved, false, ""},
+      {"no file, with a display", autoexec_outcome{}, false, ""},
+      {"no file, no display", autoexec_outcome{}, true, "there is no display"},
+      {"unreadable file", with([](auto& o) { o.file = -1, o.name = "/x/run.lmc"; }), false,
+       "the auto-execution file cannot be opened: /x/run.lmc"},
+      {"/na, with a display", with([](auto& o) { o.lists_only = 1, o.batch = 0, o.action = 0; }), false, ""},
+      {"/na, no display", with([](auto& o) { o.lists_only = 1, o.batch = 0, o.action = 0; }), true, "with \"/na\""},
+      {"no run named", with([](auto& o) { o.action = 0; }), false, "the auto-execution file names no run"},
+      {"nothing registered", with([](auto& o) { o.result = -1, o.failure = kMsgNoCompareFiles; }), false,
+       kMsgNoCompareFiles},
+      {"stopped", with([](auto& o) { o.result = 1, o.failure = "stopped by the user"; }), false,
+       "stopped by the user"},
+      {"interactive failure, with a display", with([](auto& o) { o.batch = 0, o.result = -1; }), false, ""},
+      {"results to show, with a display", with([](auto& o) { o.batch = 0, o.reports = 0; }), false, ""},
+      {"results to show, no display", with([](auto& o) { o.batch = 0, o.reports = 0; }), true,
+       "the results cannot be shown without a display"},
+      {"no report saved", with([](auto& o) { o.reports = 0; }), false, "[RSLMODE] names no report type"},
+  };
+  autoexec_reset();
+  g_autoexec.rslmode = 11;
+  for (const auto& c : cases) {
+    std::string reason = "stale";
+    const int status = autoexec_exit_status(c.outcome, c.no_display, &reason);
+    EXPECT_EQ(status, *c.reason ? kExitRunFailed : 0) << c.name;
+    if (*c.reason)
+      EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+    else
+      EXPECT_EQ(reason, "") << c.name;
+  }
+  autoexec_reset();
 }
 
 // The window as the auto-execution run sees it.
@@ -273,6 +338,9 @@ TEST_F(AutoRun, FillsTheListsAndStartsTheNamedRun) {
   EXPECT_EQ(host_.calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {0, 1}}));
   EXPECT_EQ(batch_run_, 1);
   EXPECT_EQ(host_.runs, std::vector<int>{kRunCountAfter});
+  EXPECT_EQ(g_autoexec_outcome.file, 1);
+  EXPECT_EQ(g_autoexec_outcome.batch, 1);
+  EXPECT_EQ(g_autoexec_outcome.action, kRunCountAfter);
 }
 
 TEST_F(AutoRun, ListsOnlyUnderNoAutoRunOnce) {
@@ -282,6 +350,8 @@ TEST_F(AutoRun, ListsOnlyUnderNoAutoRunOnce) {
   EXPECT_TRUE(host_.runs.empty());
   EXPECT_EQ(batch_run_, 0);
   EXPECT_EQ(no_auto_run_, 0);
+  EXPECT_EQ(g_autoexec_outcome.lists_only, 1);
+  EXPECT_EQ(g_autoexec_outcome.batch, 0);
   run("[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n1\r\n");
   EXPECT_EQ(host_.runs, std::vector<int>{kRunCompare});
   EXPECT_EQ(batch_run_, 1);
@@ -313,6 +383,8 @@ TEST_F(AutoRun, NoFileOrAnUnreadableOneDoesNothing) {
   copy_cut(file_, dir_.file("missing.lmc").c_str());
   EXPECT_EQ(autoexec_run(file_, 0, &batch_run_, &no_auto_run_, host_), -1);
   EXPECT_TRUE(host_.runs.empty());
+  EXPECT_EQ(g_autoexec_outcome.file, -1);
+  EXPECT_EQ(g_autoexec_outcome.name, dir_.file("missing.lmc"));
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(AutoSaves, CountSavesOncePerKeywordWithTheRunsSearchKind) {
 
   const std::vector<std::string> r = reports();
   ASSERT_EQ(r.size(), 3u);  // three names, three stamps
+  EXPECT_EQ(auto_saved_reports(), 3);
   // "banana" as a substring finds "bananas" in two files (whole words would not).
   EXPECT_EQ(first_line(r[0]), "Path,Module name,Kind,Total,Actual,Comment [%],banana");
   EXPECT_NE(r[0].find("f1.c\",c,1,1,0.0,1\r\n"), std::string::npos);
@@ -125,6 +126,7 @@ TEST_F(AutoSaves, NoReportKindSavesNothing) {
   keywords("banana\ncherry\n");
   EXPECT_EQ(auto_save_count(progress_, converter_), 0);  // the searches run, nothing is saved
   EXPECT_TRUE(reports().empty());
+  EXPECT_EQ(auto_saved_reports(), 0);
   EXPECT_EQ(g_after_records[2].search_hits[0], 1);  // cherry, the last keyword
 }
 
@@ -153,6 +155,7 @@ TEST_F(AutoSaves, FailedSaveIsToldAndStopsTheKeywords) {
   EXPECT_EQ(auto_save_count(progress_, converter_), -1);
   EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
   EXPECT_STREQ(g_keyword, "banana");  // the second keyword was never read
+  EXPECT_EQ(auto_saved_reports(), 0);
   EXPECT_EQ(g_sys_settings.schmode, 3);
 }
 

@@ -106,9 +106,7 @@ class def_builder {
 // A text as the passes see it: its bytes, then five NUL bytes.
 class text_buf {
  public:
-  explicit text_buf(const std::string& s) : bytes_(s.begin(), s.end()), length_(static_cast<int>(s.size())) {
-    bytes_.insert(bytes_.end(), 5, '\0');
-  }
+  explicit text_buf(const std::string& s) : bytes_(s), length_(static_cast<int>(s.size())) { bytes_.append(5, '\0'); }
   char* data() { return bytes_.data(); }
   int length() const { return length_; }
   int* length_ptr() { return &length_; }
@@ -116,7 +114,7 @@ class text_buf {
   std::string str() const { return std::string(bytes_.data(), length_); }
 
  private:
-  std::vector<char> bytes_;
+  std::string bytes_;
   int length_;
 };
 

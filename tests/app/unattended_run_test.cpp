@@ -1,0 +1,216 @@
+// The program as a script runs it on a machine without a display: the real
+// executable, started with the display variables unset, in a program folder
+// of its own (its settings and definitions beside it). Every run must end; its
+// exit status and standard error say how it went.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/single_instance.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ended {
+  int status = -1;  // the exit status, -1 when killed or not ended in time
+  std::string err;  // standard error
+};
+
+class UnattendedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    base_ = fs::current_path() / "app_test_runs" / info->name();
+    fs::remove_all(base_);
+    for (const char* sub : {"prog", "runtime", "home", "out", "new", "old"}) fs::create_directories(base_ / sub);
+    fs::permissions(base_ / "runtime", fs::perms::owner_all);
+    // The executable is linked (or copied) so that its program folder is this
+    // test's own.
+    for (const auto& e : fs::directory_iterator(MIRTO_STAGE_DIR)) {
+      const std::string ext = e.path().extension().string();
+      const fs::path to = base_ / "prog" / e.path().filename();
+      if (e.path().filename() == "mirtolumo") {
+        std::error_code ec;
+        fs::create_hard_link(e.path(), to, ec);
+        if (ec) fs::copy_file(e.path(), to);
+      } else if (ext == ".edt" || ext == ".oza") {
+        fs::copy_file(e.path(), to);
+      }
+    }
+    fs::copy_file(fs::path(MIRTO_SOURCE_DIR) / "lang" / "duzizavi.dat", base_ / "prog" / "duzizavi.dat");
+    // In a sanitizer build, what fontconfig keeps until the process ends is
+    // no leak of the program's.
+    test::write_bytes(path("lsan.supp"), "leak:libfontconfig\n");
+    test::write_bytes(path("new/main.c"), "int main(void)\n{\n  /* start */\n  return run(1);\n}\n");
+    test::write_bytes(path("new/util.c"), "int run(int n)\n{\n  return n + 1;\n}\n");
+    test::write_bytes(path("old/main.c"), "int main(void)\n{\n  return run(0);\n}\n");
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  std::string path(const std::string& name) const { return (base_ / name).string(); }
+
+  // An auto-execution file that compares new with old into the result
+  // folder, after the lines first.
+  std::string lmc(const std::string& first, const std::string& out = "") const {
+    return lmc_file(first + "[AFTPATH]\r\n" + path("new") + "\r\n[BFRPATH]\r\n" + path("old") +
+                    "\r\n[EXEMODE]\r\n1\r\n[RSLPATH]\r\n" + (out.empty() ? path("out") : out) + "\r\n");
+  }
+  std::string lmc_file(const std::string& text) const {
+    const std::string file = path("run" + std::to_string(++lmc_count_) + ".lmc");
+    test::write_bytes(file, text);
+    return file;
+  }
+
+  std::vector<std::string> reports() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(base_ / "out")) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  // Runs the program with the parameters and waits for it to end (30 s at
+  // most). runtime_folder: XDG_RUNTIME_DIR is this test's folder, else unset.
+  Ended run(const std::vector<std::string>& params, bool runtime_folder = true, rlim_t file_size = RLIM_INFINITY) {
+    const std::string err_file = path("stderr.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TEMP", "XDG_RUNTIME_DIR"})
+        ::unsetenv(name);
+      if (runtime_folder) ::setenv("XDG_RUNTIME_DIR", path("runtime").c_str(), 1);
+      ::setenv("HOME", path("home").c_str(), 1);
+      ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + path("lsan.supp")).c_str(), 1);
+      const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(err, 2);
+      ::dup2(null, 1);
+      if (file_size != RLIM_INFINITY) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim{file_size, file_size};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      const std::string exe = path("prog/mirtolumo");
+      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+      for (const std::string& p : params) argv.push_back(const_cast<char*>(p.c_str()));
+      argv.push_back(nullptr);
+      ::execv(exe.c_str(), argv.data());
+      ::_exit(127);
+    }
+    Ended ended;
+    int wstatus = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wstatus, 0);
+        ADD_FAILURE() << "the program did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
+    ended.err = test::read_bytes(err_file);
+    return ended;
+  }
+
+  fs::path base_;
+  mutable int lmc_count_ = 0;
+};
+
+TEST_F(UnattendedRun, ARunThatSavesItsReportEndsWithZeroAndSaysNothing) {
+  // A fresh root shell: no runtime folder ("/ml" keeps the lock out of the
+  // shared temporary folder).
+  const Ended ended = run({"/ns", "/ml", "/a" + lmc("[RSLMODE]\r\n1\r\n")}, false);
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.err, "");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(fs::path(reports()[0]).extension(), ".html");
+}
+
+TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
+  const std::string quiet = "[MSGMODE]\r\n1\r\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> params;
+    std::vector<const char*> lines;  // on standard error, in this order
+  } cases[] = {
+      {"missing result folder",
+       {"/a" + lmc("", path("missing"))},
+       {"Mirto-lumo!: Unable to save the file.\n", "Mirto-lumo!: Executed process was aborted.\n",
+        "Mirto-lumo!: the unattended run failed: the result folder is missing or no folder: "}},
+      {"missing result folder, silent",
+       {"/a" + lmc(quiet, path("missing"))},
+       {"Mirto-lumo!: the unattended run failed: the result folder is missing or no folder: "}},
+      {"report type out of range",
+       {"/a" + lmc(quiet + "[RSLMODE]\r\n11\r\n")},
+       {"Mirto-lumo!: the unattended run failed: [RSLMODE] names no report type (0 to 10)\n"}},
+      {"nothing registered",
+       {"/a" + lmc_file(quiet + "[AFTPATH]\r\n" + path("none") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                         path("out") + "\r\n")},
+       {"Mirto-lumo!: the unattended run failed: Unable to count number of steps as no file after change.\n"}},
+      {"no such file", {"/a" + path("none.lmc")}, {"the auto-execution file cannot be opened: "}},
+      {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> params{"/ns"};
+    params.insert(params.end(), c.params.begin(), c.params.end());
+    const Ended ended = run(params);
+    EXPECT_EQ(ended.status, 2);
+    std::size_t at = 0;
+    for (const char* line : c.lines) {
+      const std::size_t found = ended.err.find(line, at);
+      EXPECT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << ended.err;
+      if (found != std::string::npos) at = found;
+    }
+    if (std::string(c.name).find("silent") != std::string::npos) {
+      EXPECT_EQ(ended.err.find("Unable to save the file."), std::string::npos);
+    }
+    EXPECT_TRUE(reports().empty());
+  }
+}
+
+TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
+  // A settings file that does not load: its box is answered, the run loads
+  // the settings that the auto-execution file names and saves its report.
+  fs::copy_file(path("prog/duzizavi.dat"), path("good.dat"));
+  test::write_bytes(path("prog/duzizavi.dat"), "garbage\r\n");
+  Ended ended = run({"/ns", "/a" + lmc("[SYSPATH]\r\n" + path("good.dat") + "\r\n")});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n");
+  EXPECT_EQ(reports().size(), 1u);
+
+  // A settings file that cannot be written at exit, even in a silent run: the
+  // report (some 300 bytes) is saved, the settings (some 800 bytes) are not.
+  fs::copy_file(path("good.dat"), path("prog/duzizavi.dat"), fs::copy_options::overwrite_existing);
+  fs::remove_all(base_ / "out");
+  fs::create_directories(base_ / "out");
+  ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, 600);
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
+  EXPECT_EQ(reports().size(), 1u);
+}
+
+TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {
+  ::setenv("XDG_RUNTIME_DIR", path("runtime").c_str(), 1);
+  platform::SingleInstanceLock held;
+  ASSERT_EQ(held.acquire("mirtolumo"), 0);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  const Ended ended = run({"/ns", "/a" + lmc("")});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.err, "Mirto-lumo!: Already executed.\n");
+  EXPECT_TRUE(reports().empty());
+}
+
+}  // namespace
