@@ -137,17 +137,22 @@ TEST_F(AutoexecFile, SaveJoinsListRowsToTheirRoots) {
             "[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
 }
 
-TEST_F(AutoexecFile, FailedWriteDeletesTheFileWithAMessage) {
+// A failed write, or a row that does not fit a path once joined to its root,
+// says so and keeps the file that was there.
+TEST_F(AutoexecFile, FailedSaveKeepsTheOldFileWithAMessage) {
   autoexec_reset();
   test::RecordingProgress progress;
   std::string file = dir_.file("out.lmc");
+  test::write_bytes(file, "[AFTPATH]\r\n/kept\r\n");
   {
     test::FileSizeLimit limit(100);
     EXPECT_EQ(autoexec_save2(file.c_str(), {std::string(200, 'a')}, {}, progress), -1);
   }
-  ASSERT_EQ(messages_.warnings.size(), 1u);
-  EXPECT_EQ(messages_.warnings[0], "Unable to save the file.");
-  EXPECT_EQ(platform::file_exists(file.c_str()), 0);
+  copy_cut(g_after_root, ("/" + std::string(kPathSize - 10, 'r')).c_str());
+  EXPECT_EQ(autoexec_save(file.c_str(), {"short.c", "long_name.c"}, {}, progress), -1);
+  g_after_root[0] = '\0';
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
+  EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/kept\r\n");
 }
 
 TEST_F(AutoexecFile, ResultFileNames) {

@@ -83,27 +83,36 @@ TEST(FileTime, MissingFileLeavesOutUntouched) {
 TEST(TempFile, CreatesAFileWithThePrefix) {
   test::ScratchDir dir;
   char name[600];
-  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", name, sizeof name), 0);
+  std::FILE* f = platform::create_temp_file(dir.path().c_str(), "pav", name, sizeof name);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fputs("data", f), 1);
+  EXPECT_EQ(std::fclose(f), 0);
   EXPECT_EQ(std::string(name).rfind(dir.path() + "/pav", 0), 0u);
-  EXPECT_EQ(platform::file_exists(name), 1);
+  EXPECT_EQ(test::read_bytes(name), "data");
   char tiny[8];
-  EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), -1);
-  EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), -1);
+  EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), nullptr);
+  EXPECT_STREQ(tiny, "");
+  EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), nullptr);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(TempFile, GetsTheModeOfAnyNewFile) {
+// The static-analysis data file carries the user's settings: nobody else
+// may read it, whatever the umask.
+TEST(TempFile, IsPrivateToTheUser) {
   test::ScratchDir dir;
   char name[600];
-  mode_t old = ::umask(022);
-  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "t", name, sizeof name), 0);
+  mode_t old = ::umask(0);
+  std::FILE* f = platform::create_temp_file(dir.path().c_str(), "t", name, sizeof name);
   ::umask(old);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
   struct stat st;
   ASSERT_EQ(::stat(name, &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace
