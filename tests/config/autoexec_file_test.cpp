@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "config/keyword_state.h"
 #include "config/path_join.h"
 #include "platform/file_io.h"
@@ -72,6 +74,19 @@ TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
   EXPECT_EQ(autoexec_open("none.lmc", &a, &b), -1);
   EXPECT_EQ(g_autoexec.exemode, 0);
   EXPECT_STREQ(g_autoexec.rslname, "lumo_rslt");
+}
+
+// A device that never ends or a FIFO that would block is "cannot be opened"
+// at once, like a missing file.
+TEST_F(AutoexecFile, DeviceOrFifoCannotBeOpened) {
+  const std::string fifo = dir_.file("run.lmc");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    g_autoexec.exemode = 3;
+    int a = 5, b = 5;
+    EXPECT_EQ(autoexec_open(path.c_str(), &a, &b), -1) << path;
+    EXPECT_EQ(g_autoexec.exemode, 0) << path;
+  }
 }
 
 TEST_F(AutoexecFile, SaveReadsBackToTheSameRecord) {

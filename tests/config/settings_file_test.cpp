@@ -253,10 +253,15 @@ TEST_F(SettingsFileTest, LoadFailures) {
   g_default_sysfile = 0;
   g_sys_settings.webflg = 1;
   copy_cut(g_sys_settings.editor, "ed");
-  // Missing file: nothing changes.
-  EXPECT_EQ(duzizavi_load(dir_.file("missing.dat").c_str()), -1);
-  EXPECT_EQ(g_sys_settings.webflg, 1);
-  EXPECT_STREQ(g_sys_settings.editor, "ed");
+  // Missing file, a device that never ends, a FIFO that would block:
+  // nothing changes, at once.
+  const std::string fifo = dir_.file("fifo.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir_.file("missing.dat"), std::string("/dev/zero"), fifo}) {
+    EXPECT_EQ(duzizavi_load(path.c_str()), -1) << path;
+    EXPECT_EQ(g_sys_settings.webflg, 1) << path;
+    EXPECT_STREQ(g_sys_settings.editor, "ed") << path;
+  }
   // No known key line: the pre-load defaults have been applied.
   g_sys_settings.foldclr = 1;
   EXPECT_EQ(load_text("hello\n\n[delimit]\n2\n[FOLDCLR] \n0\n"), -1);

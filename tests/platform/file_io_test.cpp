@@ -47,9 +47,29 @@ TEST(TextMode, CrAtEndOfFileStays) {
 TEST(Files, FoldersAreNotOpenedAsFiles) {
   test::ScratchDir dir;
   EXPECT_EQ(platform::open_file(dir.path().c_str(), "rb"), nullptr);
+  EXPECT_EQ(platform::open_file(dir.path().c_str(), "r"), nullptr);
   EXPECT_EQ(platform::open_file("", "rb"), nullptr);
   EXPECT_EQ(platform::folder_exists(dir.path().c_str()), 1);
   EXPECT_EQ(platform::file_exists(dir.path().c_str()), 0);
+}
+
+// A file read by name is a regular file: a device that never ends and a
+// FIFO that would block are not opened (and the open returns at once).
+TEST(Files, OnlyRegularFilesAreOpenedForReading) {
+  test::ScratchDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/null"), fifo}) {
+    EXPECT_EQ(platform::open_file(path.c_str(), "r"), nullptr) << path;
+    EXPECT_EQ(platform::open_file(path.c_str(), "rb"), nullptr) << path;
+  }
+  test::write_bytes(dir.file("f.txt"), "a\r\nb");
+  std::FILE* f = platform::open_file(dir.file("f.txt").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[8];
+  ASSERT_NE(platform::text_gets(line, sizeof line, f), nullptr);  // reads block as usual
+  EXPECT_STREQ(line, "a\n");
+  platform::close_file(f);
 }
 
 TEST(Files, MakeFoldersCreatesParents) {
