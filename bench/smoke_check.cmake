@@ -2,6 +2,7 @@
 #   PROG     the stepbench executable
 #   ARGS     its arguments, separated by '|'
 #   EXPECT   a pattern the last line of its standard output must match
+#   ERR_EXPECT (optional) a pattern its standard error must match
 #   REPORT   (optional) a report file the run writes; removed first, and it
 #            must then exist and match REPORT_EXPECT
 #   MAKE_FILE, MAKE_UNIT, MAKE_TIMES (optional) write MAKE_FILE first: the
@@ -28,6 +29,9 @@ string(STRIP "${out}" out)
 string(REGEX REPLACE "^.*\n" "" last "${out}")
 if(NOT last MATCHES "${EXPECT}")
   message(FATAL_ERROR "last line '${last}' does not match '${EXPECT}'")
+endif()
+if(ERR_EXPECT AND NOT err MATCHES "${ERR_EXPECT}")
+  message(FATAL_ERROR "standard error '${err}' does not match '${ERR_EXPECT}'")
 endif()
 if(REPORT)
   if(NOT EXISTS "${REPORT}")

@@ -1,11 +1,12 @@
 // Measures a whole step count, or a whole step compare of two trees, as the
 // count and compare actions run them. The shipped default settings and
 // language definitions are loaded from the program folder (this executable's
-// folder). Each tree is listed as the main window lists one chosen folder:
-// every file under it whose extension a loaded definition serves (and that
-// the definition does not exclude) becomes a row, relative to the folder,
-// which becomes the side's root folder and base folder. Rows are in path
-// order.
+// folder). Each tree is listed by the main window's own registration of one
+// chosen folder: every file under it whose extension a loaded definition
+// serves (and that the definition does not exclude) becomes a row, relative
+// to the folder, which becomes the side's root folder and base folder; a
+// sub-folder that cannot be read adds nothing and the listing goes on. Rows
+// are in path order; how many paths were left out goes to stderr.
 //
 // count: the after-change list is cut into records (one per file, or by
 // module with --module) and every record is counted. The time covers cutting
@@ -59,6 +60,7 @@
 #include "config/text_utils.h"
 #include "engine/compare/base_folder.h"
 #include "engine/compare/compare_table.h"
+#include "engine/compare/file_registration.h"
 #include "engine/compare/name_rules.h"
 #include "engine/compare/step_compare.h"
 #include "engine/count/code_conversion.h"
@@ -66,6 +68,7 @@
 #include "engine/count/source_file.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
+#include "platform/codepage.h"
 #include "platform/progress.h"
 #include "platform/system.h"
 #include "results/factory_reset.h"
@@ -77,9 +80,6 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-
-// The most rows a file list holds.
-constexpr std::size_t kMaxListRows = 100000;
 
 int usage() {
   std::fprintf(stderr,
@@ -93,9 +93,13 @@ double secs(clock_type::time_point a, clock_type::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-// Lists the folder as the side's file list: sets the side's root folder and
-// base folder to it and fills rows with the paths below it. Returns false
-// when the folder is not one or its name does not fit a root folder.
+// Lists the folder as the side's file list with the program's own
+// registration, as the main window lists one chosen folder with "Clear file
+// list when folder selected" on and sub-folders included: the folder becomes
+// the side's root and base folder, rows are the paths below it, in path
+// order. What the listing left out (no serving definition, excluded, a name
+// the program cannot hold) is counted on stderr. Returns false when the
+// folder is not one or its name cannot be a root folder.
 bool list_folder(int side, const char* dir, std::vector<std::string>& rows) {
   std::error_code ec;
   std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
@@ -104,27 +108,36 @@ bool list_folder(int side, const char* dir, std::vector<std::string>& rows) {
     return false;
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  char* root = side == 0 ? g_after_root : g_before_root;
-  if (!copy_if_fits(root, kPathSize, folder.c_str())) {
-    std::fprintf(stderr, "the folder name %s is too long\n", folder.c_str());
+  bool lossless = true;
+  const std::string cp932 = platform::utf8_to_cp932(folder, &lossless);
+  char path[kPathSize];
+  if (!lossless || !copy_if_fits(path, kPathSize, cp932.c_str())) {
+    std::fprintf(stderr, "the folder name %s cannot be a root folder\n", folder.c_str());
     return false;
   }
+  g_sys_settings.foldclr = 1;
+  g_sys_settings.subfflg = 0;
+  set_stop(0);
+  MemoryFileList list;
+  std::vector<std::string> left_out, folders;
+  platform::NullProgress progress;
+  registration_target target;
+  target.side = side;
+  target.list = &list;
+  target.unregistered = &left_out;
+  target.folders = &folders;
+  target.progress = &progress;
   basefolder_clear(side);
-  basefolder_add(side, folder.c_str());
-
-  const std::size_t prefix = folder == "/" ? 1 : folder.size() + 1;
-  rows.clear();
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string full = it->path().string();
-    const char* ext = file_ext(full.c_str());
-    const int slot = ext != nullptr ? edt_find_by_name(ext) : -1;
-    if (slot < 0 || edt_match_noaddfile(full.c_str(), slot) >= 0) continue;
-    if (rows.size() >= kMaxListRows) break;
-    rows.push_back(full.substr(prefix));
+  if (register_path(path, 0, 1, target) != kAttrFolder) {
+    std::fprintf(stderr, "%s is not a folder\n", dir);
+    return false;
   }
+  rows.clear();
+  for (const MemoryFileList::row& r : list.rows) rows.push_back(r.path);
   std::sort(rows.begin(), rows.end());
+  if (!left_out.empty())
+    std::fprintf(stderr, "%s: %zu paths left out (no serving definition, excluded, or a name the program "
+                 "cannot hold)\n", dir, left_out.size());
   return true;
 }
 

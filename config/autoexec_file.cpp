@@ -11,6 +11,7 @@
 #include "config/startup.h"
 #include "config/text_utils.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
 
@@ -155,7 +156,10 @@ int autoexec_save_tail(std::FILE* f) {
 
 namespace {
 
-// Writes the file; join turns a list entry of a side into the line written.
+// Writes the file through a save that replaces it only when every write
+// succeeded; join turns a list entry of a side into the line written and
+// returns false when the line cannot be made (the save then fails rather
+// than lose the entry).
 template <typename Join>
 int write_autoexec(const char* path, const std::vector<std::string>& after,
                    const std::vector<std::string>& before, platform::Progress& progress,
@@ -164,7 +168,8 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   progress.set_range(0, rows);
   progress.set_position(0);
   if (rows == 0) return 0;
-  std::FILE* f = platform::open_file(path, "w");
+  platform::FileSave save;
+  std::FILE* f = save.open(path);
   if (f == nullptr) return -1;
   int r = 0;
   if (g_autoexec.msgmode == 1) r |= platform::text_puts(f, "[MSGMODE]\n1\n");
@@ -172,21 +177,23 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   int position = 0;
   const std::vector<std::string>* lists[2] = {&after, &before};
   const char* keys[2] = {"[AFTPATH]\n", "[BFRPATH]\n"};
-  for (int side = 0; side < 2; ++side) {
+  for (int side = 0; side < 2 && r >= 0; ++side) {
     if (lists[side]->empty()) continue;
     r |= platform::text_puts(f, keys[side]);
     for (const std::string& entry : *lists[side]) {
       progress.set_position(++position);
       progress.pump();
-      const std::string line = join(side, entry);
+      std::string line;
+      if (!join(side, entry, line)) {
+        r = -1;
+        break;
+      }
       r |= platform::text_printf(f, "%s\n", line.c_str());
     }
   }
-  r |= autoexec_save_tail(f);
-  if (platform::close_file(f) != 0) r = -1;
-  if (r < 0) {
+  if (r >= 0) r |= autoexec_save_tail(f);
+  if (save.commit(r >= 0) != 0) {
     platform::show_warning("Unable to save the file.");
-    platform::remove_file(path);
     return -1;
   }
   return 0;
@@ -197,16 +204,20 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
 int autoexec_save2(const char* path, const std::vector<std::string>& after_folders,
                    const std::vector<std::string>& before_folders, platform::Progress& progress) {
   return write_autoexec(path, after_folders, before_folders, progress,
-                        [](int, const std::string& s) { return s; });
+                        [](int, const std::string& s, std::string& line) {
+                          line = s;
+                          return true;
+                        });
 }
 
 int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
                   const std::vector<std::string>& before_rows, platform::Progress& progress) {
   return write_autoexec(path, after_rows, before_rows, progress,
-                        [](int side, const std::string& row) {
+                        [](int side, const std::string& row, std::string& line) {
                           char full[kPathSize];
-                          path_join(side, row.c_str(), full, 0);
-                          return std::string(full);
+                          if (path_join(side, row.c_str(), full, 0) != 0) return false;
+                          line = full;
+                          return true;
                         });
 }
 

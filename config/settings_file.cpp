@@ -3,9 +3,8 @@
 // The loader applies the pre-load defaults, then runs the handler of every
 // key line it meets; the handler reads the value line that follows, even when
 // that line is itself a key line. The writer writes each key under its own
-// condition into a temporary file beside the target and renames it over the
-// target only when every write succeeded, so a full disk never costs the user
-// the settings file they had.
+// condition through a save that replaces the target only when every write
+// succeeded, so a full disk never costs the user the settings file they had.
 #include "config/settings_file.h"
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "config/settings_block.h"
 #include "config/startup.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
 
@@ -198,9 +198,7 @@ constexpr save_rec kSaveOrder[] = {
 };
 static_assert(sizeof kSaveOrder / sizeof kSaveOrder[0] == kDuzizaviKeyCount);
 
-std::FILE* open_for_writing(const char* path, const char* mode) { return platform::open_file(path, mode); }
-
-settings_file_opener g_opener = open_for_writing;
+constexpr const char* kMsgSettingsNotSaved = "Unable to save the file.";
 
 std::string default_sysfile_path() { return std::string(g_program_folder) + "/duzizavi.dat"; }
 
@@ -269,20 +267,7 @@ bool write_settings(std::FILE* f) {
   return ok;
 }
 
-// The folder that holds path: "." for a bare name, "" for a file in the root.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash);
-}
-
 }  // namespace
-
-settings_file_opener set_settings_file_opener(settings_file_opener opener) {
-  settings_file_opener previous = g_opener;
-  g_opener = opener != nullptr ? opener : open_for_writing;
-  return previous;
-}
 
 int prm_read_extfile(std::FILE* file, const prm_rec* prm) {
   auto* count = static_cast<std::int32_t*>(prm->target);
@@ -380,34 +365,17 @@ int duzizavi_save(const char* path) {
     if (target == default_path) g_default_sysfile = 1;
   }
 
-  // An existing file that may not be written is left alone, as if it could
-  // not be created.
-  if (platform::file_exists(target.c_str())) {
-    std::FILE* probe = platform::open_file(target.c_str(), "a");
-    if (probe == nullptr) return -1;
-    platform::close_file(probe);
-  } else if (platform::folder_exists(target.c_str())) {
-    return -1;
-  }
-
-  char temp[4096];
-  if (platform::create_temp_file(folder_of(target).c_str(), "duzizavi_save_", temp, sizeof temp) != 0) return -1;
-  std::FILE* f = g_opener(temp, "w");
+  // A save that replaces the file only when every write succeeded; it keeps
+  // the file's mode, writes through a symlink, and writes in place when the
+  // folder cannot take a temporary file. A folder, another non-regular file
+  // or a file that may not be written is not saved over.
+  platform::FileSave save;
+  std::FILE* f = save.open(target.c_str());
   if (f == nullptr) {
-    platform::remove_file(temp);
+    platform::show_warning(kMsgSettingsNotSaved);
     return -1;
   }
-
-  bool ok = write_settings(f);
-  if (platform::close_file(f) != 0) ok = false;
-  if (!ok) {
-    platform::show_warning("Unable to save system data as lack of disk space.");
-    platform::remove_file(temp);
-    return 0;
-  }
-  if (platform::rename_file(temp, target.c_str()) != 0) {
-    platform::remove_file(temp);
-    return -1;
-  }
+  const bool written = write_settings(f);
+  if (save.commit(written) != 0) platform::show_warning("Unable to save system data as lack of disk space.");
   return 0;
 }

@@ -33,16 +33,15 @@ int duzizavi_load(const char* path);
 // Writes the block to a settings file; null or empty means the default file.
 // The file is replaced only when every write succeeded: a failed write shows
 // "Unable to save system data as lack of disk space." and leaves the previous
-// file as it was. Returns -1 when the file cannot be created (no message),
-// else 0 (also after a failed write, which it reports itself).
+// file as it was. The file keeps its mode, a symlink keeps pointing at the
+// saved file, and a folder that cannot take a temporary file gets the file
+// written in place. Returns -1 when the file cannot be created (a folder, a
+// file that may not be written, a folder without room for it), after showing
+// "Unable to save the file.", else 0 (also after a failed write, which it
+// reports itself).
 int duzizavi_save(const char* path);
 
 // Sets the keys that a save may leave out to the values their absence means:
 // WEBFLG -1, the counts and positions 0, the texts empty, EXTPATH the program
 // folder. Returns 0.
 int duzizavi_load_defaults();
-
-// The file that a save opens for writing (path, "w"). Tests replace it to make
-// writes fail; nullptr restores the default. Returns the previous opener.
-using settings_file_opener = std::FILE* (*)(const char* path, const char* mode);
-settings_file_opener set_settings_file_opener(settings_file_opener opener);

@@ -6,10 +6,14 @@
 
 #include "config/fixed_text.h"
 #include "config/pavl_state.h"
+#include "platform/file_save.h"
 #include "platform/system.h"
 
 char g_program_folder[kPathSize];
 const char* g_temp_folder = g_program_folder;
+namespace {
+char g_temp_variable[kPathSize];
+}  // namespace
 std::int16_t g_ml_mode = 0;
 
 namespace {
@@ -54,11 +58,15 @@ int init_folders(int mode) {
   } else {
     g_program_folder[0] = '\0';
   }
-  const char* temp = platform::temp_variable();
-  g_temp_folder = temp != nullptr ? temp : g_program_folder;
+  // TEMP enters the program as CP932, as every other path does; one that
+  // CP932 cannot hold is not used.
+  g_temp_folder =
+      platform::temp_variable(g_temp_variable, sizeof g_temp_variable) == 0 ? g_temp_variable : g_program_folder;
   g_pavl_data_name[0] = '\0';
   g_pavl_process = platform::kNoProcess;
   g_default_sysfile = 1;
+  platform::ignore_file_size_signal();
+  platform::remove_stale_save_temps();
   return 0;
 }
 

@@ -14,8 +14,8 @@ constexpr const char* kStaticAnalysisTool = "zoridudevo";
 // The folder of the running executable without a trailing '/' (empty for an
 // executable in the root folder).
 extern char g_program_folder[kPathSize];
-// The folder of temporary files: the value of TEMP when it is set, else
-// g_program_folder itself (not a copy).
+// The folder of temporary files: the value of TEMP in CP932 when it is set
+// and CP932 can hold it, else g_program_folder itself (not a copy).
 extern const char* g_temp_folder;
 // 1 when the command line holds "/ml": the default settings file is not saved
 // before another one is loaded, nor the keyword history.
@@ -31,7 +31,9 @@ int set_program_folder_from(const char* exe_path);
 
 // Mode 0: sets g_program_folder from the executable's path, g_temp_folder,
 // clears the static-analysis data-file name and process, and sets
-// g_default_sysfile = 1. Any other mode does nothing. Returns 0.
+// g_default_sysfile = 1; a write past the file-size limit fails from now on
+// instead of ending the program, and the temporary files of saves that a
+// killed run left are removed. Any other mode does nothing. Returns 0.
 int init_folders(int mode);
 
 // out = program folder + "/vidazudor.oza", or empty when that does not fit in

@@ -6,7 +6,9 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
 
@@ -20,6 +22,23 @@ bool os_path(const char* path, std::string& out) {
   return true;
 }
 
+// A file read by name must be a regular file: a device such as /dev/zero
+// never ends and a FIFO blocks. The open itself does not block (O_NONBLOCK),
+// and the check is made on what was opened, not on the name.
+std::FILE* open_regular_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
 }  // namespace
 
 std::FILE* open_file(const char* path, const char* mode) {
@@ -27,6 +46,7 @@ std::FILE* open_file(const char* path, const char* mode) {
   if (!os_path(path, p)) return nullptr;
   std::string m(mode);
   if (m.find('b') == std::string::npos) m += 'b';
+  if (m[0] == 'r' && m.find('+') == std::string::npos) return open_regular_for_reading(p);
   struct stat st;
   // fopen succeeds on folders for reading; a folder is never a file here.
   if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;

@@ -11,8 +11,10 @@
 namespace platform {
 
 // Opens a file with an fopen mode ("rb", "wb", "ab", ...; every file is opened
-// as binary, text translation is done by the text_* helpers). Returns nullptr
-// when the file cannot be opened or the path cannot be converted.
+// as binary, text translation is done by the text_* helpers). A file opened
+// for reading only must be a regular file (a device or FIFO is not opened,
+// and the open never blocks). Returns nullptr when the file cannot be opened
+// or the path cannot be converted.
 std::FILE* open_file(const char* path, const char* mode);
 
 // Reads a text-mode line the way fgets does: at most size-1 bytes, up to and

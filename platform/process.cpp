@@ -196,6 +196,14 @@ process_id PosixProcesses::launch(const char* program, const char* command_line,
   return spawn(argv, working_folder);
 }
 
+process_id PosixProcesses::launch_args(const char* program, const std::vector<std::string>& args,
+                                       const char* working_folder) {
+  if (program == nullptr || *program == '\0') return kNoProcess;
+  std::vector<std::string> argv{cp932_to_utf8(program)};
+  for (const std::string& a : args) argv.push_back(cp932_to_utf8(a));
+  return spawn(argv, working_folder);
+}
+
 int PosixProcesses::open_document(const char* target) {
   if (target == nullptr || *target == '\0') return -1;
   const process_id opener = spawn({opener_, cp932_to_utf8(target)}, nullptr);

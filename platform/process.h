@@ -51,6 +51,12 @@ class Processes {
   // could not be started.
   virtual process_id launch(const char* program, const char* command_line, const char* working_folder) = 0;
 
+  // Starts program with args as its arguments, each one argument as it is
+  // (CP932 texts, never split or re-quoted), in working_folder as launch
+  // does, and returns at once. Returns the process, or kNoProcess.
+  virtual process_id launch_args(const char* program, const std::vector<std::string>& args,
+                                 const char* working_folder) = 0;
+
   // Opens a document, folder or link (one argument, not split) in the program
   // associated with it and returns at once. Returns 0, or -1 when the opener
   // could not be started.
@@ -92,6 +98,8 @@ class PosixProcesses final : public Processes {
  public:
   explicit PosixProcesses(std::string opener = "xdg-open");
   process_id launch(const char* program, const char* command_line, const char* working_folder) override;
+  process_id launch_args(const char* program, const std::vector<std::string>& args,
+                         const char* working_folder) override;
   int open_document(const char* target) override;
   int wait(process_id process, int timeout_ms, const WaitPump& pump) override;
   int close(process_id process, int timeout_ms, const WaitPump& pump) override;

@@ -1,7 +1,7 @@
 // The program's single-instance guard: one exclusive lock per user on the
-// file mirtolumo.lock in the user's runtime folder (XDG_RUNTIME_DIR, else
-// /tmp with the user id in the file name). The lock belongs to the open file
-// and so dies with the process, however it ends.
+// file mirtolumo.lock in the user's private folder (XDG_RUNTIME_DIR, else
+// /tmp/mirtolumo-<uid>, see private_folder.h). The lock belongs to the open
+// file and so dies with the process, however it ends.
 #pragma once
 
 namespace platform {
@@ -14,8 +14,10 @@ class SingleInstanceLock {
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
   // Takes the lock named name ("mirtolumo" gives mirtolumo.lock). Returns 0
-  // when it is now held here, 1 when another holder has it, -1 when no lock
-  // file could be opened in either folder (the program then runs unguarded).
+  // when it is now held here, 1 when another holder has it, -1 when there is
+  // no private folder, or the lock file cannot be opened, is a symlink or
+  // another non-regular file, belongs to another user or may be written by
+  // others (the program then runs unguarded).
   int acquire(const char* name);
   // Lets go of the lock when it is held. Safe to call more than once.
   void release();
@@ -25,8 +27,8 @@ class SingleInstanceLock {
   int fd_ = -1;
 };
 
-// The lock file that acquire(name) uses first: runtime folder + "/" + name +
-// ".lock", or "/tmp/" + name + "-" + uid + ".lock" without a runtime folder.
+// The lock file that acquire(name) uses: private folder + "/" + name +
+// ".lock"; empty without a private folder.
 const char* single_instance_path(const char* name, char* out, int size);
 
 }  // namespace platform

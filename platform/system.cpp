@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,18 @@ int executable_path(char* out, std::size_t size) {
   return copy_out(utf8_to_cp932(buf), out, size) ? 0 : -1;
 }
 
-const char* temp_variable() { return std::getenv("TEMP"); }
+int temp_variable(char* out, std::size_t size) {
+  if (size > 0) out[0] = '\0';
+  const char* temp = std::getenv("TEMP");
+  if (temp == nullptr || *temp == '\0') return 1;
+  bool lossless = true;
+  const std::string converted = utf8_to_cp932(temp, &lossless);
+  if (!lossless || !copy_out(converted, out, size)) {
+    if (size > 0) out[0] = '\0';
+    return -1;
+  }
+  return 0;
+}
 
 int last_write_time(const char* path, file_time* out) {
   if (path == nullptr || *path == '\0') return -1;
@@ -46,22 +58,19 @@ int last_write_time(const char* path, file_time* out) {
   return 0;
 }
 
-int create_temp_file(const char* folder, const char* prefix, char* out, std::size_t size) {
+std::FILE* create_temp_file(const char* folder, const char* prefix, char* out, std::size_t size) {
   std::string name = std::string(folder ? folder : "") + "/" + (prefix ? prefix : "") + "XXXXXX";
   std::string os = cp932_to_utf8(name);
-  int fd = ::mkstemp(os.data());
-  if (fd < 0) return -1;
-  // mkstemp makes the file private; give it the mode any new file gets, as
-  // the file may become a user's settings or report file by a rename.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  if (!copy_out(utf8_to_cp932(os), out, size)) {
+  // mkstemp creates the file with mode 0600, which it keeps.
+  const int fd = ::mkostemp(os.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* f = copy_out(utf8_to_cp932(os), out, size) ? ::fdopen(fd, "wb") : nullptr;
+  if (f == nullptr) {
+    ::close(fd);
     ::unlink(os.c_str());
-    return -1;
+    if (size > 0) out[0] = '\0';
   }
-  return 0;
+  return f;
 }
 
 local_time now_local() { return local_time_at(wall_clock_ms()); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 namespace platform {
@@ -23,8 +24,10 @@ inline bool operator==(const file_time& a, const file_time& b) {
 // the NUL). Returns 0, or -1 when it cannot be found or does not fit.
 int executable_path(char* out, std::size_t size);
 
-// The value of the environment variable TEMP, or nullptr when it is unset.
-const char* temp_variable();
+// The value of the environment variable TEMP in CP932 into out (size bytes
+// with the NUL). Returns 0; 1 when TEMP is unset or empty; -1 when CP932
+// cannot hold it or it does not fit (out is then empty).
+int temp_variable(char* out, std::size_t size);
 
 // The last-write time of an existing file (the path may be relative to the
 // current folder). Returns 0, or -1 when the file cannot be examined (out is
@@ -32,9 +35,11 @@ const char* temp_variable();
 int last_write_time(const char* path, file_time* out);
 
 // Creates a new empty file named folder + "/" + prefix + six random
-// characters and writes its name into out. Returns 0, or -1 when the file
-// cannot be created or the name does not fit.
-int create_temp_file(const char* folder, const char* prefix, char* out, std::size_t size);
+// characters, readable and writable by the user alone (0600), writes its
+// name into out and returns it open for writing ("wb"), so that what is
+// written reaches the file that was created and nobody else reads it.
+// Returns nullptr when the file cannot be created or the name does not fit.
+std::FILE* create_temp_file(const char* folder, const char* prefix, char* out, std::size_t size);
 
 struct local_time {
   int year, month, day, hour, minute, second;

@@ -36,11 +36,8 @@ module_rec* current_records(int* count) {
 
 int pair_count() { return g_compare_pairs_tbl == nullptr ? 0 : g_pair_count; }
 
-std::string quoted(const char* text) {
-  std::string q;
-  csv_quote(text, q);
-  return q;
-}
+std::string cell(const std::string& text) { return csv_text_cell(text.c_str()); }
+std::string bare(const char* text) { return csv_bare_cell(text); }
 
 std::string full_path(const module_rec& rec, int side) {
   char path[kPathSize];
@@ -60,7 +57,7 @@ std::string report_name(const module_rec& rec, int side, DEdEvar* conv) {
 void count_header_tail(ReportStream& out) {
   if (count_comment_columns()) out.put(",Comment,Empty");
   out.put(",Comment [%]");
-  if (search_column_count() > 0) out.print(",%s", g_search_title_after);
+  if (search_column_count() > 0) out.print(",%s", bare(g_search_title_after).c_str());
   out.put("\n");
 }
 
@@ -75,7 +72,8 @@ void compare_header_tail(ReportStream& out, bool split, bool result_column) {
     if (side_rate_column()) out.put(",Comment before change[%]");
   }
   if (split) out.put(kSplitHeaders);
-  if (search_column_count() > 0) out.print(",%s,%s", g_search_title_after, g_search_title_before);
+  if (search_column_count() > 0)
+    out.print(",%s,%s", bare(g_search_title_after).c_str(), bare(g_search_title_before).c_str());
   if (result_column) out.put(",Result comparison");
   out.put("\n");
 }
@@ -144,14 +142,14 @@ int count_module_level(std::FILE* file, DEdEvar* conv, bool with_class) {
   for (int i = 0; i < count; ++i) {
     const module_rec& rec = records[i];
     if (!rec.marked) continue;
-    const std::string name = quoted(report_name(rec, side, conv).c_str());
+    const std::string name = cell(report_name(rec, side, conv));
     if (with_class) {
       char cls[kClassNameSize];
       record_class_name(rec, cls);
-      out.print("\"%s\",\"%s\",\"%s\",\"%s\"", full_path(rec, side).c_str(), quoted(cls).c_str(), name.c_str(),
-                record_kind_name(rec));
+      out.print("%s,%s,%s,%s", cell(full_path(rec, side)).c_str(), cell(cls).c_str(), name.c_str(),
+                cell(record_kind_name(rec)).c_str());
     } else {
-      out.print("\"%s\",\"%s\",%s", full_path(rec, side).c_str(), name.c_str(), record_kind_name(rec));
+      out.print("%s,%s,%s", cell(full_path(rec, side)).c_str(), name.c_str(), bare(record_kind_name(rec)).c_str());
     }
     count_cells(out, sums_of(rec));
     out.put("\n");
@@ -197,20 +195,20 @@ int compare_module_level(std::FILE* file, DEdEvar* conv, int auto_flag, bool wit
     const module_rec* rec = pair_record(row);
     if (!row.pair_marked || rec == nullptr) continue;
     if (row.after_rec != nullptr)
-      out.print("\"%s\",", full_path(*row.after_rec, 0).c_str());
+      out.print("%s,", cell(full_path(*row.after_rec, 0)).c_str());
     else
       out.put(" ,");
     if (row.before_rec != nullptr)
-      out.print("\"%s\"", full_path(*row.before_rec, 1).c_str());
+      out.print("%s", cell(full_path(*row.before_rec, 1)).c_str());
     else
       out.put(" ");
     if (with_class) {
       char cls[kClassNameSize];
       record_class_name(*rec, cls);
-      out.print(",\"%s\"", quoted(cls).c_str());
+      out.print(",%s", cell(cls).c_str());
     }
-    out.print(",\"%s\",%s", quoted(report_name(*rec, pair_record_side(row), conv).c_str()).c_str(),
-              record_kind_name(*rec));
+    out.print(",%s,%s", cell(report_name(*rec, pair_record_side(row), conv)).c_str(),
+              bare(record_kind_name(*rec)).c_str());
     compare_sums one;
     one.add(row);
     step_cells(out, one.steps);
@@ -218,7 +216,7 @@ int compare_module_level(std::FILE* file, DEdEvar* conv, int auto_flag, bool wit
     char page[16];
     if (result_column && html_page_name(i + 1, row, page)) {
       const std::string link = folder[0] != '\0' ? std::string(folder) + "/" + page : std::string(page);
-      out.print(row.after_rec != nullptr ? ",%s" : ",\"%s\"", link.c_str());
+      out.print(",%s", (row.after_rec != nullptr ? bare(link.c_str()) : cell(link)).c_str());
     }
     out.put("\n");
     if (out.failed()) return kReportWriteFailed;
@@ -248,11 +246,11 @@ int compare_file_level(std::FILE* file, bool split) {
     const std::string after_path = after != nullptr ? full_path(*after, 0) : std::string();
     const std::string before_path = g.before_rec != nullptr ? full_path(*g.before_rec, 1) : std::string();
     if (after != nullptr)
-      out.print("\"%s\",", after_path.c_str());
+      out.print("%s,", cell(after_path).c_str());
     else
       out.put(" ,");
     if (g.before_rec != nullptr)
-      out.print("\"%s\"", before_path.c_str());
+      out.print("%s", cell(before_path).c_str());
     else
       out.put(" ");
     if (time_column()) {
@@ -288,7 +286,7 @@ int out_csv_cnt_file(std::FILE* file) {
   record_sums grand;
   const int rc = group_count_rows(count_grouping::file, grand, [&](const count_group& g) {
     const std::string path = full_path(*g.leader, side);
-    out.print("\"%s\"", path.c_str());
+    out.print("%s", cell(path).c_str());
     if (time_column()) {
       char time[64];
       file_time_text(path.c_str(), time, sizeof time);
@@ -312,7 +310,7 @@ int out_csv_cnt_cls(std::FILE* file) {
   if (out.failed()) return kReportWriteFailed;
   record_sums grand;
   const int rc = group_count_rows(count_grouping::klass, grand, [&](const count_group& g) {
-    out.print("\"%s\"", quoted(g.class_key).c_str());
+    out.print("%s", cell(g.class_key).c_str());
     count_cells(out, g.sums);
     out.put("\n");
     return out.result();
@@ -344,7 +342,7 @@ int out_csv_cmp_cls(std::FILE* file) {
   if (out.failed()) return kReportWriteFailed;
   compare_sums grand;
   const int rc = group_compare_rows(compare_grouping::klass, grand, [&](const compare_group& g) {
-    out.print("\"%s\"", quoted(g.class_key).c_str());
+    out.print("%s", cell(g.class_key).c_str());
     step_cells(out, g.sums.steps);
     compare_tail_cells(out, g.sums, false);
     out.put("\n");

@@ -6,6 +6,7 @@
 
 #include "config/settings_block.h"
 #include "config/startup.h"
+#include "platform/codepage.h"
 #include "platform/process.h"
 #include "results/record_fields.h"
 #include "results/result_store.h"
@@ -14,9 +15,11 @@ namespace {
 
 constexpr const char* kLinkSchemes[] = {"http:", "https:", "mailto:", "file:"};
 
-void start_program(const char* program, const std::string& params) {
+// Starts program with args, each one argument whatever it holds: a path is
+// never part of a text that is split again.
+void start_program(const char* program, const std::vector<std::string>& args) {
   platform::Processes& procs = platform::processes();
-  const platform::process_id started = procs.launch(program, params.c_str(), nullptr);
+  const platform::process_id started = procs.launch_args(program, args, nullptr);
   if (started != platform::kNoProcess) procs.release(started);
 }
 
@@ -55,33 +58,43 @@ void open_record_at_line(const module_rec& rec, int side) {
 
 }  // namespace
 
-std::string build_editor_params(const char* template_text, long line, const char* path) {
+std::vector<std::string> build_editor_params(const char* template_text, long line, const char* path) {
   const char* tmpl = template_text != nullptr ? template_text : "";
-  const char* file = path != nullptr ? path : "";
-  if (std::strstr(tmpl, "%s") == nullptr) return platform::quote_argument(file);
+  const std::string file = path != nullptr ? path : "";
+  if (std::strstr(tmpl, "%s") == nullptr) return {file};
   char number[24];
   std::snprintf(number, sizeof number, "%ld", line);
-  std::string out;
-  for (const char* p = tmpl; *p != '\0'; ++p) {
-    if (*p == '%' && p[1] == 's') {
-      out += file;
-      ++p;
-    } else if (*p == '%' && p[1] == 'd') {
-      out += number;
-      ++p;
-    } else if (*p == '%' && p[1] == '%') {
-      out += '%';
-      ++p;
-    } else {
-      out += *p;
+  // The template is split as a command line first (in its UTF-8 form, where
+  // no trail byte can pass for a backslash); the path and the number then go
+  // into the arguments that hold "%s" and "%d", each staying inside its one
+  // argument.
+  std::vector<std::string> args;
+  for (const std::string& piece : platform::split_command_line(platform::cp932_to_utf8(tmpl).c_str())) {
+    const std::string part = platform::utf8_to_cp932(piece);
+    std::string arg;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      const char next = i + 1 < part.size() ? part[i + 1] : '\0';
+      if (part[i] == '%' && next == 's') {
+        arg += file;
+        ++i;
+      } else if (part[i] == '%' && next == 'd') {
+        arg += number;
+        ++i;
+      } else if (part[i] == '%' && next == '%') {
+        arg += '%';
+        ++i;
+      } else {
+        arg += part[i];
+      }
     }
+    args.push_back(std::move(arg));
   }
-  return out;
+  return args;
 }
 
-int open_with_editor(const char* params) {
-  if (g_sys_settings.editor[0] == '\0') return 0;
-  start_program(g_sys_settings.editor, params != nullptr ? params : "");
+int open_with_editor(const char* path) {
+  if (g_sys_settings.editor[0] == '\0' || path == nullptr) return 0;
+  start_program(g_sys_settings.editor, {path});
   return 0;
 }
 
@@ -91,7 +104,7 @@ int open_extdef_in_editor(int slot) {
   if (registered[0] == '\0') return 0;
   std::string path = registered;
   if (std::strchr(registered, '/') == nullptr) path = std::string(g_program_folder) + "/" + registered;
-  start_program(g_sys_settings.extedit, platform::quote_argument(path));
+  start_program(g_sys_settings.extedit, {path});
   return 0;
 }
 

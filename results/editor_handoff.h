@@ -10,21 +10,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The parameters for the editor at one result row: the path alone when the
-// template has no "%s" (quoted when it holds blanks); otherwise the template
-// with each "%s" replaced by the path and each "%d" by the line number, in
-// whichever order they stand, and each "%%" by one "%". Any other '%' is
-// copied as it is, so no template can read more than the line and the path.
-std::string build_editor_params(const char* template_text, long line, const char* path);
+// The arguments for the editor at one result row: the path alone when the
+// template has no "%s"; otherwise the template split into arguments as a
+// command line is, then in each argument each "%s" replaced by the path,
+// each "%d" by the line number and each "%%" by one "%". The path stays
+// inside the argument that held "%s", whatever it holds (blanks, quotes).
+// Any other '%' is copied as it is, so no template can read more than the
+// line and the path.
+std::vector<std::string> build_editor_params(const char* template_text, long line, const char* path);
 
-// Starts [EDITOR] with params as its command line (the main window passes a
-// path in double quotes); nothing when [EDITOR] is empty. Returns 0.
-int open_with_editor(const char* params);
+// Starts [EDITOR] with path as its one argument; nothing when [EDITOR] is
+// empty. Returns 0.
+int open_with_editor(const char* path);
 
 // Starts [EXTEDIT] with the path of the definition file registered in slot
-// (joined to the program folder when it has no folder part; quoted when it
-// holds blanks); nothing when [EXTEDIT] is empty or the slot holds no
+// (joined to the program folder when it has no folder part) as its one
+// argument; nothing when [EXTEDIT] is empty or the slot holds no
 // registered file. Returns 0.
 int open_extdef_in_editor(int slot);
 

@@ -48,17 +48,28 @@ int pair_count() { return g_compare_pairs_tbl == nullptr ? 0 : g_pair_count; }
 
 // ---- cells ----
 
-void text_cell(ReportStream& out, const char* text) { out.print("<td align=left><font>%s</font></td>\n", text); }
-void title_cell(ReportStream& out, const char* text) { out.print("<td align=middle><font>%s</font></td>\n", text); }
+// Every text of a cell, a path, a name or a title, is escaped: a name may
+// hold '<', '&' or a quote.
+void text_cell(ReportStream& out, const char* text) {
+  out.print("<td align=left><font>%s</font></td>\n", html_escape(text).c_str());
+}
+void title_cell(ReportStream& out, const char* text) {
+  out.print("<td align=middle><font>%s</font></td>\n", html_escape(text).c_str());
+}
 void number_cell(ReportStream& out, std::int64_t n) {
   out.print("<td align=right><font>%lld</font></td>\n", static_cast<long long>(n));
 }
 void rate_cell(ReportStream& out, std::int64_t permille) {
   out.print("<td align=right><font>%.1f</font></td>\n", rate_value(permille));
 }
-// A present text as it is; a missing one as "&nbsp;".
+// The cell of a missing text: "&nbsp;".
+void blank_cell(ReportStream& out) { out.print("<td align=left><font>%s</font></td>\n", kNoText); }
+// A present text escaped; a missing one as "&nbsp;".
 void text_or_blank_cell(ReportStream& out, const char* text) {
-  text_cell(out, text != nullptr && text[0] != '\0' ? text : kNoText);
+  if (text != nullptr && text[0] != '\0')
+    text_cell(out, text);
+  else
+    blank_cell(out);
 }
 
 // ---- page head and tail ----
@@ -246,7 +257,7 @@ std::string report_name(const module_rec& rec, int side, DEdEvar* conv) {
 void totals_start(ReportStream& out, int text_columns) {
   out.put("<tr>\n");
   text_cell(out, kTotalStepsTitle);
-  for (int i = 1; i < text_columns; ++i) text_cell(out, kNoText);
+  for (int i = 1; i < text_columns; ++i) blank_cell(out);
 }
 
 // ---- module and class-plus-module levels ----
@@ -303,7 +314,7 @@ void compare_summary(ReportStream& out) {
   count_cls_mod_cmp(n);
   summary_table_start(out);
   out.put("<tr>\n");
-  text_cell(out, kNoText);
+  blank_cell(out);
   for (const char* t : {"New", "Modified", "Re-used", "Deleted"}) title_cell(out, t);
   out.put("</tr>\n");
   // The numbers are held New, Modified, Deleted, Re-used; shown New,
@@ -348,9 +359,10 @@ int compare_module_level(std::FILE* file, DEdEvar* conv, int result_flag, bool w
     if (result_column) {
       char page[16];
       if (!html_page_name(i + 1, row, page))
-        text_cell(out, kNoText);
+        blank_cell(out);
       else if (folder[0] != '\0')
-        out.print("<td align=left><a href=\"%s/%s\"><font>%s</font></a></td>\n", folder, page, page);
+        out.print("<td align=left><a href=\"%s/%s\"><font>%s</font></a></td>\n", html_escape(folder).c_str(), page,
+                  page);
       else
         text_cell(out, page);
     }
@@ -360,7 +372,7 @@ int compare_module_level(std::FILE* file, DEdEvar* conv, int result_flag, bool w
   }
   totals_start(out, with_class ? 4 : 3);
   compare_cells(out, grand, false);
-  if (result_column) text_cell(out, kNoText);
+  if (result_column) blank_cell(out);
   out.put("</tr>\n");
   if (out.failed()) return kReportWriteFailed;
   if (summary_on()) {

@@ -70,13 +70,11 @@ void build_image() {
 int pavl_data_write() {
   build_image();
   pavl_data_remove();
-  if (platform::create_temp_file(g_temp_folder, kPavlDataPrefix, g_pavl_data_name, sizeof g_pavl_data_name) != 0) {
-    g_pavl_data_name[0] = '\0';
-    return 0;
-  }
-  std::FILE* f = platform::open_file(g_pavl_data_name, "wb");
+  // The file is written through the stream that created it, private to the
+  // user from creation to hand-off.
+  std::FILE* f = platform::create_temp_file(g_temp_folder, kPavlDataPrefix, g_pavl_data_name, sizeof g_pavl_data_name);
   if (f == nullptr) {
-    pavl_data_remove();
+    g_pavl_data_name[0] = '\0';
     return 0;
   }
   const bool written = std::fwrite(&g_pavl_data_image, sizeof g_pavl_data_image, 1, f) == 1;

@@ -90,6 +90,44 @@ int csv_quote(const char* text, std::string& out) {
   return 0;
 }
 
+namespace {
+
+bool formula_start(const char* text) {
+  return text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@';
+}
+
+}  // namespace
+
+std::string csv_text_cell(const char* text) {
+  std::string quoted;
+  csv_quote(text, quoted);
+  std::string out = "\"";
+  if (text != nullptr && formula_start(text)) out += '\'';
+  out += quoted;
+  out += '"';
+  return out;
+}
+
+std::string csv_bare_cell(const char* text) {
+  if (text == nullptr) return std::string();
+  if (formula_start(text) || std::strpbrk(text, ",\"\r\n") != nullptr) return csv_text_cell(text);
+  return text;
+}
+
+std::string html_escape(const char* text) {
+  std::string out;
+  for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+    switch (*p) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += *p;
+    }
+  }
+  return out;
+}
+
 std::int64_t rate_permille(std::int64_t total, std::int64_t actual, std::int64_t empty,
                            std::int64_t counted_bytes, std::int64_t comment_bytes) {
   if (g_sys_settings.cmtpermode == 1) return total > 0 ? (total - actual - empty) * 1000 / total : 0;

@@ -1,6 +1,6 @@
 // What every report writer shares, whatever its format: the report kinds,
 // the output stream that remembers a failed write, the search column titles,
-// CSV quoting, comment rates in tenths of a percent, the file time text, the
+// CSV quoting and HTML escaping, comment rates in tenths of a percent, the file time text, the
 // out-of-module test of a comparison row, and the "Result comparison" column
 // that links a compare row to the static-analysis tool's page for it.
 //
@@ -79,6 +79,18 @@ int search_column_count();
 // out = text with every double quote doubled. A null text gives an empty out
 // and -1; otherwise 0.
 int csv_quote(const char* text, std::string& out);
+// A quoted CSV text cell: the text with its quotes doubled, inside double
+// quotes; a text that begins with '=', '+', '-' or '@' gets a leading "'"
+// inside the quotes, so that a spreadsheet takes it as text, not a formula.
+// A null text gives "".
+std::string csv_text_cell(const char* text);
+// A CSV cell written bare (a kind, a search title, a link): the text as it
+// is when it holds no ',', '"', CR or LF and does not begin like a formula,
+// else csv_text_cell of it, so that it stays one cell.
+std::string csv_bare_cell(const char* text);
+// The text for HTML text and attribute values: '&', '<', '>' and '"' as
+// character references, every other byte (CP932 pairs included) as it is.
+std::string html_escape(const char* text);
 // Comment rate of count figures in tenths of a percent, truncated: with
 // [CMTPERMODE] 1 by lines, (total - actual - empty) * 1000 / total (0 when
 // total is not positive); otherwise by bytes, comment_bytes * 1000 /

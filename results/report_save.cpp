@@ -3,7 +3,7 @@
 
 #include "config/log_file.h"
 #include "config/settings_block.h"
-#include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "platform/user_message.h"
 #include "results/csv_report.h"
 #include "results/report_formats.h"
@@ -74,30 +74,29 @@ int write_compare(std::FILE* f, int kind, DEdEvar* conv, int auto_flag) {
   }
 }
 
-// Closing flushes what the writer left buffered: a failure there is a
-// failed write like any other.
-int finish(std::FILE* f, int result) {
-  const int closed = platform::close_file(f);
-  if (result != 0) return result;
-  return closed == 0 ? 0 : kReportWriteFailed;
+// Writes the report through a save that replaces the file only when every
+// write, the flush and the close succeeded: a failed save keeps the report
+// that was there.
+template <typename Writer>
+int save_report(const char* file_name, Writer write) {
+  platform::FileSave save;
+  std::FILE* f = save.open(file_name);
+  if (f == nullptr) return -1;
+  const int written = write(f);
+  return save.commit(written == 0) == 0 ? 0 : kReportWriteFailed;
 }
 
 }  // namespace
 
 int save_count_report(int kind, const char* file_name, DEdEvar* conv) {
-  std::FILE* f = platform::open_file(file_name, "w");
-  if (f == nullptr) return -1;
-  return finish(f, write_count(f, kind, conv) != 0 ? kReportWriteFailed : 0);
+  return save_report(file_name, [&](std::FILE* f) { return write_count(f, kind, conv); });
 }
 
 int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto_flag) {
-  std::FILE* f = platform::open_file(file_name, "w");
-  if (f == nullptr) return -1;
-  return finish(f, write_compare(f, kind, conv, auto_flag) != 0 ? kReportWriteFailed : 0);
+  return save_report(file_name, [&](std::FILE* f) { return write_compare(f, kind, conv, auto_flag); });
 }
 
-int report_save_failed(const char* file_name, int result, int quiet, const char* log_label) {
-  if (result == kReportWriteFailed) platform::remove_file(file_name);
+int report_save_failed(const char*, int, int quiet, const char* log_label) {
   if (log_label != nullptr) log_write(kMsgSaveFailed, log_label, nullptr);
   if (quiet != 1) platform::show_warning(kMsgSaveFailed);
   return -1;

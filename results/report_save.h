@@ -1,14 +1,17 @@
-// Saving a report: create the file, run the writer that the report kind
-// selects for count or compare results, close it. The rows to write are the
-// ones marked before the call. A caller whose save did not succeed runs
-// report_save_failed, which tells the user and removes the partial file.
+// Saving a report: run the writer that the report kind selects for count or
+// compare results into a temporary file beside the target, which replaces
+// the target only when every write and the close succeeded, so a failed
+// save keeps the report that was there. The rows to write are the ones
+// marked before the call. A caller whose save did not succeed runs
+// report_save_failed, which tells the user.
 #pragma once
 
 class DEdEvar;
 
 // Writes the marked records of the current side as report kind (result_kind
 // 0..10; any other kind leaves an empty file). Returns 0; -1 when the file
-// cannot be created; -2 when a write (or the final flush) failed.
+// cannot be created; -2 when a write (or the final flush) failed, with the
+// target as it was before the save.
 int save_count_report(int kind, const char* file_name, DEdEvar* conv);
 // Writes the marked comparison rows; kind 3 (tag file) and kinds outside
 // 0..10 leave an empty file and return 0. auto_flag 1 (auto-execution saves)
@@ -16,9 +19,8 @@ int save_count_report(int kind, const char* file_name, DEdEvar* conv);
 // as save_count_report.
 int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto_flag);
 
-// What a caller does with a save result other than 0: when the save created
-// the file and failed writing it (-2), deletes it; logs "Unable to save the
-// file." with log_label when one is given; shows the message unless quiet
-// is 1. A file that could not be created (-1) is left alone: it may be an
-// existing file of the user that is merely not writable. Returns -1.
+// What a caller does with a save result other than 0: logs "Unable to save
+// the file." with log_label when one is given and shows the message unless
+// quiet is 1. The file is left as the save left it: unchanged, as the save
+// never replaces it with a failed report. Returns -1.
 int report_save_failed(const char* file_name, int result, int quiet, const char* log_label);

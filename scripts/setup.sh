@@ -3,7 +3,7 @@
 # installs nothing and prints nothing when every package is already there.
 set -euo pipefail
 
-packages=(g++ make cmake libgtest-dev libbenchmark-dev qt6-base-dev)
+packages=(g++ make cmake libgtest-dev libbenchmark-dev qt6-base-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds the project twice (an optimised
 # Release build and one with address and undefined-behaviour sanitizers) and
-# runs every test, then the README's example run on the Release build.
+# runs every test, then the README's example run on the Release build, then
+# every fuzz target for a bounded time (FUZZ_SECONDS each, 20 by default).
 # MIRTO_WERROR=ON (as CI sets it) makes compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +25,5 @@ bash scripts/example.sh
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_build build-asan RelWithDebInfo -DMIRTO_SANITIZE=ON
+echo "== fuzzing, ${FUZZ_SECONDS:-20} s per target"
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash scripts/fuzz.sh

@@ -20,20 +20,18 @@ class FakeProcesses : public platform::Processes {
   struct Launch {
     std::string program, command_line, folder;
     platform::process_id id;
+    std::vector<std::string> args;  // launch_args: the arguments as given
   };
 
   FakeProcesses() { previous_ = platform::set_processes(this); }
   ~FakeProcesses() override { platform::set_processes(previous_); }
 
   platform::process_id launch(const char* program, const char* command_line, const char* working_folder) override {
-    Outcome outcome = outcomes.empty() ? kEnds : outcomes.front();
-    if (!outcomes.empty()) outcomes.pop_front();
-    const platform::process_id id = outcome == kFailsToStart ? platform::kNoProcess : next_id_++;
-    launches.push_back({program ? program : "", command_line ? command_line : "",
-                        working_folder ? working_folder : "", id});
-    if (id != platform::kNoProcess) outcome_of_.push_back({id, outcome});
-    if (on_launch) on_launch(launches.back());
-    return id;
+    return record(program, command_line ? command_line : "", {}, working_folder);
+  }
+  platform::process_id launch_args(const char* program, const std::vector<std::string>& args,
+                                   const char* working_folder) override {
+    return record(program, "", args, working_folder);
   }
   int open_document(const char* target) override {
     documents.emplace_back(target ? target : "");
@@ -74,6 +72,16 @@ class FakeProcesses : public platform::Processes {
   std::function<void(platform::process_id)> on_wait;
 
  private:
+  platform::process_id record(const char* program, const std::string& command_line,
+                              const std::vector<std::string>& args, const char* working_folder) {
+    Outcome outcome = outcomes.empty() ? kEnds : outcomes.front();
+    if (!outcomes.empty()) outcomes.pop_front();
+    const platform::process_id id = outcome == kFailsToStart ? platform::kNoProcess : next_id_++;
+    launches.push_back({program ? program : "", command_line, working_folder ? working_folder : "", id, args});
+    if (id != platform::kNoProcess) outcome_of_.push_back({id, outcome});
+    if (on_launch) on_launch(launches.back());
+    return id;
+  }
   Outcome outcome(platform::process_id id) const {
     for (const auto& [pid, o] : outcome_of_)
       if (pid == id) return o;

@@ -69,8 +69,8 @@ inline std::string read_bytes(const std::string& path) {
 
 // While it lives, writes that would make any file of this process larger than
 // the given size fail (EFBIG), so that failed writes to a real file can be
-// tested. Never test failed writes with a device such as /dev/full: the code
-// under test deletes the file it failed to write.
+// tested. (A device such as /dev/full is no file to save over: saves refuse
+// it as a target; platform::set_save_stream_opener puts one under a save.)
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {

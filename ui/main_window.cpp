@@ -895,8 +895,7 @@ void TSDIAppForm::list_open_selected(int side) {
   if (selected.size() != 1) return;
   char full[kPathSize];
   path_join(side, row_path_of(selected.first()).c_str(), full, 0);
-  const std::string params = std::string("\"") + full + "\"";
-  open_with_editor(params.c_str());
+  open_with_editor(full);
 }
 
 bool TSDIAppForm::handle_list_key(int list, QKeyEvent* key) {

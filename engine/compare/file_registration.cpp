@@ -98,6 +98,13 @@ std::string join(const std::string& folder, const std::string& name) {
   return (!folder.empty() && folder.back() == '/') ? folder + name : folder + "/" + name;
 }
 
+// A path that a list row can hold: within the program's path buffers and
+// without a line end, which would split the row in every text the program
+// writes it into (lists, reports, auto-execution files).
+bool listable_path(const std::string& path) {
+  return path.size() < kPathSize && path.find_first_of("\r\n") == std::string::npos;
+}
+
 std::string number_text(int n) { return std::to_string(n); }
 
 // The definition slot that lists path, or -1 when none serves its extension
@@ -122,9 +129,10 @@ int scan_folder(const std::string& folder, int* running, bool cleared, std::size
     if (g_stop_flag != 0) break;
     if (is_skipped_name(e.name) || e.kind != platform::entry_kind::file) continue;
     const std::string path = join(folder, e.name);
-    // A name that CP932 cannot hold, or a path too long for the program's
-    // path buffers, could only be listed mangled or cut: it is left out.
-    if (!e.lossless || path.size() >= kPathSize) {
+    // A name that CP932 cannot hold, a path too long for the program's path
+    // buffers or one with a line end could only be listed mangled, cut or
+    // split: it is left out.
+    if (!e.lossless || !listable_path(path)) {
       op.leave_out(path);
       continue;
     }
@@ -162,7 +170,7 @@ void collect_subfolders(const std::string& folder, std::vector<std::string>& wor
     if (g_stop_flag != 0) return;
     if (is_skipped_name(e.name) || e.kind != platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
-    if (!e.lossless || path.size() >= kPathSize) {
+    if (!e.lossless || !listable_path(path)) {
       op.leave_out(path);
       continue;
     }
@@ -273,7 +281,7 @@ int lumoscrfileset_op(int type, const char* project_file, registration_op& op) {
       if (g_stop_flag != 0) break;
       if (m.kind != platform::entry_kind::file || !m.lossless) continue;
       const std::string path = join(member_folder, m.name);
-      if (path.size() >= kPathSize) continue;
+      if (!listable_path(path)) continue;
       bool excluded = false;
       const int slot = serving_slot(path.c_str(), &excluded);
       if (slot < 0 || excluded || flist_is_duplicate(path.c_str(), op) == 0) continue;
@@ -325,6 +333,10 @@ int flistget2_op(const char* path, registration_op& op) {
   FileListRows& list = *op.t.list;
   if (list.row_count() >= kMaxListRows) {
     report_too_many("flistget2");
+    return 0;
+  }
+  if (!listable_path(path)) {
+    op.leave_out(path);
     return 0;
   }
   bool excluded = false;

@@ -83,7 +83,7 @@ class cut_walk {
     c_.tables = &scripts_.tables();
     c_.follow_bodies = body_end_followable(d);
     build_stop_table(stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
-    stop_['\r'] = stop_['\n'] = 1;
+    stop_[0x0D] = stop_[0x0A] = 1;  // CR and LF
     if (c_.encoding == 4) stop_[0x1B] = 1;
     // An item without an opening text never opens, so its closing texts
     // never match: they only name texts for the module rules.

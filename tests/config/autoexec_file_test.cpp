@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "config/keyword_state.h"
 #include "config/path_join.h"
 #include "platform/file_io.h"
@@ -74,6 +76,19 @@ TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
   EXPECT_STREQ(g_autoexec.rslname, "lumo_rslt");
 }
 
+// A device that never ends or a FIFO that would block is "cannot be opened"
+// at once, like a missing file.
+TEST_F(AutoexecFile, DeviceOrFifoCannotBeOpened) {
+  const std::string fifo = dir_.file("run.lmc");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    g_autoexec.exemode = 3;
+    int a = 5, b = 5;
+    EXPECT_EQ(autoexec_open(path.c_str(), &a, &b), -1) << path;
+    EXPECT_EQ(g_autoexec.exemode, 0) << path;
+  }
+}
+
 TEST_F(AutoexecFile, SaveReadsBackToTheSameRecord) {
   autoexec_reset();
   g_autoexec.msgmode = 1;
@@ -137,17 +152,22 @@ TEST_F(AutoexecFile, SaveJoinsListRowsToTheirRoots) {
             "[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
 }
 
-TEST_F(AutoexecFile, FailedWriteDeletesTheFileWithAMessage) {
+// A failed write, or a row that does not fit a path once joined to its root,
+// says so and keeps the file that was there.
+TEST_F(AutoexecFile, FailedSaveKeepsTheOldFileWithAMessage) {
   autoexec_reset();
   test::RecordingProgress progress;
   std::string file = dir_.file("out.lmc");
+  test::write_bytes(file, "[AFTPATH]\r\n/kept\r\n");
   {
     test::FileSizeLimit limit(100);
     EXPECT_EQ(autoexec_save2(file.c_str(), {std::string(200, 'a')}, {}, progress), -1);
   }
-  ASSERT_EQ(messages_.warnings.size(), 1u);
-  EXPECT_EQ(messages_.warnings[0], "Unable to save the file.");
-  EXPECT_EQ(platform::file_exists(file.c_str()), 0);
+  copy_cut(g_after_root, ("/" + std::string(kPathSize - 10, 'r')).c_str());
+  EXPECT_EQ(autoexec_save(file.c_str(), {"short.c", "long_name.c"}, {}, progress), -1);
+  g_after_root[0] = '\0';
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
+  EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/kept\r\n");
 }
 
 TEST_F(AutoexecFile, ResultFileNames) {

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "config/factory_defaults.h"
+#include "platform/file_save.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -248,10 +253,15 @@ TEST_F(SettingsFileTest, LoadFailures) {
   g_default_sysfile = 0;
   g_sys_settings.webflg = 1;
   copy_cut(g_sys_settings.editor, "ed");
-  // Missing file: nothing changes.
-  EXPECT_EQ(duzizavi_load(dir_.file("missing.dat").c_str()), -1);
-  EXPECT_EQ(g_sys_settings.webflg, 1);
-  EXPECT_STREQ(g_sys_settings.editor, "ed");
+  // Missing file, a device that never ends, a FIFO that would block:
+  // nothing changes, at once.
+  const std::string fifo = dir_.file("fifo.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir_.file("missing.dat"), std::string("/dev/zero"), fifo}) {
+    EXPECT_EQ(duzizavi_load(path.c_str()), -1) << path;
+    EXPECT_EQ(g_sys_settings.webflg, 1) << path;
+    EXPECT_STREQ(g_sys_settings.editor, "ed") << path;
+  }
   // No known key line: the pre-load defaults have been applied.
   g_sys_settings.foldclr = 1;
   EXPECT_EQ(load_text("hello\n\n[delimit]\n2\n[FOLDCLR] \n0\n"), -1);
@@ -494,21 +504,74 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(messages_.warnings.empty());
 }
 
-TEST_F(SettingsFileTest, FileThatCannotBeCreatedGivesMinusOneWithoutMessage) {
+TEST_F(SettingsFileTest, FileThatCannotBeCreatedSaysSo) {
   set_default_settings();
   EXPECT_EQ(duzizavi_save(dir_.file("no/such/folder/x.dat").c_str()), -1);
   std::filesystem::create_directory(dir_.file("a_folder"));
   EXPECT_EQ(duzizavi_save(dir_.file("a_folder").c_str()), -1);
-  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
   EXPECT_EQ(folder_listing(), std::vector<std::string>{"a_folder"});
+}
+
+// The saved file keeps the old one's mode, and a symlink stays a link to the
+// file that now holds the settings.
+TEST_F(SettingsFileTest, SaveKeepsTheModeAndWritesThroughASymlink) {
+  set_default_settings();
+  test::write_bytes(default_file(), "[DELIMIT]\r\n1\r\n");
+  ASSERT_EQ(::chmod(default_file().c_str(), 0600), 0);
+  g_sys_settings.delimit = 2;
+  ASSERT_EQ(duzizavi_save(nullptr), 0);
+  struct stat st;
+  ASSERT_EQ(::stat(default_file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  const std::string real = dir_.file("real/settings.dat");
+  test::write_bytes(real, "old");
+  const std::string link = dir_.file("link.dat");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(duzizavi_save(link.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(test::read_bytes(real).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
+  EXPECT_EQ(std::filesystem::directory_iterator(dir_.file("real"))->path().filename(), "settings.dat");
+  EXPECT_TRUE(messages_.warnings.empty());
+}
+
+// In a folder that takes no new file, the existing file is written in place.
+// Run as another user than root where the test runs as root, as root may
+// create files in any folder.
+TEST_F(SettingsFileTest, FolderWithoutRoomForATemporaryFileGetsTheFileWrittenInPlace) {
+  set_default_settings();
+  const std::string folder = dir_.file("locked");
+  const std::string file = folder + "/duzizavi.dat";
+  test::write_bytes(file, "[DELIMIT]\r\n1\r\n");
+  g_sys_settings.delimit = 2;
+  const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chown(file.c_str(), other, other), 0);
+  ASSERT_EQ(::chown(folder.c_str(), other, other), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(other) != 0 || ::setuid(other) != 0)) ::_exit(9);
+    ::_exit(duzizavi_save(file.c_str()) == 0 && messages_.warnings.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(test::read_bytes(file).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
+  EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "duzizavi.dat");
 }
 
 // Stand-ins for the file that a save writes into: the full device, where a
 // write fails when it reaches the disk (at the close for a buffered stream,
 // at once for an unbuffered one).
-std::FILE* open_full_device_buffered(const char*, const char*) { return std::fopen("/dev/full", "wb"); }
-std::FILE* open_full_device_unbuffered(const char*, const char*) {
-  std::FILE* f = std::fopen("/dev/full", "wb");
+std::FILE* open_full_device_buffered(int fd) {
+  ::close(fd);
+  return std::fopen("/dev/full", "wb");
+}
+std::FILE* open_full_device_unbuffered(int fd) {
+  std::FILE* f = open_full_device_buffered(fd);
   if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
@@ -520,9 +583,9 @@ TEST_F(SettingsFileTest, FailedWriteKeepsThePreviousFile) {
   for (auto opener : {open_full_device_buffered, open_full_device_unbuffered}) {
     messages_.warnings.clear();
     test::write_bytes(default_file(), previous);
-    const settings_file_opener saved = set_settings_file_opener(opener);
+    const platform::save_stream_opener saved = platform::set_save_stream_opener(opener);
     const int result = duzizavi_save(nullptr);
-    set_settings_file_opener(saved);
+    platform::set_save_stream_opener(saved);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to save system data as lack of disk space."});
     EXPECT_EQ(test::read_bytes(default_file()), previous);
@@ -530,9 +593,9 @@ TEST_F(SettingsFileTest, FailedWriteKeepsThePreviousFile) {
   }
   // A failed save of a file that did not exist yet leaves nothing behind.
   std::filesystem::remove(default_file());
-  const settings_file_opener saved = set_settings_file_opener(open_full_device_buffered);
+  const platform::save_stream_opener saved = platform::set_save_stream_opener(open_full_device_buffered);
   EXPECT_EQ(duzizavi_save(nullptr), 0);
-  set_settings_file_opener(saved);
+  platform::set_save_stream_opener(saved);
   EXPECT_TRUE(folder_listing().empty());
 }
 

@@ -63,6 +63,16 @@ TEST_F(StartupTest, InitFoldersTakesTheExecutablesFolderAndTemp) {
   EXPECT_STREQ(g_temp_folder, "/some/temp");
   EXPECT_EQ(g_default_sysfile, 1);
 
+  // TEMP is converted to CP932 like every other path; one that CP932 cannot
+  // hold, an empty one or none at all leaves the program folder.
+  ::setenv("TEMP", "/t/\xe6\xbc\xa2", 1);
+  EXPECT_EQ(init_folders(0), 0);
+  EXPECT_STREQ(g_temp_folder, "/t/\x8a\xbf");
+  for (const char* unusable : {"/t/\xf0\x9f\x98\x80", "/t/\xff", ""}) {
+    ::setenv("TEMP", unusable, 1);
+    EXPECT_EQ(init_folders(0), 0);
+    EXPECT_EQ(g_temp_folder, static_cast<const char*>(g_program_folder)) << unusable;
+  }
   ::unsetenv("TEMP");
   EXPECT_EQ(init_folders(0), 0);
   EXPECT_EQ(g_temp_folder, static_cast<const char*>(g_program_folder));

@@ -47,9 +47,29 @@ TEST(TextMode, CrAtEndOfFileStays) {
 TEST(Files, FoldersAreNotOpenedAsFiles) {
   test::ScratchDir dir;
   EXPECT_EQ(platform::open_file(dir.path().c_str(), "rb"), nullptr);
+  EXPECT_EQ(platform::open_file(dir.path().c_str(), "r"), nullptr);
   EXPECT_EQ(platform::open_file("", "rb"), nullptr);
   EXPECT_EQ(platform::folder_exists(dir.path().c_str()), 1);
   EXPECT_EQ(platform::file_exists(dir.path().c_str()), 0);
+}
+
+// A file read by name is a regular file: a device that never ends and a
+// FIFO that would block are not opened (and the open returns at once).
+TEST(Files, OnlyRegularFilesAreOpenedForReading) {
+  test::ScratchDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/null"), fifo}) {
+    EXPECT_EQ(platform::open_file(path.c_str(), "r"), nullptr) << path;
+    EXPECT_EQ(platform::open_file(path.c_str(), "rb"), nullptr) << path;
+  }
+  test::write_bytes(dir.file("f.txt"), "a\r\nb");
+  std::FILE* f = platform::open_file(dir.file("f.txt").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[8];
+  ASSERT_NE(platform::text_gets(line, sizeof line, f), nullptr);  // reads block as usual
+  EXPECT_STREQ(line, "a\n");
+  platform::close_file(f);
 }
 
 TEST(Files, MakeFoldersCreatesParents) {
@@ -83,27 +103,36 @@ TEST(FileTime, MissingFileLeavesOutUntouched) {
 TEST(TempFile, CreatesAFileWithThePrefix) {
   test::ScratchDir dir;
   char name[600];
-  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", name, sizeof name), 0);
+  std::FILE* f = platform::create_temp_file(dir.path().c_str(), "pav", name, sizeof name);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fputs("data", f), 1);
+  EXPECT_EQ(std::fclose(f), 0);
   EXPECT_EQ(std::string(name).rfind(dir.path() + "/pav", 0), 0u);
-  EXPECT_EQ(platform::file_exists(name), 1);
+  EXPECT_EQ(test::read_bytes(name), "data");
   char tiny[8];
-  EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), -1);
-  EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), -1);
+  EXPECT_EQ(platform::create_temp_file(dir.path().c_str(), "pav", tiny, sizeof tiny), nullptr);
+  EXPECT_STREQ(tiny, "");
+  EXPECT_EQ(platform::create_temp_file("/no/such/folder", "pav", name, sizeof name), nullptr);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(TempFile, GetsTheModeOfAnyNewFile) {
+// The static-analysis data file carries the user's settings: nobody else
+// may read it, whatever the umask.
+TEST(TempFile, IsPrivateToTheUser) {
   test::ScratchDir dir;
   char name[600];
-  mode_t old = ::umask(022);
-  ASSERT_EQ(platform::create_temp_file(dir.path().c_str(), "t", name, sizeof name), 0);
+  mode_t old = ::umask(0);
+  std::FILE* f = platform::create_temp_file(dir.path().c_str(), "t", name, sizeof name);
   ::umask(old);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
   struct stat st;
   ASSERT_EQ(::stat(name, &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

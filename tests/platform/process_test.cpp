@@ -76,6 +76,22 @@ TEST(PosixProcesses, PassesSplitArgumentsInTheWorkingFolder) {
   EXPECT_EQ(procs.wait(p, 0, {}), -1);
 }
 
+// Each given argument reaches the program as it is, one argument, whatever
+// it holds: blanks, quotes, a line feed, a CP932 character.
+TEST(PosixProcesses, ArgumentVectorLaunchPassesEachArgumentAsItIs) {
+  test::ScratchDir dir;
+  PosixProcesses procs;
+  const Args args = {"-c", "printf '%s|' \"$@\" > args.txt", "sh", "x\" \"+!touch PWNED\" \"+qa!\" \".c",
+                     "a b\nc", "", kHyo + "\\\""};
+  const process_id p = procs.launch_args("/bin/sh", args, dir.path().c_str());
+  ASSERT_NE(p, kNoProcess);
+  EXPECT_EQ(procs.wait(p, 5000, {}), 0);
+  EXPECT_EQ(test::read_bytes(dir.file("args.txt")),
+            "x\" \"+!touch PWNED\" \"+qa!\" \".c|a b\nc||" + platform::cp932_to_utf8(kHyo) + "\\\"|");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("PWNED")));
+  EXPECT_EQ(procs.launch_args("", {}, nullptr), kNoProcess);
+}
+
 TEST(PosixProcesses, ReportsWhatCannotStart) {
   test::ScratchDir dir;
   PosixProcesses procs;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,11 +62,16 @@ TEST_F(SingleInstanceTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_EQ(second.acquire("mirtolumo"), 0);
 }
 
-TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTmpPerUser) {
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateTmpFolder) {
   unsetenv("XDG_RUNTIME_DIR");
   char path[1024];
-  const std::string want = "/tmp/mirtolumo_test-" + std::to_string(::getuid()) + ".lock";
-  EXPECT_EQ(std::string(platform::single_instance_path("mirtolumo_test", path, sizeof path)), want);
+  const std::string folder = "/tmp/mirtolumo-" + std::to_string(::getuid());
+  EXPECT_EQ(std::string(platform::single_instance_path("mirtolumo_test", path, sizeof path)),
+            folder + "/mirtolumo_test.lock");
+  struct stat st;
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
   // A runtime folder that does not exist falls back to the same file.
   setenv("XDG_RUNTIME_DIR", dir_.file("gone/deeper").c_str(), 1);
   platform::SingleInstanceLock a, b;
@@ -72,7 +79,37 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTmpPerUser) {
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(b.acquire("mirtolumo_test"), 1);
   a.release();
-  ::unlink(want.c_str());
+  ::unlink(path);
+}
+
+// A lock file that another user could have planted or may change is never
+// used: not through a symlink (whose target is not created), not one owned by
+// someone else, not one that others may write.
+TEST_F(SingleInstanceTest, ForeignSymlinkedOrSharedLockFilesAreRefused) {
+  const std::string lock = dir_.file("mirtolumo.lock");
+  const std::string elsewhere = dir_.file("victim");
+  ASSERT_EQ(::symlink(elsewhere.c_str(), lock.c_str()), 0);
+  platform::SingleInstanceLock l;
+  EXPECT_EQ(l.acquire("mirtolumo"), -1);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+  ::unlink(lock.c_str());
+
+  test::write_bytes(lock, "");
+  ::chmod(lock.c_str(), 0666);
+  EXPECT_EQ(l.acquire("mirtolumo"), -1);
+  ::chmod(lock.c_str(), 0600);
+  EXPECT_EQ(l.acquire("mirtolumo"), 0);
+  l.release();
+
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(l.acquire("mirtolumo"), -1);
+  }
+  // A runtime folder that others may write is not used for the lock.
+  ::chmod(dir_.path().c_str(), 0777);
+  char path[1024];
+  EXPECT_NE(std::string(platform::single_instance_path("mirtolumo", path, sizeof path)), lock);
+  ::chmod(dir_.path().c_str(), 0755);
 }
 
 }  // namespace

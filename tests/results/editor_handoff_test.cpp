@@ -11,23 +11,42 @@
 
 namespace {
 
+using Args = std::vector<std::string>;
+
 TEST(BuildEditorParams, PlacesLineAndPathWhereTheTemplateSays) {
   struct Case {
     const char* tmpl;
-    const char* expected;
+    Args expected;
   } cases[] = {
-      {"-n%d %s", "-n12 /src/a.c"},
-      {"%s:%d", "/src/a.c:12"},
-      {"--line %d", "/src/a.c"},  // no "%s": the path alone
-      {"", "/src/a.c"},
-      {"\"%s\" +%d", "\"/src/a.c\" +12"},
-      {"%s %s %d", "/src/a.c /src/a.c 12"},
-      {"%x %5d 100%% %s", "%x %5d 100% /src/a.c"},  // nothing else is read
-      {"%%d %s", "%d /src/a.c"},
+      {"-n%d %s", {"-n12", "/src/a.c"}},
+      {"%s:%d", {"/src/a.c:12"}},
+      {"--line %d", {"/src/a.c"}},  // no "%s": the path alone
+      {"", {"/src/a.c"}},
+      {"\"%s\" +%d", {"/src/a.c", "+12"}},
+      {"%s %s %d", {"/src/a.c", "/src/a.c", "12"}},
+      {"%x %5d 100%% %s", {"%x", "%5d", "100%", "/src/a.c"}},  // nothing else is read
+      {"%%d %s", {"%d", "/src/a.c"}},
+      {"\"--open at %d\" %s", {"--open at 12", "/src/a.c"}},
   };
   for (const Case& c : cases) EXPECT_EQ(build_editor_params(c.tmpl, 12, "/src/a.c"), c.expected) << c.tmpl;
-  EXPECT_EQ(build_editor_params("-g", 3, "/my src/a.c"), "\"/my src/a.c\"");
-  EXPECT_EQ(build_editor_params("%s", 3, "/my src/a.c"), "/my src/a.c");  // the template decides
+}
+
+// Whatever a file name holds, it stays inside the one argument that held
+// "%s": never split, never closing a quote of the template.
+TEST(BuildEditorParams, HostileNamesStayOneArgument) {
+  const char* names[] = {
+      "/my src/a.c",
+      "/src/x\" \"+!touch PWNED\" \"+qa!\" \".c",
+      "/src/a\\\" b.c",
+      "/src/line\nfeed.c",
+      "/src/\x95\x5C\".c",  // a CP932 pair whose trail byte is a backslash
+      "/src/%d%s.c",
+  };
+  for (const char* name : names) {
+    EXPECT_EQ(build_editor_params("+%d %s", 7, name), (Args{"+7", name})) << name;
+    EXPECT_EQ(build_editor_params("\"%s\"", 7, name), Args{name}) << name;
+    EXPECT_EQ(build_editor_params("-g", 7, name), Args{name}) << name;
+  }
 }
 
 class EditorHandoff : public test::ReportFixture {
@@ -46,11 +65,11 @@ class EditorHandoff : public test::ReportFixture {
   test::FakeProcesses fake_;
 };
 
-TEST_F(EditorHandoff, EditorGetsTheParametersAsGiven) {
-  EXPECT_EQ(open_with_editor("\"/a b/c.c\""), 0);
+TEST_F(EditorHandoff, EditorGetsThePathAsOneArgument) {
+  EXPECT_EQ(open_with_editor("/a b/c\" \"+qa!.c"), 0);
   ASSERT_EQ(fake_.launches.size(), 1u);
   EXPECT_EQ(fake_.launches[0].program, "/usr/bin/ed");
-  EXPECT_EQ(fake_.launches[0].command_line, "\"/a b/c.c\"");
+  EXPECT_EQ(fake_.launches[0].args, Args{"/a b/c\" \"+qa!.c"});
   EXPECT_EQ(fake_.released, std::vector<platform::process_id>{fake_.launches[0].id});  // not waited for
   EXPECT_TRUE(fake_.waits.empty());
 
@@ -69,8 +88,8 @@ TEST_F(EditorHandoff, DefinitionFileOpensInItsOwnEditor) {
   open_extdef_in_editor(-1);  // no such slot
   ASSERT_EQ(fake_.launches.size(), 2u);
   EXPECT_EQ(fake_.launches[0].program, "/usr/bin/vi");
-  EXPECT_EQ(fake_.launches[0].command_line, "/prog/c.edt");
-  EXPECT_EQ(fake_.launches[1].command_line, "\"/defs/my lang.edt\"");
+  EXPECT_EQ(fake_.launches[0].args, Args{"/prog/c.edt"});
+  EXPECT_EQ(fake_.launches[1].args, Args{"/defs/my lang.edt"});
 
   g_sys_settings.extedit[0] = '\0';
   EXPECT_EQ(open_extdef_in_editor(0), 0);
@@ -82,7 +101,7 @@ TEST_F(EditorHandoff, CountRowOpensAtItsModuleLine) {
   g_after_records[2].marked = 1;  // Foo::run of a.c, line 5 (header comment at 4)
   EXPECT_EQ(open_source_at_line(), 0);
   ASSERT_EQ(fake_.launches.size(), 1u);
-  EXPECT_EQ(fake_.launches[0].command_line, "+5 /src/new/a.c");
+  EXPECT_EQ(fake_.launches[0].args, (Args{"+5", "/src/new/a.c"}));
 
   g_after_records[3].marked = 1;
   EXPECT_EQ(open_source_at_line(), -1);  // two rows
@@ -97,14 +116,14 @@ TEST_F(EditorHandoff, CompareRowOpensBeforeThenAfter) {
   g_compare_pairs_tbl[1].pair_marked = 1;  // Foo::run, modified
   EXPECT_EQ(open_compare_sources_at_line(), 0);
   ASSERT_EQ(fake_.launches.size(), 2u);
-  EXPECT_EQ(fake_.launches[0].command_line, "+4 /src/old/a.c");
-  EXPECT_EQ(fake_.launches[1].command_line, "+5 /src/new/a.c");
+  EXPECT_EQ(fake_.launches[0].args, (Args{"+4", "/src/old/a.c"}));
+  EXPECT_EQ(fake_.launches[1].args, (Args{"+5", "/src/new/a.c"}));
 
   g_compare_pairs_tbl[1].pair_marked = 0;
   g_compare_pairs_tbl[4].pair_marked = 1;  // deleted: before only
   EXPECT_EQ(open_compare_sources_at_line(), 0);
   ASSERT_EQ(fake_.launches.size(), 3u);
-  EXPECT_EQ(fake_.launches[2].command_line, "+2 /src/old/c.c");
+  EXPECT_EQ(fake_.launches[2].args, (Args{"+2", "/src/old/c.c"}));
 
   g_compare_pairs_tbl[2].pair_marked = 1;
   EXPECT_EQ(open_compare_sources_at_line(), -1);  // two rows

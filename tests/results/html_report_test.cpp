@@ -11,6 +11,7 @@
 #include "report_fixture.h"
 #include "results/marks.h"
 #include "results/record_fields.h"
+#include "results/report_formats.h"
 #include "results/report_save.h"
 #include "results/result_store.h"
 
@@ -151,7 +152,7 @@ class LongHeads final : public HeadTextNames {
   }
 };
 
-TEST_F(HtmlReport, NamesComeFromTheHeadReaderAndAreWrittenAsHeld) {
+TEST_F(HtmlReport, NamesComeFromTheHeadReaderAndAreEscaped) {
   fill_compare();
   std::strcpy(g_after_records[1].module_name, "a<b&c");
   g_compare_pairs_tbl[1].pair_marked = 1;  // a.c, Foo::run renamed
@@ -160,7 +161,7 @@ TEST_F(HtmlReport, NamesComeFromTheHeadReaderAndAreWrittenAsHeld) {
   HeadTextNames* previous = set_head_text_names(&heads);
   const std::string page = save_compare(result_html);
   set_head_text_names(previous);
-  EXPECT_NE(page.find(text_cell("a<b&c0:" + std::string(600, 'h'))), std::string::npos);
+  EXPECT_NE(page.find(text_cell("a&lt;b&amp;c0:" + std::string(600, 'h'))), std::string::npos);
   EXPECT_NE(page.find(text_cell("Foo::old1:" + std::string(600, 'h'))), std::string::npos);
 }
 
@@ -190,11 +191,18 @@ TEST_F(HtmlReport, FailedWritePartWayLeavesNoTail) {
     add_record(g_after_records, g_after_count, p.c_str(), "run", 10, 5, 2, 100, 10, 1, 0);
   mark_all_mod();
   const std::string path = scratch_.file("report.html");
-  for (int kind : {result_html, file_result_html}) {
+  // The writer itself, on a stream that stops taking bytes: the save would
+  // keep no partial file to look at.
+  for (report_level level : {report_level::module, report_level::file}) {
+    const int kind = static_cast<int>(level);
     int rc = 0;
     {
       test::FileSizeLimit limit(2000);
-      rc = save_count_report(kind, path.c_str(), nullptr);
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::setvbuf(f, nullptr, _IONBF, 0);
+      rc = write_html_count_report(f, level, nullptr);
+      std::fclose(f);
     }
     EXPECT_EQ(rc, -2) << kind;
     const std::string partial = test::read_bytes(path);

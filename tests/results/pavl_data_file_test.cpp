@@ -153,6 +153,8 @@ TEST_F(PavlDataFile, EachWriteReplacesTheLastFile) {
   EXPECT_NE(first, second);
   EXPECT_FALSE(std::filesystem::exists(first));
   EXPECT_TRUE(std::filesystem::exists(second));
+  EXPECT_EQ(std::filesystem::status(second).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(pavl_data_remove(), 0);
   EXPECT_FALSE(std::filesystem::exists(second));
   EXPECT_STREQ(g_pavl_data_name, "");

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "platform/file_save.h"
 #include "report_fixture.h"
 #include "results/marks.h"
 #include "results/report_rules.h"
@@ -32,53 +38,100 @@ void fill_many(std::vector<std::string>& paths) {
   mark_all_mod();
 }
 
-TEST_F(ReportSave, FailedWritePartWayIsReportedAndTheFileDeleted) {
+std::vector<std::string> listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+std::FILE* open_full_device(int fd) {
+  ::close(fd);
+  return std::fopen("/dev/full", "wb");
+}
+
+// A re-save that fails, part way through the rows or at the final flush,
+// under a file-size limit or on a full disk, keeps the report that was there
+// byte for byte and leaves no temporary file; the caller only says so.
+TEST_F(ReportSave, FailedReSaveKeepsTheOldReportByteForByte) {
   std::vector<std::string> paths;
   fill_many(paths);
   const std::string path = scratch_.file("report.csv");
-  int rc = 0;
-  {
-    test::FileSizeLimit limit(1000);
-    rc = save_count_report(result_csv, path.c_str(), nullptr);
+  const std::string previous = "Path,Module name\r\n\"old\",\"report\"\r\n";
+  struct Case {
+    const char* name;
+    rlim_t limit;  // 0: a full disk instead
+  } cases[] = {{"limit reached by the rows", 1000}, {"limit reached at the flush", 20}, {"full disk", 0}};
+  for (const Case& c : cases) {
+    test::write_bytes(path, previous);
+    int rc = 0;
+    if (c.limit != 0) {
+      test::FileSizeLimit limit(c.limit);
+      rc = save_count_report(result_csv, path.c_str(), nullptr);
+    } else {
+      const platform::save_stream_opener saved = platform::set_save_stream_opener(open_full_device);
+      rc = save_count_report(result_csv, path.c_str(), nullptr);
+      platform::set_save_stream_opener(saved);
+    }
+    EXPECT_EQ(rc, -2) << c.name;
+    EXPECT_EQ(test::read_bytes(path), previous) << c.name;
+    EXPECT_EQ(listing(scratch_.path()), std::vector<std::string>{"report.csv"}) << c.name;
+    test::RecordingMessages messages;
+    EXPECT_EQ(report_save_failed(path.c_str(), rc, 0, nullptr), -1);
+    EXPECT_EQ(test::read_bytes(path), previous) << c.name;
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
   }
-  EXPECT_EQ(rc, -2);
-  // The writer stopped at the failed row: no totals reached the file.
-  const std::string partial = test::read_bytes(path);
-  EXPECT_LE(partial.size(), 1000u);
-  EXPECT_EQ(partial.find("Total number of steps"), std::string::npos);
-
-  test::RecordingMessages messages;
-  EXPECT_EQ(report_save_failed(path.c_str(), rc, 0, nullptr), -1);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+  // The same save without a limit replaces the report and keeps its mode.
+  ::chmod(path.c_str(), 0640);
+  EXPECT_EQ(save_count_report(result_csv, path.c_str(), nullptr), 0);
+  EXPECT_NE(test::read_bytes(path).find("Total number of steps"), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(ReportSave, FailedFinalFlushIsAFailedSave) {
-  fill_count();
-  mark_all_mod();
+// Past the file-size limit the program is not killed (SIGXFSZ): the save
+// fails and the old report stays. Run in a child whose SIGXFSZ has its
+// default action, as the program's has at start.
+TEST_F(ReportSave, FileSizeLimitFailsTheSaveInsteadOfKillingTheProgram) {
+  std::vector<std::string> paths;
+  fill_many(paths);
   const std::string path = scratch_.file("report.csv");
-  int rc = 0;
-  {
-    test::FileSizeLimit limit(20);  // the whole report stays in the buffer until the file is closed
-    rc = save_count_report(result_csv, path.c_str(), nullptr);
+  test::write_bytes(path, "old");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit lim;
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    ::_exit(save_count_report(result_csv, path.c_str(), nullptr) == -2 ? 0 : 1);
   }
-  EXPECT_EQ(rc, -2);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::read_bytes(path), "old");
+  EXPECT_EQ(listing(scratch_.path()), std::vector<std::string>{"report.csv"});
 }
 
-TEST_F(ReportSave, FailedCompareSaveAndQuietFailure) {
-  fill_compare();
-  mark_pair_by_kind(select_all);
+// A save killed between creating its temporary file and the rename leaves
+// the temporary file, which the next start removes.
+TEST_F(ReportSave, TemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
+  std::vector<std::string> paths;
+  fill_many(paths);
   const std::string path = scratch_.file("report.csv");
-  int rc = 0;
-  {
-    test::FileSizeLimit limit(20);
-    rc = save_compare_report(file_result_csv, path.c_str(), nullptr, 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    platform::FileSave save;
+    save.open(path.c_str());
+    ::_exit(0);  // no destructor, no commit: as if killed
   }
-  EXPECT_EQ(rc, -2);
-  test::RecordingMessages messages;
-  report_save_failed(path.c_str(), rc, 1, nullptr);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(messages.warnings.empty());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_EQ(listing(scratch_.path()).size(), 1u);
+  EXPECT_EQ(listing(scratch_.path())[0].rfind(".mlsave-", 0), 0u);
+  EXPECT_GE(platform::remove_stale_save_temps(), 1);
+  EXPECT_TRUE(listing(scratch_.path()).empty());
 }
 
 TEST_F(ReportSave, FileThatCannotBeCreatedIsLeftAlone) {
@@ -91,7 +144,7 @@ TEST_F(ReportSave, FileThatCannotBeCreatedIsLeftAlone) {
   EXPECT_EQ(rc, -1);
   test::RecordingMessages messages;
   report_save_failed(folder.c_str(), rc, 0, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(folder));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(messages.warnings.size(), 1u);
   EXPECT_EQ(save_count_report(result_csv, scratch_.file("no/such/folder/r.csv").c_str(), nullptr), -1);
 }

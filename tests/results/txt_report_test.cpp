@@ -11,6 +11,7 @@
 
 #include "report_fixture.h"
 #include "results/marks.h"
+#include "results/report_formats.h"
 #include "results/report_save.h"
 #include "results/result_lists.h"
 #include "results/result_store.h"
@@ -322,12 +323,19 @@ TEST_F(TxtReport, FailedWritePartWayEndsTheReport) {
   for (const std::string& p : paths)
     add_record(g_after_records, g_after_count, p.c_str(), "run", 10, 5, 2, 100, 10, 1, 0);
   const std::string path = scratch_.file("report.txt");
-  for (int kind : {result_txt, file_result_txt}) {
+  // The writer itself, on a stream that stops taking bytes: the save would
+  // keep no partial file to look at.
+  for (report_level level : {report_level::module, report_level::file}) {
+    const int kind = static_cast<int>(level);
     mark_all_mod();
     int rc = 0;
     {
       test::FileSizeLimit limit(1000);
-      rc = save_count_report(kind, path.c_str(), nullptr);
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::setvbuf(f, nullptr, _IONBF, 0);
+      rc = write_txt_count_report(f, level);
+      std::fclose(f);
     }
     EXPECT_EQ(rc, -2) << kind;
     const std::string partial = test::read_bytes(path);

@@ -244,16 +244,21 @@ TEST_F(MainWindowTest, DropsOnEitherSideGroup) {
 TEST_F(MainWindowTest, DoubleClickOpensOneSelectedFileInTheEditor) {
   test::FakeProcesses processes;
   copy_cut(g_sys_settings.editor, "myeditor");
+  // A name built to smuggle editor arguments in reaches it as one argument.
+  const std::string hostile = "x\" \"+!touch PWNED\" \"+qa!\" \".c";
   test::write_bytes(dir_.file("e/a.c"), "x");
-  test::write_bytes(dir_.file("e/b.c"), "x");
+  test::write_bytes(dir_.file("e/" + hostile), "x");
   char path[kPathSize];
   copy_cut(path, dir_.file("e").c_str());
   w().SetAfterFileList(path, 0, 1);
+  ASSERT_EQ(rows(0).size(), 2u);
+  const int row = rows(0)[0].find("PWNED") != std::string::npos ? 0 : 1;
   list(0)->clearSelection();
-  list(0)->topLevelItem(0)->setSelected(true);
+  list(0)->topLevelItem(row)->setSelected(true);
   key(list(0), Qt::Key_Return);
   ASSERT_EQ(processes.launches.size(), 1u);
-  EXPECT_EQ(processes.launches[0].command_line, "\"" + dir_.file("e") + "/" + rows(0)[0] + "\"");
+  EXPECT_EQ(processes.launches[0].args, std::vector<std::string>{dir_.file("e") + "/" + rows(0)[row]});
+  EXPECT_EQ(rows(0)[row].substr(rows(0)[row].rfind('/') + 1), hostile);
   list(0)->selectAll();
   key(list(0), Qt::Key_Return);
   EXPECT_EQ(processes.launches.size(), 1u);
@@ -267,7 +272,8 @@ TEST_F(MainWindowTest, DoubleClickOpensOneSelectedFileInTheEditor) {
   key(w().ListView3, Qt::Key_Return);
   ASSERT_EQ(processes.launches.size(), 2u);
   EXPECT_EQ(processes.launches[1].program, "defeditor");
-  EXPECT_NE(processes.launches[1].command_line.find("h.edt"), std::string::npos);
+  ASSERT_EQ(processes.launches[1].args.size(), 1u);
+  EXPECT_NE(processes.launches[1].args[0].find("h.edt"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, DefinitionsListAddAndRemove) {

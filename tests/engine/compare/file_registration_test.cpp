@@ -228,6 +228,23 @@ TEST_F(RegistrationTest, NamesThatCp932CannotHoldAreLeftOut) {
   for (const auto& m : memo_) EXPECT_NE(m.find('?'), std::string::npos);
 }
 
+// A line feed or carriage return in a name would split the row in every
+// text it is written into: such names are left out like names CP932 cannot
+// hold, whether met in a folder, below a folder or given alone; names with
+// quotes or markup are listed as they are.
+TEST_F(RegistrationTest, NamesWithALineEndAreLeftOut) {
+  const std::string hostile[] = {"n/line\nfeed.c", "n/carriage\rreturn.c", "n/sub\nfolder/inner.c"};
+  for (const std::string& h : hostile) write(h);
+  write("n/q\"uote <b>.c");
+  reg(at("n"));
+  EXPECT_EQ(paths(), std::vector<std::string>{"q\"uote <b>.c"});
+  EXPECT_EQ(memo_.size(), 3u);
+  memo_.clear();
+  reg(at("n/line\nfeed.c"));
+  EXPECT_EQ(list_.row_count(), 1);
+  EXPECT_EQ(memo(), std::vector<std::string>{at("n/line\nfeed.c")});
+}
+
 TEST_F(RegistrationTest, TheRowLimitStopsTheListingOnceWithAMessage) {
   g_sys_settings.foldclr = 0;
   for (int i = 0; i < kMaxListRows - 1; ++i) list_.add_row(std::to_string(i + 1).c_str(), ("p" + std::to_string(i)).c_str(), "c");

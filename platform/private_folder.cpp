@@ -1,0 +1,41 @@
+// The user's private folder.
+#include "platform/private_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A folder that only the user can enter and change, and that is no symlink.
+bool private_folder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// A folder the user owns that others cannot write (the runtime folder may
+// be readable by others).
+bool sound_runtime_folder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 022) == 0;
+}
+
+}  // namespace
+
+std::string make_private_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  return private_folder(path) ? path : std::string();
+}
+
+std::string private_user_folder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0' && sound_runtime_folder(runtime)) return runtime;
+  return make_private_folder("/tmp/mirtolumo-" + std::to_string(::getuid()));
+}
+
+}  // namespace platform
