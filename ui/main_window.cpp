@@ -53,6 +53,7 @@
 #include "results/factory_reset.h"
 #include "results/pavl_launch.h"
 #include "ui/autoexec_editor_dialog.h"
+#include "ui/column_fit.h"
 #include "ui/window_pickers.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
@@ -155,15 +156,27 @@ QTreeWidget* make_list(QWidget* parent, const char* name, const QStringList& col
   view->setObjectName(name);
   view->setColumnCount(static_cast<int>(columns.size()));
   view->setHeaderLabels(columns);
-  for (int i = 0; i < widths.size(); ++i) view->setColumnWidth(i, widths[i]);
   view->setRootIsDecorated(false);
   view->setUniformRowHeights(true);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The list sorts itself on a header click (list_column_click); Qt's own
+  // sorting stays off, which would also make the header unclickable.
   view->setSortingEnabled(false);
+  view->header()->setSectionsClickable(true);
   view->setAllColumnsShowFocus(true);
+  fit_column_widths(view, widths);
   return view;
+}
+
+// A file list's columns: "No." and "Extension" as wide as designed or as
+// their captions need, "Path" as wide as what is left of the list's width
+// (at least its caption), so that every column shows without scrolling.
+void fit_file_list_columns(QTreeWidget* view) {
+  const int room = view->contentsRect().width() - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  const int path = room - view->columnWidth(0) - view->columnWidth(2);
+  view->setColumnWidth(1, std::max(view->header()->sectionSizeHint(1), path));
 }
 
 QPixmap logo_pixmap(const QSize& size) {
@@ -340,8 +353,9 @@ void TSDIAppForm::create_controls() {
     edit->setObjectName(edit_name);
     edit->setGeometry(8, 20, 294, 22);
     edit->setMaxLength(521);
-    list = make_list(group, list_name, {"No.", "Path", "Extension"}, {48, 270});
+    list = make_list(group, list_name, {"No.", "Path", "Extension"}, {48, 270, 0});
     list->setGeometry(8, 46, 294, 232);
+    fit_file_list_columns(list);
   };
   side_group(GroupBox1, Edit2, ListView1, "GroupBox1", "Folder information after change", "Edit2", "ListView1", 4);
   side_group(GroupBox2, Edit3, ListView2, "GroupBox2", "Folder information before change", "Edit3", "ListView2",
@@ -351,6 +365,7 @@ void TSDIAppForm::create_controls() {
   GroupBox3->setObjectName("GroupBox3");
   GroupBox3->setGeometry(4, 292, 236, 136);
   ListView3 = make_list(GroupBox3, "ListView3", {"No.", "Extension", "File name"}, {30, 36, 66});
+  // The definitions list does not sort.
   ListView3->header()->setSectionsClickable(false);
   ListView3->setGeometry(8, 18, 156, 110);
   Button2 = new QPushButton("Add", GroupBox3);

@@ -13,22 +13,40 @@ constexpr int kPumpIntervalMs = 15;
 
 QtProgress::QtProgress(QProgressBar* bar, QLabel* label) : bar_(bar), label_(label) {
   since_pump_.start();
+  since_bar_paint_.invalidate();
+  since_label_paint_.invalidate();
+}
+
+bool QtProgress::repaint_due(QElapsedTimer& since) {
+  if (since.isValid() && since.elapsed() < kPumpIntervalMs) return false;
+  since.start();
+  return true;
 }
 
 void QtProgress::set_range(int minimum, int maximum) {
   if (bar_ == nullptr) return;
+  // A new range is the start of a stretch of work: it shows at once.
   bar_->setRange(minimum, maximum);
   bar_->setValue(minimum);
 }
 
 void QtProgress::set_position(int position) {
-  if (bar_ != nullptr) bar_->setValue(position);
+  if (bar_ == nullptr || bar_->value() == position) return;
+  if (repaint_due(since_bar_paint_)) {
+    bar_->setValue(position);
+    return;
+  }
+  // QProgressBar paints at once whenever the change is visible; with its
+  // updates held the new value only schedules a repaint.
+  bar_->setUpdatesEnabled(false);
+  bar_->setValue(position);
+  bar_->setUpdatesEnabled(true);
 }
 
 void QtProgress::set_label(const char* text) {
   if (label_ == nullptr) return;
   label_->setText(from_cp932(text));
-  label_->repaint();
+  if (repaint_due(since_label_paint_)) label_->repaint();
 }
 
 void QtProgress::get_label(char* out, std::size_t size) const {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
+#include <QTreeView>
 #include <filesystem>
 
 #include "results/result_store.h"
@@ -32,7 +33,7 @@ class Runs : public test::MainWindowTest {
   int rows_shown(void (TSDIAppForm::*action)(), std::string* seen) {
     int rows = -1;
     test::MainModalDriver driver([&rows](QWidget* modal) {
-      if (auto* list = modal->findChild<QTreeWidget*>("ListView1")) rows = list->topLevelItemCount();
+      if (auto* list = modal->findChild<QTreeView*>("ListView1")) rows = list->model()->rowCount();
       static_cast<QDialog*>(modal)->reject();
     });
     (w().*action)();
