@@ -361,31 +361,40 @@ void TSDIAppForm::create_controls() {
   side_group(GroupBox2, Edit3, ListView2, "GroupBox2", "Folder information before change", "Edit3", "ListView2",
              319);
 
+  // The definitions list is as wide as its columns (and a vertical scroll
+  // bar) need; its group and the progress group beside it follow.
   GroupBox3 = new QGroupBox("Target extension", central);
   GroupBox3->setObjectName("GroupBox3");
-  GroupBox3->setGeometry(4, 292, 236, 136);
   ListView3 = make_list(GroupBox3, "ListView3", {"No.", "Extension", "File name"}, {30, 36, 66});
   // The definitions list does not sort.
   ListView3->header()->setSectionsClickable(false);
-  ListView3->setGeometry(8, 18, 156, 110);
+  int columns = 0;
+  for (int k = 0; k < 3; ++k) columns += ListView3->columnWidth(k);
+  const int list_width = std::max(156, columns + 2 * ListView3->frameWidth() +
+                                           ListView3->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                           ListView3));
+  ListView3->setGeometry(8, 18, list_width, 110);
+  const int button_left = 8 + list_width + 6;
   Button2 = new QPushButton("Add", GroupBox3);
   Button2->setObjectName("Button2");
-  Button2->setGeometry(170, 18, 58, 25);
+  Button2->setGeometry(button_left, 18, 58, 25);
   Button1 = new QPushButton("Remove", GroupBox3);
   Button1->setObjectName("Button1");
-  Button1->setGeometry(170, 48, 58, 25);
+  Button1->setGeometry(button_left, 48, 58, 25);
+  GroupBox3->setGeometry(4, 292, std::max(236, button_left + 58 + 8), 136);
 
   GroupBox4 = new QGroupBox("Progress information", central);
   GroupBox4->setObjectName("GroupBox4");
-  GroupBox4->setGeometry(244, 292, 264, 136);
+  const int progress_left = GroupBox3->geometry().right() + 5;
+  GroupBox4->setGeometry(progress_left, 292, 508 - progress_left, 136);
   Label1 = new QLabel(kIdleText, GroupBox4);
   Label1->setObjectName("Label1");
-  Label1->setGeometry(10, 20, 244, 70);
+  Label1->setGeometry(10, 20, GroupBox4->width() - 20, 70);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setWordWrap(true);
   ProgressBar1 = new QProgressBar(GroupBox4);
   ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setGeometry(10, 100, 244, 20);
+  ProgressBar1->setGeometry(10, 100, GroupBox4->width() - 20, 20);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);

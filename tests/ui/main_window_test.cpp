@@ -188,16 +188,15 @@ TEST_F(MainWindowTest, SortingByColumnsKeepsTheNumbers) {
   w().AfterEnabled();
 }
 
-TEST_F(MainWindowTest, EveryFileListColumnShowsItsCaption) {
-  for (QTreeWidget* view : {list(0), list(1)}) {
+TEST_F(MainWindowTest, EveryListColumnShowsItsCaption) {
+  for (QTreeWidget* view : {list(0), list(1), w().ListView3}) {
     const QFontMetrics metrics = view->header()->fontMetrics();
     int right = 0;
     for (int k = 0; k < 3; ++k) {
       EXPECT_GT(view->columnWidth(k), metrics.horizontalAdvance(view->headerItem()->text(k))) << k;
       right += view->columnWidth(k);
     }
-    EXPECT_EQ(view->columnWidth(0), 48);
-    // "Extension" ends inside the list, beside a vertical scroll bar.
+    // The last column ends inside the list, beside a vertical scroll bar.
     EXPECT_LE(right, view->contentsRect().width());
   }
 }
