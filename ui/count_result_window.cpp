@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <utility>
 
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
@@ -48,11 +47,11 @@
 #include "results/result_store.h"
 #include "results/save_choice.h"
 #include "results/totals.h"
-#include "ui/count_property_window.h"
-#include "ui/screen_fit.h"
 #include "ui/column_fit.h"
+#include "ui/count_property_window.h"
 #include "ui/qt_progress.h"
 #include "ui/result_list_model.h"
+#include "ui/screen_fit.h"
 #include "ui/static_analysis_dialogs.h"
 #include "ui/text_convert.h"
 

@@ -13,13 +13,12 @@ constexpr int kPumpIntervalMs = 15;
 
 QtProgress::QtProgress(QProgressBar* bar, QLabel* label) : bar_(bar), label_(label) {
   since_pump_.start();
-  since_bar_paint_.invalidate();
-  since_label_paint_.invalidate();
+  since_paint_.invalidate();
 }
 
-bool QtProgress::repaint_due(QElapsedTimer& since) {
-  if (since.isValid() && since.elapsed() < kPumpIntervalMs) return false;
-  since.start();
+bool QtProgress::repaint_due() {
+  if (since_paint_.isValid() && since_paint_.elapsed() < 2 * kPumpIntervalMs) return false;
+  since_paint_.start();
   return true;
 }
 
@@ -32,7 +31,7 @@ void QtProgress::set_range(int minimum, int maximum) {
 
 void QtProgress::set_position(int position) {
   if (bar_ == nullptr || bar_->value() == position) return;
-  if (repaint_due(since_bar_paint_)) {
+  if (repaint_due()) {
     bar_->setValue(position);
     return;
   }
@@ -46,7 +45,7 @@ void QtProgress::set_position(int position) {
 void QtProgress::set_label(const char* text) {
   if (label_ == nullptr) return;
   label_->setText(from_cp932(text));
-  if (repaint_due(since_label_paint_)) label_->repaint();
+  if (repaint_due()) label_->repaint();
 }
 
 void QtProgress::get_label(char* out, std::size_t size) const {
@@ -60,4 +59,5 @@ void QtProgress::pump() {
   if (since_pump_.elapsed() < kPumpIntervalMs) return;
   QCoreApplication::processEvents();
   since_pump_.restart();
+  since_paint_.start();
 }

@@ -4,9 +4,10 @@
 // the next item.
 //
 // Repaints follow the same throttle: the bar and the label always hold the
-// latest value and text, but they are painted at once at most every 15 ms;
-// in between a change only schedules a repaint, which the next pass of the
-// event loop carries out, so the last state is always shown.
+// latest value and text, and a change only schedules a repaint, which the
+// next pump carries out together with every other pending one, so the last
+// state is always shown. Only where no pump has painted for two intervals
+// (a loop that does not pump) does a change repaint at once.
 #pragma once
 
 #include <QElapsedTimer>
@@ -27,12 +28,12 @@ class QtProgress : public platform::Progress {
   void pump() override;
 
  private:
-  // True when an immediate repaint is due (and restarts the repaint clock).
-  bool repaint_due(QElapsedTimer& since);
+  // True when nothing was painted for two pump intervals (and restarts the
+  // paint clock).
+  bool repaint_due();
 
   QProgressBar* bar_;
   QLabel* label_;
   QElapsedTimer since_pump_;
-  QElapsedTimer since_bar_paint_;
-  QElapsedTimer since_label_paint_;
+  QElapsedTimer since_paint_;
 };

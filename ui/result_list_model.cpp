@@ -16,9 +16,10 @@ void ResultListModel::set_columns(const QStringList& captions) {
   }
   const int old_count = static_cast<int>(captions_.size());
   const int new_count = static_cast<int>(captions.size());
-  // Columns come and go at the end or in the middle; the view keeps the
-  // selected rows selected across the change only when told of columns, so
-  // the whole table is announced anew and the window reselects its rows.
+  // Columns come and go at the end (a search column) or in the middle (the
+  // class, comment and empty columns). A cell shows the row's cell of its
+  // position, so the change is announced at the end and every cell as
+  // changed; the window selects its rows again over the new width.
   if (new_count > old_count) {
     beginInsertColumns(QModelIndex(), old_count, new_count - 1);
     captions_ = captions;
