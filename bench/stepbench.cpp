@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_args.h"
 #include "config/fixed_text.h"
 #include "config/lang_def.h"
 #include "config/path_join.h"
@@ -204,11 +205,10 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return usage();
-  const bool compare = std::strcmp(argv[1], "compare") == 0;
-  if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
-  const int first_option = compare ? 4 : 3;
-  if (argc < first_option) return usage();
+  bench::run_args args;
+  if (!bench::parse_run_args(argc, argv, args)) return usage();
+  const bool compare = args.compare;
+  const int first_option = args.first_option;
   bool by_module = false, csv = false;
   const char* report = nullptr;
   for (int i = first_option; i < argc; ++i) {

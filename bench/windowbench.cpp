@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_args.h"
 #include "config/fixed_text.h"
 #include "config/settings_block.h"
 #include "config/startup.h"
@@ -142,18 +143,13 @@ bool register_folder(TSDIAppForm& form, int side, const char* dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return usage();
-  const bool compare = std::strcmp(argv[1], "compare") == 0;
-  if (!compare && std::strcmp(argv[1], "count") != 0) return usage();
-  const int first_option = compare ? 4 : 3;
-  if (argc < first_option) return usage();
-  bool by_module = false;
-  for (int i = first_option; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--module") == 0)
-      by_module = true;
-    else
-      return usage();
-  }
+  bench::run_args args;
+  if (!bench::parse_run_args(argc, argv, args)) return usage();
+  // The only option is --module.
+  if (argc > args.first_option + 1 || (argc == args.first_option + 1 && std::strcmp(argv[argc - 1], "--module") != 0))
+    return usage();
+  const bool by_module = argc == args.first_option + 1;
+  const bool compare = args.compare;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   QApplication app(argc, argv);

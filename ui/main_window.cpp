@@ -690,8 +690,7 @@ int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_
 }
 
 void TSDIAppForm::set_idle_progress() {
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
+  progress_->set_range(0, 100);
   progress_->set_label(kIdleText);
 }
 

@@ -52,19 +52,41 @@ TEST(QtProgress, ChangesBetweenPumpsPaintOnceAndTheLastStateShows) {
   progress.set_range(0, 1000);
   QElapsedTimer took;
   took.start();
-  for (int i = 1; i <= 1000; ++i) {
+  for (int i = 1; i < 1000; ++i) {
     progress.set_label(("File " + std::to_string(i)).c_str());
     progress.set_position(i);
   }
   // The first change paints at once; the rest wait for a pump (or for two
   // pump intervals without one).
   EXPECT_LE(label.paints, 1 + static_cast<int>(took.elapsed() / 30));
-  EXPECT_EQ(label.text(), "File 1000");
-  EXPECT_EQ(bar.value(), 1000);
+  EXPECT_EQ(label.text(), "File 999");
   const int before = label.paints;
   QThread::msleep(20);
   progress.pump();
   EXPECT_GT(label.paints, before);
+  EXPECT_EQ(bar.value(), 999);
+  // The ends of the range show at once.
+  progress.set_position(1000);
+  EXPECT_EQ(bar.value(), 1000);
+  progress.set_position(0);
+  EXPECT_EQ(bar.value(), 0);
+
+  // A position still waiting when the progress ends is shown then, unless
+  // the bar was set elsewhere meanwhile.
+  {
+    QtProgress last(&bar, nullptr);
+    last.set_range(0, 100);
+    last.set_position(10);
+    last.set_position(20);
+  }
+  EXPECT_EQ(bar.value(), 20);
+  {
+    QtProgress stale(&bar, nullptr);
+    stale.set_position(30);
+    stale.set_position(40);
+    bar.setValue(0);
+  }
+  EXPECT_EQ(bar.value(), 0);
 }
 
 TEST(QtProgress, WorksWithoutWidgets) {
