@@ -51,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_args.h"
 #include "config/fixed_text.h"
 #include "config/lang_def.h"
 #include "config/path_join.h"
@@ -279,13 +280,11 @@ int run_compare(const std::vector<std::string>& after_rows, const std::vector<st
 
 int main(int argc, char** argv) {
   const auto started = clock_type::now();
-  if (argc < 3) return usage();
-  const bool compare = std::strcmp(argv[1], "compare") == 0;
-  const bool sumcheck = std::strcmp(argv[1], "sumcheck") == 0;
-  if (!compare && !sumcheck && std::strcmp(argv[1], "count") != 0) return usage();
-  if (sumcheck && argc != 3) return usage();
-  const int first_option = compare ? 4 : 3;
-  if (argc < first_option) return usage();
+  bench::run_args args;
+  const bool sumcheck = argc == 3 && std::strcmp(argv[1], "sumcheck") == 0;
+  if (!sumcheck && !bench::parse_run_args(argc, argv, args)) return usage();
+  const bool compare = args.compare;
+  const int first_option = sumcheck ? 3 : args.first_option;
   bool by_module = false, csv = false, table_only = false;
   const char* report = nullptr;
   for (int i = first_option; i < argc; ++i) {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "config/fixed_text.h"
 #include "config/keyword_state.h"
@@ -24,6 +23,7 @@
 #include "results/totals.h"
 #include "ui/compare_property_window.h"
 #include "ui/qt_progress.h"
+#include "ui/result_list_model.h"
 #include "ui/static_analysis_dialogs.h"
 #include "ui/text_convert.h"
 
@@ -63,7 +63,7 @@ void TExecuteDlg2::FormClose() {
 }
 
 void TExecuteDlg2::fill_list() {
-  ListView1->clear();
+  model_->show_rows(nullptr);
   QtProgress progress(nullptr, Label1);
   list_make_compare(rows_, progress);
   show_rows();

@@ -20,7 +20,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -47,9 +47,11 @@
 #include "results/result_store.h"
 #include "results/save_choice.h"
 #include "results/totals.h"
+#include "ui/column_fit.h"
 #include "ui/count_property_window.h"
-#include "ui/screen_fit.h"
 #include "ui/qt_progress.h"
+#include "ui/result_list_model.h"
+#include "ui/screen_fit.h"
 #include "ui/static_analysis_dialogs.h"
 #include "ui/text_convert.h"
 
@@ -68,34 +70,6 @@ constexpr int kSearchPanelHeight = 78;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 6;
-
-// The sort that ListView1 runs: the rows, the state and the text order.
-// Items compare through it while a sort runs.
-struct ListSort {
-  const std::vector<result_row>* rows;
-  std::int32_t state;
-  int viewcls;
-  sort_text_compare compare_text;
-};
-const ListSort* g_active_sort = nullptr;
-
-// A list row that knows its result row, so that sorting compares rows by
-// the result lists' callback.
-class ResultItem : public QTreeWidgetItem {
- public:
-  explicit ResultItem(int row) : row_(row) {}
-  int row() const { return row_; }
-  bool operator<(const QTreeWidgetItem& other) const override {
-    if (g_active_sort == nullptr) return false;
-    const auto& o = static_cast<const ResultItem&>(other);
-    const auto& rows = *g_active_sort->rows;
-    return result_sort_compare(rows[static_cast<std::size_t>(row_)], rows[static_cast<std::size_t>(o.row_)],
-                               g_active_sort->state, g_active_sort->viewcls, g_active_sort->compare_text) < 0;
-  }
-
- private:
-  int row_;
-};
 
 // Draws every cell with a light grid line at its right and bottom edges.
 class GridLineDelegate : public QStyledItemDelegate {
@@ -156,7 +130,10 @@ TExecuteDlg::TExecuteDlg(QWidget* parent) : QDialog(parent), save_picker_(defaul
   apply_columns();
 }
 
-TExecuteDlg::~TExecuteDlg() = default;
+TExecuteDlg::~TExecuteDlg() {
+  // The list may still be laid out while the window goes; its rows go first.
+  model_->show_rows(nullptr);
+}
 
 void TExecuteDlg::set_save_picker(SavePicker picker) { save_picker_ = std::move(picker); }
 
@@ -170,8 +147,10 @@ void TExecuteDlg::create_controls() {
   setMinimumSize(kMinWidth, kMinHeight);
   resize(780, 460);
 
-  ListView1 = new QTreeWidget(this);
+  ListView1 = new QTreeView(this);
   ListView1->setObjectName("ListView1");
+  model_ = new ResultListModel(ListView1);
+  ListView1->setModel(model_);
   ListView1->setRootIsDecorated(false);
   ListView1->setItemsExpandable(false);
   ListView1->setUniformRowHeights(true);
@@ -271,8 +250,9 @@ void TExecuteDlg::connect_signals() {
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
   connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) { ListView1ColumnClick(column); });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
-  connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1SelectItem(); });
+  connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1DblClick(); });
+  connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { ListView1SelectItem(); });
   connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (searching_) return;
     PopupMenu1Popup();
@@ -421,14 +401,13 @@ bool TExecuteDlg::eventFilter(QObject* watched, QEvent* event) {
     bool handled = false;
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     if (ctrl && key->key() == Qt::Key_A) {
-      ListView1->selectAll();
+      select_all_rows();
       handled = true;
     } else if (ctrl && key->key() == Qt::Key_C) {
       std::vector<const result_row*> selected;
-      for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        auto* item = static_cast<ResultItem*>(ListView1->topLevelItem(i));
-        if (item->isSelected()) selected.push_back(&rows_[static_cast<std::size_t>(item->row())]);
-      }
+      const std::vector<char> flags = selected_row_flags(*ListView1->selectionModel(), model_->rowCount());
+      for (std::size_t i = 0; i < flags.size(); ++i)
+        if (flags[i]) selected.push_back(&model_->row_at(static_cast<int>(i)));
       const std::string text = result_copy_text(selected);
       if (!text.empty()) QGuiApplication::clipboard()->setText(from_cp932(text));
       handled = true;
@@ -476,71 +455,48 @@ void TExecuteDlg::FormResize() {
 
 void TExecuteDlg::apply_columns() {
   QStringList captions;
-  for (const list_column& c : columns_) captions << from_cp932(c.caption);
-  // Adding or removing columns leaves the selected rows selected.
-  std::vector<int> selected_rows;
-  const bool count_changes = ListView1->columnCount() != static_cast<int>(columns_.size());
-  if (count_changes) {
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-      if (ListView1->topLevelItem(i)->isSelected()) selected_rows.push_back(i);
-    // Cleared first: a selection that loses some of its columns would mark
-    // its rows unselected.
-    ListView1->clearSelection();
+  QList<int> widths;
+  for (const list_column& c : columns_) {
+    captions << from_cp932(c.caption);
+    widths << c.width;
   }
-  ListView1->setColumnCount(static_cast<int>(columns_.size()));
-  ListView1->setHeaderLabels(captions);
-  if (count_changes && !selected_rows.empty()) {
-    QItemSelection selection;
-    const int last = ListView1->columnCount() - 1;
-    for (int row : selected_rows)
-      selection.select(ListView1->model()->index(row, 0), ListView1->model()->index(row, last));
-    ListView1->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  }
-  for (std::size_t i = 0; i < columns_.size(); ++i) ListView1->setColumnWidth(static_cast<int>(i), columns_[i].width);
-  // A column shows its row's cell, so a column added again shows what the row
-  // still holds.
-  const int n = ListView1->columnCount();
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    auto* item = static_cast<ResultItem*>(ListView1->topLevelItem(i));
-    const result_row& row = rows_[static_cast<std::size_t>(item->row())];
-    for (int k = 1; k < n; ++k) item->setText(k, from_cp932(result_cell_text(row, k)));
-  }
+  // Adding or removing columns leaves the selected rows selected, as the
+  // ranges of rows they were.
+  const std::vector<row_interval> selected = selected_row_intervals(*ListView1->selectionModel(), model_->rowCount());
+  const bool count_changes = model_->columnCount() != captions.size();
+  model_->set_columns(captions);
+  if (count_changes && !selected.empty()) select_row_intervals(*ListView1->selectionModel(), selected);
+  fit_column_widths(ListView1, widths);
 }
 
 void TExecuteDlg::fill_list() {
-  ListView1->clear();
+  // The list shows nothing while the rows are rebuilt (the filling pumps).
+  model_->show_rows(nullptr);
   QtProgress progress(nullptr, Label1);
   list_make_count(rows_, progress, &PzConv1);
   show_rows();
 }
 
-void TExecuteDlg::show_rows() {
-  ListView1->setUpdatesEnabled(false);
-  ListView1->clear();
-  const int n = ListView1->columnCount();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(rows_.size()));
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    auto* item = new ResultItem(static_cast<int>(i));
-    item->setText(0, QString::number(rows_[i].number));
-    for (int k = 1; k < n; ++k) item->setText(k, from_cp932(result_cell_text(rows_[i], k)));
-    items.append(item);
-  }
-  ListView1->addTopLevelItems(items);
-  ListView1->setUpdatesEnabled(true);
+void TExecuteDlg::show_rows() { model_->show_rows(&rows_); }
+
+bool TExecuteDlg::has_rows() const { return model_->rowCount() > 0; }
+
+int TExecuteDlg::selected_count() const {
+  const std::vector<char> flags = selected_row_flags(*ListView1->selectionModel(), model_->rowCount());
+  return static_cast<int>(std::count(flags.begin(), flags.end(), 1));
 }
-
-bool TExecuteDlg::has_rows() const { return ListView1->topLevelItemCount() > 0; }
-
-int TExecuteDlg::selected_count() const { return static_cast<int>(ListView1->selectedItems().size()); }
 
 std::vector<std::int32_t> TExecuteDlg::selected_numbers() const {
   std::vector<std::int32_t> numbers;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    auto* item = static_cast<ResultItem*>(ListView1->topLevelItem(i));
-    if (item->isSelected()) numbers.push_back(rows_[static_cast<std::size_t>(item->row())].number);
-  }
+  const std::vector<char> flags = selected_row_flags(*ListView1->selectionModel(), model_->rowCount());
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (flags[i]) numbers.push_back(model_->row_at(static_cast<int>(i)).number);
   return numbers;
+}
+
+void TExecuteDlg::select_all_rows() {
+  const int n = model_->rowCount();
+  if (n > 0) select_row_intervals(*ListView1->selectionModel(), {{0, n - 1}});
 }
 
 void TExecuteDlg::select_all_and_focus() {
@@ -548,7 +504,7 @@ void TExecuteDlg::select_all_and_focus() {
     CancelBtn->setFocus();
     return;
   }
-  ListView1->selectAll();
+  select_all_rows();
   ListView1->setFocus();
 }
 
@@ -566,7 +522,7 @@ void TExecuteDlg::ListView1SelectItem() {
 }
 
 void TExecuteDlg::Button1Click() {
-  ListView1->selectAll();
+  select_all_rows();
   focus_list_if_rows();
 }
 
@@ -584,14 +540,16 @@ void TExecuteDlg::sort_list() {
     if (it == texts.end()) it = texts.emplace(&cell, from_cp932(cell)).first;
     return it->second;
   };
-  const ListSort sort{&rows_, result_sort(), g_sys_settings.viewcls,
-                      [&](const std::string& a, const std::string& b) { return collator.compare(text_of(a), text_of(b)); }};
-  g_active_sort = &sort;
+  const sort_text_compare compare_text = [&](const std::string& a, const std::string& b) {
+    return collator.compare(text_of(a), text_of(b));
+  };
+  const std::int32_t state = result_sort();
+  const int viewcls = g_sys_settings.viewcls;
   // Every comparison goes through the state, so the list's own order is
   // always "ascending" by it.
-  ListView1->sortItems(0, Qt::AscendingOrder);
-  ListView1->header()->setSortIndicatorShown(false);
-  g_active_sort = nullptr;
+  model_->sort_rows([&](const result_row& a, const result_row& b) {
+    return result_sort_compare(a, b, state, viewcls, compare_text) < 0;
+  });
 }
 
 void TExecuteDlg::PopupMenu1Popup() {

@@ -40,7 +40,8 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class ResultListModel;
 class QWidget;
 class TOKBottomDlg1;
 
@@ -120,6 +121,8 @@ class TExecuteDlg : public QDialog {
   void show_rows();
   // Selects every row and focuses the list, or focuses "Exit" without rows.
   void select_all_and_focus();
+  // Selects every row as one range.
+  void select_all_rows();
   void focus_list_if_rows();
   // The "No." numbers of the selected rows in list order.
   std::vector<std::int32_t> selected_numbers() const;
@@ -146,7 +149,8 @@ class TExecuteDlg : public QDialog {
   bool ask_save(int window, std::int32_t& mode, int* kind, std::string* file_name);
 
   // Controls, named as the form names them.
-  QTreeWidget* ListView1 = nullptr;
+  QTreeView* ListView1 = nullptr;
+  ResultListModel* model_ = nullptr;  // the rows of ListView1
   QWidget* Panel3 = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;

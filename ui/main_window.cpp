@@ -53,6 +53,7 @@
 #include "results/factory_reset.h"
 #include "results/pavl_launch.h"
 #include "ui/autoexec_editor_dialog.h"
+#include "ui/column_fit.h"
 #include "ui/window_pickers.h"
 #include "ui/program_state.h"
 #include "ui/program_windows.h"
@@ -156,15 +157,27 @@ QTreeWidget* make_list(QWidget* parent, const char* name, const QStringList& col
   view->setObjectName(name);
   view->setColumnCount(static_cast<int>(columns.size()));
   view->setHeaderLabels(columns);
-  for (int i = 0; i < widths.size(); ++i) view->setColumnWidth(i, widths[i]);
   view->setRootIsDecorated(false);
   view->setUniformRowHeights(true);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The list sorts itself on a header click (list_column_click); Qt's own
+  // sorting stays off, which would also make the header unclickable.
   view->setSortingEnabled(false);
+  view->header()->setSectionsClickable(true);
   view->setAllColumnsShowFocus(true);
+  fit_column_widths(view, widths);
   return view;
+}
+
+// A file list's columns: "No." and "Extension" as wide as designed or as
+// their captions need, "Path" as wide as what is left of the list's width
+// (at least its caption), so that every column shows without scrolling.
+void fit_file_list_columns(QTreeWidget* view) {
+  const int room = view->contentsRect().width() - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  const int path = room - view->columnWidth(0) - view->columnWidth(2);
+  view->setColumnWidth(1, std::max(view->header()->sectionSizeHint(1), path));
 }
 
 QPixmap logo_pixmap(const QSize& size) {
@@ -341,37 +354,48 @@ void TSDIAppForm::create_controls() {
     edit->setObjectName(edit_name);
     edit->setGeometry(8, 20, 294, 22);
     edit->setMaxLength(521);
-    list = make_list(group, list_name, {"No.", "Path", "Extension"}, {48, 270});
+    list = make_list(group, list_name, {"No.", "Path", "Extension"}, {48, 270, 0});
     list->setGeometry(8, 46, 294, 232);
+    fit_file_list_columns(list);
   };
   side_group(GroupBox1, Edit2, ListView1, "GroupBox1", "Folder information after change", "Edit2", "ListView1", 4);
   side_group(GroupBox2, Edit3, ListView2, "GroupBox2", "Folder information before change", "Edit3", "ListView2",
              319);
 
+  // The definitions list is as wide as its columns (and a vertical scroll
+  // bar) need; its group and the progress group beside it follow.
   GroupBox3 = new QGroupBox("Target extension", central);
   GroupBox3->setObjectName("GroupBox3");
-  GroupBox3->setGeometry(4, 292, 236, 136);
   ListView3 = make_list(GroupBox3, "ListView3", {"No.", "Extension", "File name"}, {30, 36, 66});
+  // The definitions list does not sort.
   ListView3->header()->setSectionsClickable(false);
-  ListView3->setGeometry(8, 18, 156, 110);
+  int columns = 0;
+  for (int k = 0; k < 3; ++k) columns += ListView3->columnWidth(k);
+  const int list_width = std::max(156, columns + 2 * ListView3->frameWidth() +
+                                           ListView3->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                           ListView3));
+  ListView3->setGeometry(8, 18, list_width, 110);
+  const int button_left = 8 + list_width + 6;
   Button2 = new QPushButton("Add", GroupBox3);
   Button2->setObjectName("Button2");
-  Button2->setGeometry(170, 18, 58, 25);
+  Button2->setGeometry(button_left, 18, 58, 25);
   Button1 = new QPushButton("Remove", GroupBox3);
   Button1->setObjectName("Button1");
-  Button1->setGeometry(170, 48, 58, 25);
+  Button1->setGeometry(button_left, 48, 58, 25);
+  GroupBox3->setGeometry(4, 292, std::max(236, button_left + 58 + 8), 136);
 
   GroupBox4 = new QGroupBox("Progress information", central);
   GroupBox4->setObjectName("GroupBox4");
-  GroupBox4->setGeometry(244, 292, 264, 136);
+  const int progress_left = GroupBox3->geometry().right() + 5;
+  GroupBox4->setGeometry(progress_left, 292, 508 - progress_left, 136);
   Label1 = new QLabel(kIdleText, GroupBox4);
   Label1->setObjectName("Label1");
-  Label1->setGeometry(10, 20, 244, 70);
+  Label1->setGeometry(10, 20, GroupBox4->width() - 20, 70);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setWordWrap(true);
   ProgressBar1 = new QProgressBar(GroupBox4);
   ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setGeometry(10, 100, 244, 20);
+  ProgressBar1->setGeometry(10, 100, GroupBox4->width() - 20, 20);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
@@ -690,8 +714,7 @@ int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_
 }
 
 void TSDIAppForm::set_idle_progress() {
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
+  progress_->set_range(0, 100);
   progress_->set_label(kIdleText);
 }
 

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "config/keyword_state.h"
 #include "engine/count/pavl_batch.h"
@@ -39,7 +39,7 @@ class CompareResultWindow : public test::ResultWindowFixture {
     });
     window_->show();
     test::settle();
-    list_ = test::child<QTreeWidget>(window_.get(), "ListView1");
+    list_ = test::child<QTreeView>(window_.get(), "ListView1");
   }
   std::string save(const char* name, int filter) {
     answer_name_ = scratch_.file(name);
@@ -50,7 +50,7 @@ class CompareResultWindow : public test::ResultWindowFixture {
   static std::string first_line(const std::string& text) { return text.substr(0, text.find('\r')); }
 
   std::unique_ptr<TExecuteDlg2> window_;
-  QTreeWidget* list_ = nullptr;
+  QTreeView* list_ = nullptr;
   std::string picked_suffix_;
   int picked_index_ = 0;
   int picked_filters_ = 0;
@@ -64,14 +64,14 @@ TEST_F(CompareResultWindow, OneRowPerComparisonRow) {
   EXPECT_EQ(headers(list_), (Texts{"No.", "Path", "Module name", "Kind", "New", "Original", "Changed", "Re-used",
                                    "Deleted"}));
   EXPECT_EQ(list_->columnWidth(1), 160);
-  ASSERT_EQ(list_->topLevelItemCount(), 5);
+  ASSERT_EQ(row_count(list_), 5);
   EXPECT_EQ(row_texts(list_, 1), (Texts{"2", "/src/new/a.c", "Foo::run", "c", "5", "15", "3", "0", "2"}));
   // A deleted module shows its before-change record.
   EXPECT_EQ(row_texts(list_, 4), (Texts{"5", "/src/old/c.c", "Foo::old", "c", "0", "0", "0", "0", "6"}));
   EXPECT_EQ(selected(list_).size(), 5u);
 
   // Its own sort state; "Deleted" by value.
-  window_->ListView1ColumnClick(8);
+  click_header(list_, 8);
   EXPECT_EQ(g_result_sort2, 9);
   EXPECT_EQ(numbers(list_), (Numbers{1, 3, 4, 2, 5}));
 
@@ -126,7 +126,7 @@ class CompareSearch : public CompareResultWindow {
   }
   std::vector<std::string> column(int k) {
     std::vector<std::string> out;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) out.push_back(list_->topLevelItem(i)->text(k).toStdString());
+    for (int i = 0; i < row_count(list_); ++i) out.push_back(cell(list_, i, k));
     return out;
   }
   void search(const char* text) {
@@ -138,7 +138,7 @@ class CompareSearch : public CompareResultWindow {
 TEST_F(CompareSearch, BothVersionsGetAColumn) {
   show();
   search("foo");
-  ASSERT_EQ(list_->columnCount(), 11);
+  ASSERT_EQ(column_count(list_), 11);
   EXPECT_EQ(headers(list_)[9], "Word after change");
   EXPECT_EQ(headers(list_)[10], "Word before change");
   EXPECT_EQ(column(9), (Texts{"2", "2", "0", "1", "0"}));
@@ -147,10 +147,10 @@ TEST_F(CompareSearch, BothVersionsGetAColumn) {
 
   // Closing keeps the columns; the next activation removes them.
   window_->close();
-  EXPECT_EQ(list_->columnCount(), 11);
+  EXPECT_EQ(column_count(list_), 11);
   window_->show();
   test::settle();
-  EXPECT_EQ(list_->columnCount(), 9);
+  EXPECT_EQ(column_count(list_), 9);
   EXPECT_EQ(g_search_title_after[0], '\0');
 }
 
@@ -170,7 +170,7 @@ TEST_F(CompareSearch, ThePropertyWindowRemovesTheSearchColumns) {
   });
   window_->Button2Click();
   EXPECT_EQ(driver.handled, 1);
-  EXPECT_EQ(list_->columnCount(), 9);
+  EXPECT_EQ(column_count(list_), 9);
   EXPECT_EQ(get_keyword_slots(), 0);
   EXPECT_EQ(selected(list_).size(), 5u);
 }
@@ -190,16 +190,19 @@ TEST_F(CompareSearch, KindFiveTalliesBothFindingsFiles) {
   show();
   search("");
   EXPECT_EQ(dialogs.result_files_shown, 1);
-  ASSERT_EQ(list_->columnCount(), 11);
+  ASSERT_EQ(column_count(list_), 11);
   EXPECT_EQ(headers(list_)[9], "Warning after change");
   EXPECT_EQ(headers(list_)[10], "Warning before change");
   EXPECT_EQ(column(9), (Texts{"0", "0", "1", "0", "0"}));
   EXPECT_EQ(column(10), (Texts{"0", "0", "0", "0", "2"}));
 
-  dialogs.answer = false;  // cancelled: nothing changes
+  // Cancelled: no tally; the dialog's closing set the window up again,
+  // which removed the search columns.
+  dialogs.answer = false;
   search("");
   EXPECT_EQ(dialogs.result_files_shown, 2);
-  EXPECT_EQ(column(10), (Texts{"0", "0", "0", "0", "2"}));
+  EXPECT_EQ(column_count(list_), 9);
+  EXPECT_EQ(g_compare_pairs_tbl[4].before_rec->search_hits[0], 2);
 }
 
 TEST_F(CompareResultWindow, SeveralRowsGoToTheBatchAsComparisonRows) {

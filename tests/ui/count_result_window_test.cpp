@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "config/keyword_state.h"
@@ -51,12 +51,12 @@ class CountResultWindow : public test::ResultWindowFixture {
     });
     window_->show();
     test::settle();
-    list_ = test::child<QTreeWidget>(window_.get(), "ListView1");
+    list_ = test::child<QTreeView>(window_.get(), "ListView1");
   }
   QPushButton* button(const char* name) { return test::child<QPushButton>(window_.get(), name); }
 
   std::unique_ptr<TExecuteDlg> window_;
-  QTreeWidget* list_ = nullptr;
+  QTreeView* list_ = nullptr;
   int picks_ = 0;
   std::string picked_suffix_;
   int picked_index_ = 0;
@@ -71,7 +71,12 @@ TEST_F(CountResultWindow, ActivationFillsTheListAndSelectsEveryRow) {
   EXPECT_EQ(headers(list_),
             (Texts{"No.", "Path", "Module name", "Kind", "Total number of steps", "Actual number of steps"}));
   EXPECT_EQ(list_->columnWidth(1), 240);
-  ASSERT_EQ(list_->topLevelItemCount(), 5);
+  // A caption wider than its designed width widens its column.
+  const QFontMetrics metrics = list_->header()->fontMetrics();
+  EXPECT_EQ(list_->columnWidth(0), 48);
+  EXPECT_GT(list_->columnWidth(4), metrics.horizontalAdvance("Total number of steps"));
+  EXPECT_GT(list_->columnWidth(5), metrics.horizontalAdvance("Actual number of steps"));
+  ASSERT_EQ(row_count(list_), 5);
   EXPECT_EQ(row_texts(list_, 2), (Texts{"3", "/src/new/a.c", "Foo::run", "c", "30", "20"}));
   EXPECT_EQ(selected(list_), (Numbers{1, 2, 3, 4, 5}));
   EXPECT_TRUE(button("OKBtn")->isEnabled());
@@ -114,28 +119,29 @@ TEST_F(CountResultWindow, ColumnsFollowTheSettingsAtEveryActivation) {
             (Texts{"No.", "Path", "Module name", "Kind", "Total number of steps", "Actual number of steps"}));
 }
 
-TEST_F(CountResultWindow, SortingByColumns) {
+TEST_F(CountResultWindow, SortingByHeaderClicks) {
   show();
   // After a filling, the first click on "No." sorts descending.
-  window_->ListView1ColumnClick(0);
+  click_header(list_, 0);
   EXPECT_EQ(numbers(list_), (Numbers{5, 4, 3, 2, 1}));
-  window_->ListView1ColumnClick(0);
+  click_header(list_, 0);
   EXPECT_EQ(numbers(list_), (Numbers{1, 2, 3, 4, 5}));
   // Totals 10, 20, 30, 7, 5 by value; again for descending.
-  window_->ListView1ColumnClick(4);
+  click_header(list_, 4);
   EXPECT_EQ(numbers(list_), (Numbers{5, 4, 1, 2, 3}));
-  window_->ListView1ColumnClick(4);
+  click_header(list_, 4);
   EXPECT_EQ(numbers(list_), (Numbers{3, 2, 1, 4, 5}));
   // Paths ignore letter case: "A.C" ties with "a.c" and keeps its place.
-  window_->ListView1ColumnClick(1);
+  click_header(list_, 1);
   EXPECT_EQ(g_result_sort, 2);
   EXPECT_EQ(numbers(list_), (Numbers{3, 2, 1, 5, 4}));
-  // The selection survives the sort.
+  // The selection survives the sort, also a part of the rows.
   EXPECT_EQ(selected(list_).size(), 5u);
-  // A clicked header does the same.
-  list_->header()->sectionClicked(0);
+  select_only(list_, {0, 3});  // rows 3 and 5
+  click_header(list_, 0);
   EXPECT_EQ(g_result_sort, 1);
   EXPECT_EQ(numbers(list_), (Numbers{1, 2, 3, 4, 5}));
+  EXPECT_EQ(selected(list_), (Numbers{3, 5}));
 }
 
 TEST_F(CountResultWindow, SelectionDrivesTheButtons) {
@@ -176,7 +182,7 @@ TEST_F(CountResultWindow, SelectionDrivesTheButtons) {
 
 TEST_F(CountResultWindow, CtrlCCopiesTheSelectedRowsInListOrder) {
   show();
-  window_->ListView1ColumnClick(0);  // 5 4 3 2 1
+  click_header(list_, 0);  // 5 4 3 2 1
   select_only(list_, {1, 4});        // rows 4 and 1
   QApplication::clipboard()->clear();
   key(list_, Qt::Key_C, Qt::ControlModifier);
@@ -264,9 +270,9 @@ TEST_F(CountSearch, HitsGoToTheSearchColumnAndTheHistory) {
   test::child<QCheckBox>(window_.get(), "CheckBox1")->setChecked(false);
   search("foo");
   EXPECT_EQ(headers(list_).back(), "foo");
-  ASSERT_EQ(list_->columnCount(), 7);
+  ASSERT_EQ(column_count(list_), 7);
   std::vector<std::string> hits;
-  for (int i = 0; i < 5; ++i) hits.push_back(list_->topLevelItem(i)->text(6).toStdString());
+  for (int i = 0; i < 5; ++i) hits.push_back(cell(list_, i, 6));
   EXPECT_EQ(hits, (Texts{"2", "0", "1", "0", "2"}));
   EXPECT_STREQ(g_search_title_after, "foo");
   EXPECT_EQ(selected(list_).size(), 5u);
@@ -280,7 +286,7 @@ TEST_F(CountSearch, HitsGoToTheSearchColumnAndTheHistory) {
   // An empty keyword removes the column and keeps the rows as they are.
   list_->clearSelection();
   search("");
-  EXPECT_EQ(list_->columnCount(), 6);
+  EXPECT_EQ(column_count(list_), 6);
   EXPECT_TRUE(selected(list_).empty());
   EXPECT_EQ(g_search_title_after[0], '\0');
 
@@ -307,13 +313,13 @@ TEST_F(CountSearch, ThePropertyWindowOverASearchRebuildsTheList) {
   // Every row is selected again; the search column stays and this first
   // filling after the search still shows its hits; the keyword is cleared.
   EXPECT_EQ(selected(list_).size(), 5u);
-  ASSERT_EQ(list_->columnCount(), 7);
-  EXPECT_EQ(list_->topLevelItem(0)->text(6), "2");
+  ASSERT_EQ(column_count(list_), 7);
+  EXPECT_EQ(cell(list_, 0, 6), "2");
   EXPECT_EQ(get_keyword_slots(), 0);
   EXPECT_TRUE(test::child<QComboBox>(window_.get(), "ComboBox2")->currentText().isEmpty());
   // Closing removes the search column.
   window_->close();
-  EXPECT_EQ(list_->columnCount(), 6);
+  EXPECT_EQ(column_count(list_), 6);
 }
 
 TEST_F(CountSearch, AbortStopsTheSearchAndTheKeywordHistoryCanBeCleared) {
@@ -329,7 +335,7 @@ TEST_F(CountSearch, AbortStopsTheSearchAndTheKeywordHistoryCanBeCleared) {
   box->setEditText("foo");
   key(box, Qt::Key_Return);
   EXPECT_EQ(box->count(), 0);
-  EXPECT_EQ(list_->columnCount(), 6);
+  EXPECT_EQ(column_count(list_), 6);
 
   search("foo");
   search("bar");
@@ -355,7 +361,7 @@ TEST_F(CountSearch, KindFiveNeedsTheFindingsDialog) {
   g_sys_settings.schmode = 5;
   show();
   search("");
-  EXPECT_EQ(list_->columnCount(), 6);  // no dialogs: as cancelled
+  EXPECT_EQ(column_count(list_), 6);  // no dialogs: as cancelled
 
   // The findings of the after side's CSV file, all of them.
   g_sys_settings.csvpatno = 1;
@@ -368,17 +374,17 @@ TEST_F(CountSearch, KindFiveNeedsTheFindingsDialog) {
   test::FakeAnalysisDialogs dialogs;
   search("");
   EXPECT_EQ(dialogs.result_files_shown, 1);
-  ASSERT_EQ(list_->columnCount(), 7);
+  ASSERT_EQ(column_count(list_), 7);
   EXPECT_EQ(headers(list_).back(), "Warning");
   EXPECT_EQ(g_search_warning, 1);
-  EXPECT_EQ(list_->topLevelItem(2)->text(6), "2");  // Foo::run from line 5
-  EXPECT_EQ(list_->topLevelItem(3)->text(6), "1");
+  EXPECT_EQ(cell(list_, 2, 6), "2");  // Foo::run from line 5
+  EXPECT_EQ(cell(list_, 3, 6), "1");
 }
 
 TEST_F(CountResultWindow, AnEmptyResult) {
   g_after_count = 0;
   show();
-  EXPECT_EQ(list_->topLevelItemCount(), 0);
+  EXPECT_EQ(row_count(list_), 0);
   window_->OKBtnClick();
   EXPECT_EQ(picks_, 0);
   window_->Button2Click();

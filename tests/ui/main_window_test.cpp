@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "config/startup.h"
 #include "engine/compare/run_steps.h"
 #include "fake_processes.h"
+#include "header_click.h"
 #include "main_window_fixture.h"
 #include "ui/unregistered_files_dialog.h"
 
@@ -163,24 +165,41 @@ TEST_F(MainWindowTest, SortingByColumnsKeepsTheNumbers) {
     for (const std::string& r : rows(0)) out.push_back(r.substr(r.rfind('/') + 1));
     return out;
   };
-  w().list_column_click(0, 0);  // the first click on "No." sorts descending
+  w().show();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  test::click_header(list(0), 0);  // the first click on "No." sorts descending
   EXPECT_EQ(numbers(0), (std::vector<std::string>{"3", "2", "1"}));
-  w().list_column_click(0, 1);  // another column sorts ascending, case ignored
+  test::click_header(list(0), 1);  // another column sorts ascending, case ignored
   EXPECT_EQ(order(), (std::vector<std::string>{"a.h", "b.c", "C.h"}));
   EXPECT_EQ(numbers(0), (std::vector<std::string>{"3", "1", "2"}));
   list(0)->clearSelection();
   list(0)->topLevelItem(1)->setSelected(true);  // b.c stays selected through a sort
-  w().list_column_click(0, 1);
+  test::click_header(list(0), 1);
   EXPECT_TRUE(list(0)->topLevelItem(1)->isSelected());
   EXPECT_FALSE(list(0)->topLevelItem(0)->isSelected());
   EXPECT_EQ(order(), (std::vector<std::string>{"C.h", "b.c", "a.h"}));
-  w().list_column_click(0, 2);
+  test::click_header(list(1), 2);  // each list has its own state
+  EXPECT_EQ(g_before_sort, 3);
+  test::click_header(list(0), 2);
   EXPECT_EQ(order().front(), "b.c");
   EXPECT_EQ(g_after_sort, 3);
   w().BeforeEnabled();  // not while a run goes on
-  w().list_column_click(0, 2);
+  test::click_header(list(0), 2);
   EXPECT_EQ(g_after_sort, 3);
   w().AfterEnabled();
+}
+
+TEST_F(MainWindowTest, EveryListColumnShowsItsCaption) {
+  for (QTreeWidget* view : {list(0), list(1), w().ListView3}) {
+    const QFontMetrics metrics = view->header()->fontMetrics();
+    int right = 0;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GT(view->columnWidth(k), metrics.horizontalAdvance(view->headerItem()->text(k))) << k;
+      right += view->columnWidth(k);
+    }
+    // The last column ends inside the list, beside a vertical scroll bar.
+    EXPECT_LE(right, view->contentsRect().width());
+  }
 }
 
 TEST_F(MainWindowTest, CopyAndPaste) {

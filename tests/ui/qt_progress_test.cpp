@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <string>
 
 #include "ui/text_convert.h"
 
@@ -23,6 +27,66 @@ TEST(QtProgress, DrivesTheBarAndLabel) {
   progress.get_label(out, sizeof out);
   EXPECT_STREQ(out, "File\nNo.     1 \x89\xF0\x90\xCD");
   progress.pump();
+}
+
+// A label that counts its paints.
+class CountingLabel : public QLabel {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    ++paints;
+    QLabel::paintEvent(event);
+  }
+};
+
+TEST(QtProgress, ChangesBetweenPumpsPaintOnceAndTheLastStateShows) {
+  CountingLabel label;
+  QProgressBar bar;
+  label.show();
+  bar.show();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  label.paints = 0;
+  QtProgress progress(&bar, &label);
+  progress.set_range(0, 1000);
+  QElapsedTimer took;
+  took.start();
+  for (int i = 1; i < 1000; ++i) {
+    progress.set_label(("File " + std::to_string(i)).c_str());
+    progress.set_position(i);
+  }
+  // The first change paints at once; the rest wait for a pump (or for two
+  // pump intervals without one).
+  EXPECT_LE(label.paints, 1 + static_cast<int>(took.elapsed() / 30));
+  EXPECT_EQ(label.text(), "File 999");
+  const int before = label.paints;
+  QThread::msleep(20);
+  progress.pump();
+  EXPECT_GT(label.paints, before);
+  EXPECT_EQ(bar.value(), 999);
+  // The ends of the range show at once.
+  progress.set_position(1000);
+  EXPECT_EQ(bar.value(), 1000);
+  progress.set_position(0);
+  EXPECT_EQ(bar.value(), 0);
+
+  // A position still waiting when the progress ends is shown then, unless
+  // the bar was set elsewhere meanwhile.
+  {
+    QtProgress last(&bar, nullptr);
+    last.set_range(0, 100);
+    last.set_position(10);
+    last.set_position(20);
+  }
+  EXPECT_EQ(bar.value(), 20);
+  {
+    QtProgress stale(&bar, nullptr);
+    stale.set_position(30);
+    stale.set_position(40);
+    bar.setValue(0);
+  }
+  EXPECT_EQ(bar.value(), 0);
 }
 
 TEST(QtProgress, WorksWithoutWidgets) {

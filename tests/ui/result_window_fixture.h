@@ -9,7 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "config/keyword_state.h"
 #include "engine/count/stop_flag.h"
+#include "header_click.h"
 #include "results/handoff_fixture.h"
 #include "ui/static_analysis_dialogs.h"
 #include "ui/text_convert.h"
@@ -94,34 +96,42 @@ class ResultWindowFixture : public HandoffFixture {
     HandoffFixture::TearDown();
   }
 
+  static int row_count(QTreeView* list) { return list->model()->rowCount(); }
+  static int column_count(QTreeView* list) { return list->model()->columnCount(); }
+  static std::string cell(QTreeView* list, int row, int column) {
+    return list->model()->index(row, column).data().toString().toStdString();
+  }
   // The texts of a list row, "No." first.
-  static std::vector<std::string> row_texts(QTreeWidget* list, int row) {
+  static std::vector<std::string> row_texts(QTreeView* list, int row) {
     std::vector<std::string> out;
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    for (int k = 0; k < list->columnCount(); ++k) out.push_back(item->text(k).toStdString());
+    for (int k = 0; k < column_count(list); ++k) out.push_back(cell(list, row, k));
     return out;
   }
-  static std::vector<std::string> headers(QTreeWidget* list) {
+  static std::vector<std::string> headers(QTreeView* list) {
     std::vector<std::string> out;
-    for (int k = 0; k < list->columnCount(); ++k) out.push_back(list->headerItem()->text(k).toStdString());
+    for (int k = 0; k < column_count(list); ++k)
+      out.push_back(list->model()->headerData(k, Qt::Horizontal).toString().toStdString());
     return out;
   }
   // The "No." numbers in list order.
-  static std::vector<int> numbers(QTreeWidget* list) {
+  static std::vector<int> numbers(QTreeView* list) {
     std::vector<int> out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toInt());
+    for (int i = 0; i < row_count(list); ++i) out.push_back(std::stoi(cell(list, i, 0)));
     return out;
   }
-  static std::vector<int> selected(QTreeWidget* list) {
+  static std::vector<int> selected(QTreeView* list) {
     std::vector<int> out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->isSelected()) out.push_back(list->topLevelItem(i)->text(0).toInt());
+    for (int i = 0; i < row_count(list); ++i)
+      if (list->selectionModel()->isSelected(list->model()->index(i, 0))) out.push_back(std::stoi(cell(list, i, 0)));
     return out;
   }
-  static void select_only(QTreeWidget* list, const std::vector<int>& rows) {
+  static void select_only(QTreeView* list, const std::vector<int>& rows) {
     list->clearSelection();
-    for (int r : rows) list->topLevelItem(r)->setSelected(true);
+    for (int r : rows)
+      list->selectionModel()->select(list->model()->index(r, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
+  static void click_header(QTreeView* list, int column) { test::click_header(list, column); }
   static void key(QWidget* target, int key_code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key_code, modifiers);
     QApplication::sendEvent(target, &press);

@@ -4,9 +4,10 @@
 
 #include <QDialog>
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QMessageBox>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "engine/compare/run_steps.h"
@@ -37,7 +38,7 @@ class Runs : public test::MainWindowTest {
   int rows_shown(void (TSDIAppForm::*action)(), std::string* seen) {
     int rows = -1;
     test::MainModalDriver driver([&rows](QWidget* modal) {
-      if (auto* list = modal->findChild<QTreeWidget*>("ListView1")) rows = list->topLevelItemCount();
+      if (auto* list = modal->findChild<QTreeView*>("ListView1")) rows = list->model()->rowCount();
       static_cast<QDialog*>(modal)->reject();
     });
     (w().*action)();

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
+#include <QTreeView>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -151,8 +152,8 @@ TEST_F(StaticAnalysisTool, BatchPagesAndTheFindingsTallyPerModule) {
   const std::string findings = pages + "/zoridudevo.csv";
   ScriptDriver driver({
       {"TExecuteDlg", [&](QWidget* window) {
-         auto* list = window->findChild<QTreeWidget*>("ListView1");
-         rows = list->topLevelItemCount();
+         auto* list = window->findChild<QTreeView*>("ListView1");
+         rows = list->model()->rowCount();
          EXPECT_TRUE(window->findChild<QPushButton*>("Button3")->isVisible());
          click(window, "Button3");  // every row is selected: the batch
        }},
@@ -166,13 +167,13 @@ TEST_F(StaticAnalysisTool, BatchPagesAndTheFindingsTallyPerModule) {
          click(dialog, "OKBtn");
        }},
       {"TExecuteDlg", [&](QWidget* window) {
-         auto* list = window->findChild<QTreeWidget*>("ListView1");
-         const int last = list->columnCount() - 1;
-         EXPECT_EQ(list->headerItem()->text(last), "Warning");
-         for (int i = 0; i < list->topLevelItemCount(); ++i) {
-           QTreeWidgetItem* item = list->topLevelItem(i);
-           hits[item->text(0).toInt()] = item->text(1).toStdString() + " " + item->text(2).toStdString() + ": " +
-                                         item->text(last).toStdString();
+         QAbstractItemModel* model = window->findChild<QTreeView*>("ListView1")->model();
+         const int last = model->columnCount() - 1;
+         EXPECT_EQ(model->headerData(last, Qt::Horizontal).toString(), "Warning");
+         auto text = [model](int row, int column) { return model->index(row, column).data().toString(); };
+         for (int i = 0; i < model->rowCount(); ++i) {
+           hits[text(i, 0).toInt()] =
+               text(i, 1).toStdString() + " " + text(i, 2).toStdString() + ": " + text(i, last).toStdString();
          }
          static_cast<QDialog*>(window)->reject();
        }},

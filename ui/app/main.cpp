@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   }
 
   init_folders(0);
+  // No display name: Qt would append it to every window title.
   app.setApplicationName(kMessageTitle);
-  app.setApplicationDisplayName(kMessageTitle);
   platform::set_user_messages(&messages);
 
   int status = 0;

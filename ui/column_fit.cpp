@@ -1,0 +1,12 @@
+#include "ui/column_fit.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+#include <algorithm>
+
+void fit_column_widths(QTreeView* view, const QList<int>& widths) {
+  QHeaderView* header = view->header();
+  header->ensurePolished();
+  const int count = std::min(static_cast<int>(widths.size()), header->count());
+  for (int i = 0; i < count; ++i) view->setColumnWidth(i, std::max(widths[i], header->sectionSizeHint(i)));
+}
