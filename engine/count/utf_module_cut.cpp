@@ -28,13 +28,21 @@ void map_record(module_rec* r) {
 
 int utf_modcut_file(int side, const char16_t* text, int units, lang_def* def, const sys_settings& settings,
                     module_rec* records, std::int32_t* count, int* added, const DEdEvar& conv) {
-  const unit_definitions defs(def);
-  std::vector<char> image = defs.image(text, units);
-  const std::vector<char> untouched = image;
-  const unit_name_source names(image.data(), untouched.data(), text, units);
   const std::int32_t first = *count;
-  const int full = modcut_file(side, image.data(), units, def, settings, records, count, added,
-                               count_detail::kUnitImageEncoding, conv, 0);
+  int full = 0;
+  if (settings.lcntknd == 1) {
+    const unit_definitions defs(def);
+    std::vector<char> image = defs.image(text, units);
+    const std::vector<char> untouched = image;
+    const unit_name_source names(image.data(), untouched.data(), text, units);
+    full = modcut_file(side, image.data(), units, def, settings, records, count, added,
+                       count_detail::kUnitImageEncoding, conv, 0);
+  } else {
+    // A file counted whole is one record over its length: the text is not read.
+    char none[5] = {};
+    full = modcut_file(side, none, units, def, settings, records, count, added, count_detail::kUnitImageEncoding,
+                       conv, 0);
+  }
   if (full == 1) return 1;
   for (std::int32_t k = first; k < *count; ++k) map_record(&records[k]);
 
