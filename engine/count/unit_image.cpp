@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "config/lang_def_file.h"
 #include "config/text_utils.h"
 #include "engine/count/head_judge.h"
 #include "engine/count/scan_common.h"
@@ -132,26 +133,45 @@ unit_definitions::unit_definitions(lang_def* def) {
       fields.push_back(field);
       originals.emplace_back(field, strnlen(field, size));
     });
-  if (fields.empty()) return;
-
-  rewritten& r = rewrite_cache()[def];
-  if (r.fields != fields || r.originals != originals) {
-    r = rewritten{};
-    r.fields = fields;
-    r.originals = originals;
-    for (char* field : fields) r.images.push_back(to_alphabet(field, r.alphabet));
+  if (!fields.empty()) {
+    rewritten& r = rewrite_cache()[def];
+    if (r.fields != fields || r.originals != originals) {
+      r = rewritten{};
+      r.fields = fields;
+      r.originals = originals;
+      for (char* field : fields) r.images.push_back(to_alphabet(field, r.alphabet));
+    }
+    alphabet_ = r.alphabet;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      // The alphabet's text is never longer than the field's own.
+      std::memcpy(fields[k], r.images[k].c_str(), r.images[k].size() + 1);
+      saved_.push_back({fields[k], r.originals[k]});
+    }
   }
-  alphabet_ = r.alphabet;
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    // The alphabet's text is never longer than the field's own.
-    std::memcpy(fields[k], r.images[k].c_str(), r.images[k].size() + 1);
-    saved_.push_back({fields[k], r.originals[k]});
+
+  // [MACRO] names are compared with the text too. They live in g_macro_tbl,
+  // which holds one definition's entries at a time: the file's own are read
+  // now and rewritten while they stay there.
+  if (def->prepro_count <= 0 || def->macro_count <= 0) return;
+  edt_macro_load(def->self_index);
+  if (g_macro_slot != def->self_index) return;
+  macro_slot_ = g_macro_slot;
+  for (int k = 0; k < clamp_count(def->macro_count, kMaxMacros); ++k) {
+    char* name = g_macro_tbl[k].name;
+    if (!has_high_byte(name, sizeof g_macro_tbl[k].name)) continue;
+    saved_macros_.push_back({name, std::string(name, strnlen(name, sizeof g_macro_tbl[k].name))});
+    const std::string image = to_alphabet(name, alphabet_);
+    std::memcpy(name, image.c_str(), image.size() + 1);
   }
 }
 
 unit_definitions::~unit_definitions() {
   if (g_active != this) return;
   for (const saved_text& s : saved_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);
+  // Entries read again meanwhile (another definition's, then these) hold
+  // their own names already.
+  if (g_macro_slot == macro_slot_)
+    for (const saved_text& s : saved_macros_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);
   g_active = nullptr;
 }
 

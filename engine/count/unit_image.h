@@ -48,9 +48,10 @@ class unit_alphabet {
 
 // While it lives, the texts of a definition and of the script-block
 // definitions that its [MULTSCR] items name are held in the image alphabet
-// (a text that is ASCII throughout is left as it is); the destructor puts
-// the definitions' own texts back. The rewritten texts are kept per
-// definition and made again only when a definition's texts changed.
+// (a text that is ASCII throughout is left as it is), and so are the
+// definition's [MACRO] names in g_macro_tbl; the destructor puts the own
+// texts back. The rewritten texts are kept per definition and made again
+// only when a definition's texts changed.
 // [MULTSCR] keywords stay as they are: the script name is taken from the
 // units (utf_modname_get), not from the image.
 class unit_definitions {
@@ -71,6 +72,8 @@ class unit_definitions {
   };
   unit_alphabet alphabet_;
   std::vector<saved_text> saved_;
+  std::vector<saved_text> saved_macros_;  // names in g_macro_tbl while it holds macro_slot_'s entries
+  int macro_slot_ = -1;
 };
 
 // While it lives, module names and script names met by module cutting in
