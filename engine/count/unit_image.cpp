@@ -142,6 +142,7 @@ unit_definitions::unit_definitions(lang_def* def) {
       for (char* field : fields) r.images.push_back(to_alphabet(field, r.alphabet));
     }
     alphabet_ = r.alphabet;
+    saved_.reserve(fields.size());  // no allocation between a rewrite and its record
     for (std::size_t k = 0; k < fields.size(); ++k) {
       // The alphabet's text is never longer than the field's own.
       std::memcpy(fields[k], r.images[k].c_str(), r.images[k].size() + 1);
@@ -159,8 +160,8 @@ unit_definitions::unit_definitions(lang_def* def) {
   for (int k = 0; k < clamp_count(def->macro_count, kMaxMacros); ++k) {
     char* name = g_macro_tbl[k].name;
     if (!has_high_byte(name, sizeof g_macro_tbl[k].name)) continue;
-    saved_macros_.push_back({name, std::string(name, strnlen(name, sizeof g_macro_tbl[k].name))});
     const std::string image = to_alphabet(name, alphabet_);
+    saved_macros_.push_back({name, std::string(name, strnlen(name, sizeof g_macro_tbl[k].name))});
     std::memcpy(name, image.c_str(), image.size() + 1);
   }
 }
