@@ -2,7 +2,9 @@
 // source text: the passes run in the order of counting a file, then a walk
 // that steps over comments and strings and keeps the counted-token depths
 // (as module cutting and the multi-statement count do). Prints MB/s per
-// pass and for the whole count.
+// pass and for the whole count; then the whole count of one file over its
+// bytes (count_file) against the same text as UTF-16 units (utf_count_file),
+// each in MB/s of the byte text.
 //
 // Usage: linebench [file]   (without a file a ~4 MB C text is generated)
 #include <chrono>
@@ -14,14 +16,19 @@
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "config/factory_defaults.h"
 #include "config/fixed_text.h"
 #include "config/lang_def.h"
+#include "config/settings_block.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/nocount_scan.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/step_count.h"
 #include "engine/count/string_scan.h"
 #include "engine/count/token_scan.h"
+#include "engine/count/utf_step_count.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -179,6 +186,36 @@ int main(int argc, char** argv) {
   }
   std::printf("  %-22s %9.1f MB/s\n", "whole count", mb / total);
   std::printf("  %-22s %9.1f MB/s\n", "token walk", mb / (token_seconds / rounds));
+
+  // count_file over the bytes against utf_count_file over the same text as
+  // UTF-16 units (CP932 widened; an ASCII text has as many units as bytes).
+  set_default_settings();
+  g_sys_settings.delimit = kCode;
+  const std::u16string wide = platform::cp932_to_utf16(source);
+  std::vector<char16_t> units(wide.size() + 3);
+  double byte_seconds = 0, unit_seconds = 0;
+  for (int r = 0; r < rounds; ++r) {
+    module_rec rec{};
+    std::memcpy(buf.data(), source.data(), source.size());
+    std::memset(buf.data() + source.size(), 0, 5);
+    int len = length;
+    auto t0 = clock_type::now();
+    count_file(0, buf.data(), &len, &g_sys_settings, def.get(), &rec, kCountModeCount);
+    byte_seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
+    checksum += rec.actual_steps;
+
+    module_rec wrec{};
+    std::copy(wide.begin(), wide.end(), units.begin());
+    std::fill(units.begin() + static_cast<long>(wide.size()), units.end(), char16_t{0});
+    int n = static_cast<int>(wide.size());
+    t0 = clock_type::now();
+    utf_count_file(0, units.data(), &n, &g_sys_settings, def.get(), &wrec, kCountModeCount);
+    unit_seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
+    checksum += wrec.actual_steps;
+  }
+  std::printf("  %-22s %9.1f MB/s\n", "count_file (bytes)", mb / (byte_seconds / rounds));
+  std::printf("  %-22s %9.1f MB/s (%.2fx the byte count's time)\n", "utf_count_file (units)",
+              mb / (unit_seconds / rounds), unit_seconds / byte_seconds);
   std::printf("(checksum %ld)\n", checksum);
   return 0;
 }

@@ -19,7 +19,7 @@
 #include "engine/compare/compare_index.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/text_encoding.h"
-#include "engine/count/utf_step_count.h"
+#include "engine/count/unit_image.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
@@ -67,8 +67,9 @@ int read_head(const module_rec* rec, int side, head_text* head) {
   return read_file_range(path, head->bytes.get(), start, static_cast<int>(length));
 }
 
-// Cleans a UTF-16 head in units: the byte passes run over a one-byte-per-unit
-// image, and the units whose image byte survived are kept in order.
+// Cleans a UTF-16 head in units: the byte passes run over the unit image
+// (unit_image.h), line ends become zero units, and the units whose image
+// byte survived are kept in order.
 void clean_utf16_head(head_text* head, int byte_order, const sys_settings* settings, const lang_def* def) {
   char* bytes = head->bytes.get();
   swap_utf16_bytes(bytes, static_cast<std::size_t>(head->length), byte_order);
@@ -78,9 +79,10 @@ void clean_utf16_head(head_text* head, int byte_order, const sys_settings* setti
   utf_strip_bom(text.data(), units);
   const int code = settings->delimit;
   utf_normalize_cr_to_lf(text.data(), units, code);
-  std::vector<char> image = utf_unit_image(text.data(), units);
-  measure_comments(image.data(), units, def, code, settings->cmtmlflg, kEncodingAscii);
-  trim_line_blanks(image.data(), units, def, code, kEncodingAscii, 1);
+  const unit_definitions defs(const_cast<lang_def*>(def));
+  std::vector<char> image = defs.image(text.data(), units);
+  measure_comments(image.data(), units, def, code, settings->cmtmlflg, count_detail::kUnitImageEncoding);
+  trim_line_blanks(image.data(), units, def, code, count_detail::kUnitImageEncoding, 1);
   utf_split_lines(text.data(), units);
   std::u16string kept;
   kept.reserve(text.size());

@@ -15,6 +15,7 @@
 #include "engine/count/scan_common.h"
 #include "engine/count/string_scan.h"
 #include "engine/count/token_scan.h"
+#include "engine/count/unit_image.h"
 #include "platform/codepage.h"
 
 using namespace count_detail;
@@ -260,24 +261,6 @@ int jis_last_blank_before_word(const char* buffer, int length) {
   return last;
 }
 
-// Copies at most 255 bytes of a CP932 text into out (256 bytes), never
-// splitting a double-byte character.
-void copy_name_cut(char* out, const char* name) {
-  std::size_t whole = 0;
-  while (whole < 256 && name[whole] != '\0') ++whole;
-  if (whole <= 255) {
-    std::memcpy(out, name, whole + 1);
-    return;
-  }
-  int n = 0;
-  while (name[n] != '\0') {
-    int step = (platform::is_cp932_lead(ub(name[n])) && name[n + 1] != '\0') ? 2 : 1;
-    if (n + step > 255) break;
-    n += step;
-  }
-  std::memcpy(out, name, static_cast<std::size_t>(n));
-  out[n] = '\0';
-}
 
 // A body token whose depth the walk keeps exactly as a look-ahead would
 // count it: texts of one byte, none a line end, openings counted at any
@@ -329,6 +312,23 @@ void drop_head(cut_context& c) {
 }
 
 }  // namespace
+
+void copy_name_cut(char* out, const char* name) {
+  std::size_t whole = 0;
+  while (whole < 256 && name[whole] != '\0') ++whole;
+  if (whole <= 255) {
+    std::memcpy(out, name, whole + 1);
+    return;
+  }
+  int n = 0;
+  while (name[n] != '\0') {
+    int step = (platform::is_cp932_lead(ub(name[n])) && name[n + 1] != '\0') ? 2 : 1;
+    if (n + step > 255) break;
+    n += step;
+  }
+  std::memcpy(out, name, static_cast<std::size_t>(n));
+  out[n] = '\0';
+}
 
 void head_cache_reset() { g_head_cache.reset(); }
 
@@ -684,9 +684,18 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   if (to < from) to = from;
 
   char raw[1024];
-  const int n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
   std::string converted;
   const char* name = raw;
+  std::size_t drop = h.kind == 5 ? std::strlen(token_text(d, h.head_item, h.head_text)) : 0;
+  int n = 0;
+  if (const unit_name_source* units = c.encoding == kUnitImageEncoding ? unit_name_source::of(c.text) : nullptr) {
+    // A UTF-16 text: the name comes from its units, and the head token that
+    // kind 5 leaves off is as long as its units are in the internal encoding.
+    converted = unit_module_name(*units, from, to, static_cast<int>(drop), &drop);
+    name = converted.c_str();
+  } else {
+    n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
+  }
   if (c.encoding == 1) {
     converted = platform::utf8_to_cp932(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
@@ -700,7 +709,6 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   char cut[256];
   copy_name_cut(cut, name);
   if (h.kind == 5) {
-    const std::size_t drop = std::strlen(token_text(d, h.head_item, h.head_text));
     const std::size_t len = std::strlen(cut);
     std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
   }

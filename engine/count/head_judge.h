@@ -99,6 +99,10 @@ int stepjoin_test(const char* text, int line_end, const lang_def* def, int code,
 // Removes the bytes below 0x21 at both ends of the text, in place. Returns 0.
 int trim_blank(char* text);
 
+// Copies at most 255 bytes of a CP932 text into out (256 bytes), never
+// splitting a double-byte character.
+void copy_name_cut(char* out, const char* name);
+
 // Stores name into out (256 bytes): for the first [CLSJDG] item of kind 1
 // whose keyword's first occurrence in name stands as a whole word, name up
 // to that word, the blanks after it and the next word (which ends before a

@@ -144,6 +144,10 @@ bool trailing_blanks_from_end(char* first, char* last, int encoding) {
       p -= 3;
       continue;
     }
+    if (encoding == kUnitImageEncoding && p >= first && ub(p[0]) == kUnitBlankByte) {
+      p -= 1;
+      continue;
+    }
     break;
   }
   if (p >= first) {
@@ -242,7 +246,7 @@ int count_empty_lines(const char* text, int length, int code, int encoding, int 
   // Lines of bytes up to 0x20 are empty, lines with a byte of 0x21..0x7F
   // are not; a line with a byte from 0x80 (or, for ISO-2022-JP, an escape)
   // may hold full-width blanks and is read whole.
-  const bool wide = encoding >= 1 && encoding <= 4;
+  const bool wide = encoding >= 1 && encoding <= kUnitImageEncoding;
   auto block_class = [&](auto v, unsigned* text_bits, unsigned* special_bits) {
 #if defined(__SSE2__)
     *text_bits = above_blank_bits(v);

@@ -17,6 +17,12 @@ namespace count_detail {
 
 inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
 
+// The encoding code under which the passes read the one-byte-per-unit image
+// of a UTF-16 text (unit_image.h): every byte is one character, and the byte
+// kUnitBlankByte stands for the full-width blank U+3000.
+constexpr int kUnitImageEncoding = 5;
+constexpr unsigned char kUnitBlankByte = 0xA0;
+
 // Length of the line end of the code at p (code 0: CR LF, 1: CR, 2 and 3:
 // LF), 0 when none is there or the code is unknown.
 inline int line_end_len(const char* p, int code) {
@@ -127,7 +133,8 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
 }
 
 // Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,
-// 2 Shift_JIS 81 40, 3 EUC-JP A1 A1), 0 when none. ISO-2022-JP (code 4) is
+// 2 Shift_JIS 81 40, 3 EUC-JP A1 A1, 5 the unit image's kUnitBlankByte), 0
+// when none. ISO-2022-JP (code 4) is
 // handled by the callers, which know the shift state.
 inline int fullwidth_blank_len(const char* p, int encoding) {
   switch (encoding) {
@@ -137,6 +144,8 @@ inline int fullwidth_blank_len(const char* p, int encoding) {
       return (ub(p[0]) == 0x81 && ub(p[1]) == 0x40) ? 2 : 0;
     case 3:
       return (ub(p[0]) == 0xA1 && ub(p[1]) == 0xA1) ? 2 : 0;
+    case kUnitImageEncoding:
+      return ub(p[0]) == kUnitBlankByte ? 1 : 0;
     default:
       return 0;
   }

@@ -3,6 +3,7 @@
 
 #include "config/text_utils.h"
 #include "engine/count/scan_common.h"
+#include "engine/count/unit_image.h"
 
 using namespace count_detail;
 
@@ -20,7 +21,8 @@ int find_switch(int* item, const char* text, int position, const scan_tables& t,
     int n = 0;
     if (match_wildcard(m.flag, p, m.start, &n) == 0) {
       *item = k;
-      if (set_name) modname_get(m.flag, p, m.keyword);
+      // In a UTF-16 text the name is taken from its units.
+      if (set_name && !unit_script_name(m.flag, p, m.keyword)) modname_get(m.flag, p, m.keyword);
       return n;
     }
   }

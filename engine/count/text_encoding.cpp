@@ -371,11 +371,12 @@ int utf_modname_get(int mode, const char16_t* line, const char* keyword) {
   return 0;
 }
 
-int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def) {
+int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def, int code) {
   const std::u16string join = platform::cp932_to_utf16(def->stepjoin);
   if (join.empty()) return 0;
-  int i = line_end;
-  while (i >= 0 && text[i] <= 0x20) --i;
+  const char16_t stop = code == 1 ? kCr : kLf;
+  int i = line_end - 1;
+  while (i >= 0 && text[i] <= 0x20 && text[i] != stop) --i;
   const int len = static_cast<int>(join.size());
   if (i + 1 < len) return 0;
   return std::equal(join.begin(), join.end(), text + i + 1 - len) ? 1 : 0;

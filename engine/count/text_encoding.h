@@ -102,11 +102,13 @@ int utf_match_wildcard(int mode, const char16_t* text, const char16_t* pattern, 
 // 255 units. The name is always rewritten (empty when the keyword is missing
 // or empty). Returns 0.
 int utf_modname_get(int mode, const char16_t* line, const char* keyword);
-// 1 when the line that ends at line_end continues into the next one: walking
-// back from line_end over units up to 0x20, the definition's [STEPJOIN]
-// text (widened) ends where the walk stops. An empty [STEPJOIN] never
-// continues. 0 otherwise.
-int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def);
+// 1 when the line whose line end begins at line_end continues into the next
+// one: walking back from the unit before line_end over units up to 0x20,
+// but never past the last unit of the line end before (LF, or CR for [DELIMIT]
+// code 1, so the CR of a CR LF pair is passed like a blank), the
+// definition's [STEPJOIN] text (widened) ends where the walk stops. An empty
+// [STEPJOIN] never continues. 0 otherwise.
+int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def, int code);
 // Sets to 0 every unit from position - 1 back to the previous CR or LF (or
 // the text's start); at is the text at position. Returns 0.
 int utf_blank_line_before(char16_t* at, int position);

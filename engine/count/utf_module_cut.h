@@ -1,10 +1,11 @@
-// Module cutting of UTF-16 files. The units are narrowed to the internal
-// encoding (CP932) with a map from each narrowed byte back to its unit, the
-// byte cutter runs over the narrowed text as a Shift_JIS text (so that a
-// character is stepped over whole, U+3000 is the full-width blank and module
-// names come out in the internal encoding), and the records' offsets and
-// lengths are mapped back to byte offsets of the UTF-16 file (unit index
-// times 2; an end is the last unit's index times 2 plus 1).
+// Module cutting of UTF-16 files: the byte cutter runs over the unit image
+// of the text (unit_image.h), one byte per unit with the definitions' texts
+// in the image's alphabet, so a character is stepped over whole, U+3000 is
+// the full-width blank, and nothing outside ASCII is ever read as an ASCII
+// delimiter. Module and script names are taken from the units and converted
+// to the internal encoding (CP932). The records' offsets and lengths are
+// byte offsets of the UTF-16 file (unit index times 2; an end is the last
+// unit's index times 2 plus 1).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// The UTF-16 step count: the byte passes of count_file run over a one-byte-
-// per-unit image of the text; the units are squeezed where the image was
-// blanked, so that the cleaned text keeps its real characters for the line
-// comparison and the dump.
+// The UTF-16 step count: the byte passes of count_file run over the unit
+// image of the text (unit_image.h), with the definition's texts in the
+// image's alphabet; the units are squeezed where the image was blanked, so
+// that the cleaned text keeps its real characters for the line comparison
+// and the dump.
 #include "engine/count/utf_step_count.h"
 
 #include <algorithm>
@@ -11,12 +12,12 @@
 #include "engine/count/multi_statement.h"
 #include "engine/count/step_count.h"
 #include "engine/count/text_encoding.h"
+#include "engine/count/unit_image.h"
 
 namespace {
 
 // The drivers' buffers hold five NUL bytes after the text: two whole units.
 constexpr int kGuardUnits = 2;
-constexpr int kImageGuard = 5;
 
 bool utf_ends_with_line_end(const char16_t* text, int units, int code) {
   switch (code) {
@@ -50,15 +51,6 @@ void utf_dump(const sys_settings* s, const module_rec* rec, const char16_t* text
 
 }  // namespace
 
-std::vector<char> utf_unit_image(const char16_t* text, int units) {
-  std::vector<char> image(static_cast<std::size_t>(units) + kImageGuard, '\0');
-  for (int i = 0; i < units; ++i) {
-    const char16_t u = text[i];
-    image[static_cast<std::size_t>(i)] = u < 0x80 ? static_cast<char>(u) : (u == 0x3000 ? '\x1F' : '\x80');
-  }
-  return image;
-}
-
 int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, const lang_def* def,
                    module_rec* rec, int mode) {
   const int code = s->delimit;
@@ -66,8 +58,9 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
   const int bom = utf_strip_bom(text, original);
   utf_normalize_cr_to_lf(text, original, code);
 
-  std::vector<char> image = utf_unit_image(text, original);
-  count_passes(side, image.data(), original, s, def, rec, mode, 0);
+  const unit_definitions defs(const_cast<lang_def*>(def));
+  std::vector<char> image = defs.image(text, original);
+  count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding);
   rec->counted_bytes *= 2;
   rec->comment_bytes *= 2;
   rec->pp_lines *= 2;
@@ -93,6 +86,7 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
 }
 
 int utf_count_multistmt(char16_t* text, int units, lang_def* def, int code, int cmtmlflg, int dlnonflg) {
-  std::vector<char> image = utf_unit_image(text, units);
-  return count_multistmt(image.data(), units, def, code, cmtmlflg, dlnonflg, 0);
+  const unit_definitions defs(def);
+  std::vector<char> image = defs.image(text, units);
+  return count_multistmt(image.data(), units, def, code, cmtmlflg, dlnonflg, count_detail::kUnitImageEncoding);
 }

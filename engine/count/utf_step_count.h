@@ -2,9 +2,9 @@
 // count_multistmt. The texts are 16-bit units in machine order (a big-endian
 // file is swapped before); lengths are in units.
 //
-// Both run the byte passes over an image of the text that holds one byte per
-// unit (utf_unit_image), so positions, lines and lengths in the image are
-// those of the units; the byte measures of the record are then units times 2.
+// Both run the byte passes over the unit image of the text (unit_image.h),
+// so positions, lines and lengths in the image are those of the units; the
+// byte measures of the record are then units times 2.
 #pragma once
 
 #include <vector>
@@ -12,14 +12,6 @@
 #include "config/lang_def.h"
 #include "config/settings_block.h"
 #include "results/result_store.h"
-
-// One byte per unit for the byte passes: a unit below 0x80 keeps its value,
-// the full-width blank U+3000 becomes 0x1F (a control byte, so blank to the
-// passes that treat full-width blanks as blank, and equal to no pattern text),
-// any other unit becomes 0x80 (text that matches no ASCII pattern). The image
-// has five NUL bytes after the text. Definition texts outside ASCII therefore
-// never match in a UTF-16 text.
-std::vector<char> utf_unit_image(const char16_t* text, int units);
 
 // The twin of count_file over units; *units is the text's length in units and
 // the buffer holds at least two more units after it (the

@@ -2,8 +2,11 @@
 // (names, lines, steps) whatever the encoding and the line ends of a text,
 // and a file's module records cover its lines exactly once: their sums are
 // the file's whole-file counts. The fixtures (fixtures/parity/, UTF-8 with
-// LF) are converted here into Shift_JIS, EUC-JP and ISO-2022-JP, each also
-// with CR LF.
+// LF) are converted here into Shift_JIS, EUC-JP, ISO-2022-JP and UTF-16
+// (both byte orders, with and without a byte-order mark), each also with
+// CR LF. A file counted whole is one record over all its bytes; UTF-16
+// records begin and end on whole units, at the same offsets in either byte
+// order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "config/path_join.h"
 #include "config/startup.h"
 #include "config/sysext_load.h"
+#include "config/text_utils.h"
 #include "engine/count/code_conversion.h"
 #include "engine/count/module_cut.h"
 #include "engine/count/step_count.h"
@@ -30,26 +34,55 @@ const std::string kFixtures = std::string(MIRTO_SOURCE_DIR) + "/tests/engine/cou
 
 struct variant {
   const char* name;
-  int encoding;  // text_encoding code the copy must be read as
+  int encoding;  // text_encoding code the copy must be read as (the byte order for UTF-16)
   bool crlf;
+  bool utf16 = false;
+  bool bom = false;
 };
 
 const variant kVariants[] = {
-    {"UTF-8 LF", 1, false},     {"UTF-8 CR LF", 1, true},       {"Shift_JIS LF", 2, false},
-    {"Shift_JIS CR LF", 2, true}, {"EUC-JP LF", 3, false},       {"EUC-JP CR LF", 3, true},
-    {"ISO-2022-JP LF", 4, false}, {"ISO-2022-JP CR LF", 4, true},
+    {"UTF-8 LF", 1, false},
+    {"UTF-8 CR LF", 1, true},
+    {"Shift_JIS LF", 2, false},
+    {"Shift_JIS CR LF", 2, true},
+    {"EUC-JP LF", 3, false},
+    {"EUC-JP CR LF", 3, true},
+    {"ISO-2022-JP LF", 4, false},
+    {"ISO-2022-JP CR LF", 4, true},
+    {"UTF-16LE LF", 0, false, true},
+    {"UTF-16LE CR LF", 0, true, true},
+    {"UTF-16BE LF", 1, false, true},
+    {"UTF-16BE CR LF", 1, true, true},
+    {"UTF-16LE BOM LF", 0, false, true, true},
+    {"UTF-16LE BOM CR LF", 0, true, true, true},
+    {"UTF-16BE BOM LF", 1, false, true, true},
+    {"UTF-16BE BOM CR LF", 1, true, true, true},
 };
+
+// UTF-8 to UTF-16 units (the fixtures hold no invalid sequence).
+std::u16string utf8_to_units(const std::string& utf8) {
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
 
 // The copy of a UTF-8 text with LF line ends in the variant's encoding and
 // line ends.
 std::string convert(const std::string& utf8, const variant& v) {
   DEdEvar conv;
   std::string text = utf8;
-  if (v.encoding != 1) {
-    text = platform::utf8_to_cp932(utf8);
-    if (v.encoding == 3) text = conv.SJisToEuc(text);
-    if (v.encoding == 4) text = conv.SJisToJis(text);
-  }
   if (v.crlf) {
     std::string out;
     for (char c : text) {
@@ -57,6 +90,22 @@ std::string convert(const std::string& utf8, const variant& v) {
       out += c;
     }
     text = out;
+  }
+  if (v.utf16) {
+    std::u16string units = utf8_to_units(text);
+    if (v.bom) units.insert(units.begin(), u'\xFEFF');
+    std::string bytes;
+    for (char16_t u : units) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      bytes += v.encoding == 1 ? hi : lo;
+      bytes += v.encoding == 1 ? lo : hi;
+    }
+    return bytes;
+  }
+  if (v.encoding != 1) {
+    text = platform::utf8_to_cp932(text);
+    if (v.encoding == 3) text = conv.SJisToEuc(text);
+    if (v.encoding == 4) text = conv.SJisToJis(text);
   }
   return text;
 }
@@ -75,7 +124,10 @@ struct counted {
   std::vector<std::string> names;
   steps whole, sums;
   int encoding = -1;
+  int utf16 = -1;
   bool comment_negative = false;
+  std::string offsets;        // "start-end" per record by module
+  std::string range_faults;  // records whose range is out of the file or splits a UTF-16 unit
 };
 
 class CutParity : public test::ShippedDefsTest {
@@ -103,6 +155,12 @@ class CutParity : public test::ShippedDefsTest {
       EXPECT_EQ(0, count_after(progress));
       for (int i = 0; i < g_after_count; ++i) {
         const module_rec& r = g_after_records[i];
+        const long long start = r.range_start, end = r.range_end;
+        const long long last = static_cast<long long>(bytes.size()) - 1;
+        if (end < start || end > last || (!by_module && (start != 0 || end != last)) ||
+            (r.is_utf16 && (start % 2 != 0 || end % 2 != 1 || r.range_length % 2 != 0)))
+          out.range_faults += std::to_string(by_module) + ":" + std::to_string(start) + "-" + std::to_string(end) + " ";
+        out.utf16 = r.is_utf16;
         steps& s = by_module ? out.sums : out.whole;
         s.total += r.total_steps;
         s.actual += r.actual_steps;
@@ -112,6 +170,7 @@ class CutParity : public test::ShippedDefsTest {
         const steps one{r.total_steps, r.actual_steps, r.empty_steps};
         out.records += std::string(r.module_name) + "|" + std::to_string(r.start_line) + "|" + one.str() + "\n";
         out.names.push_back(r.module_name);
+        out.offsets += std::to_string(start) + "-" + std::to_string(end) + " ";
         if (r.total_steps - r.actual_steps - r.empty_steps < 0) out.comment_negative = true;
       }
     }
@@ -126,13 +185,20 @@ TEST_F(CutParity, EveryEncodingAndLineEndGivesTheRecordsOfTheUtf8Text) {
     const std::string utf8 = test::read_bytes(kFixtures + name);
     const counted reference = count(name, utf8);
     ASSERT_GT(reference.names.size(), 3u) << name;
+    std::string utf16_offsets[2][2];  // by CR LF and byte-order mark: the little-endian copy's
     for (const variant& v : kVariants) {
       const counted c = count(name, convert(utf8, v));
       const std::string where = std::string(name) + ", " + v.name;
       EXPECT_EQ(v.encoding, c.encoding) << where;
+      EXPECT_EQ(v.utf16 ? 1 : 0, c.utf16) << where;
       EXPECT_EQ(reference.records, c.records) << where;
       EXPECT_EQ(c.whole.str(), c.sums.str()) << where;
       EXPECT_FALSE(c.comment_negative) << where;
+      EXPECT_EQ("", c.range_faults) << where;
+      if (!v.utf16) continue;
+      std::string& le = utf16_offsets[v.crlf][v.bom];
+      if (v.encoding == 0) le = c.offsets;
+      else EXPECT_EQ(le, c.offsets) << where;  // big-endian: the same byte offsets
     }
   }
 }
@@ -147,6 +213,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
     const char* utf8;
     std::vector<std::string> names;  // UTF-8
     const char* whole;               // total/actual/empty, or nullptr
+    // The text holds characters that the Japanese byte encodings cannot
+    // hold as they are (U+00A5 and U+203E become '\\' and '~' in CP932):
+    // only the UTF-8 and UTF-16 copies are compared.
+    bool unicode_only = false;
   };
   const row rows[] = {
       {"comment ending in a 0x5C second byte above a head", "a.c",
@@ -180,17 +250,38 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "5/4/0"},
       {"head right after a body's start on its line", "e.c",
        "static int t[] = {\n    { f(1) },\n    { f(2) },\n};\n", {}, "5/4/0"},
+      // Characters that a narrowing to CP932 or a Shift_JIS reading turns
+      // into delimiters.
+      {"yen sign in a character literal", "y.c",
+       "int f(int c)\n{\n    switch (c) { case L'¥': return 1; }\n    return 0;\n}\nint g(void)\n{\n    return 2;\n}\n",
+       {"f", "g"}, "10/9/0", true},
+      {"string ending in a 0x5C second byte", "so.c",
+       "char *s = \"ソ\";\nint f(void)\n{\n    return 0;\n}\nchar *t = \"表\";\nint g(void)\n{\n    return 1;\n}\n",
+       {"Out of module", "f", "g"}, "11/10/0"},
+      {"full-width blanks: a blank-only line and trailing blanks", "fw.c",
+       "int f(void)\n{\n\u3000\u3000\n    return 0;\u3000\n}\n", {"f"}, "6/4/1"},
+      // (Not on the first two lines: U+3000 has a NUL byte where a
+      // little-endian text without a byte-order mark must have none.)
+      {"full-width blanks around a head", "fh.java",
+       "class C {\n    int y;\n\u3000void 名前(int x)\u3000{\u3000\n        x++;\n    }\n}\n", {"class C", "名前"},
+       "7/6/0"},
   };
   for (const row& r : rows) {
     // A last line of Japanese text, so that the encoding of each copy is
     // recognised.
     const bool py = std::string(r.file).ends_with(".py");
     const std::string text = std::string(r.utf8) + (py ? "#" : "//") + " 日本語の説明：文字コードを判定する行\n";
+    std::string reference;  // the records of the first copy
     for (const variant& v : kVariants) {
+      if (r.unicode_only && !v.utf16 && v.encoding != 1) continue;
       const std::string where = std::string(r.name) + ", " + v.name;
       const counted c = count(r.file, convert(text, v));
       EXPECT_EQ(v.encoding, c.encoding) << where;
+      EXPECT_EQ(v.utf16 ? 1 : 0, c.utf16) << where;
       EXPECT_EQ(c.whole.str(), c.sums.str()) << where;
+      EXPECT_EQ("", c.range_faults) << where;
+      if (reference.empty()) reference = c.records;
+      EXPECT_EQ(reference, c.records) << where;
       EXPECT_FALSE(c.comment_negative) << where << "\n" << c.records;
       if (r.whole != nullptr) {
         EXPECT_EQ(r.whole, c.whole.str()) << where;
@@ -200,6 +291,57 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       for (const std::string& n : r.names) expected.push_back(platform::utf8_to_cp932(n));
       EXPECT_EQ(expected, c.names) << where << "\n" << c.records;
     }
+  }
+}
+
+// Definition texts outside ASCII (a "※" line comment, full-width brackets
+// around a block comment) match in a UTF-16 text exactly where they match
+// in the Shift_JIS text, and never in the middle of another character: the
+// cut records and the counts are those of the Shift_JIS copy. (A UTF-8,
+// EUC-JP or ISO-2022-JP copy holds the texts in other bytes than the
+// definition's, so it is not compared.)
+TEST_F(CutParity, DefinitionTextsOutsideAsciiMatchAsInShiftJis) {
+  const int slot = edt_find_by_name("c");
+  ASSERT_GE(slot, 0);
+  lang_def& c = g_lang_defs[slot];
+  auto add_comment = [&](const char* start, const char* end) {
+    comment_rec& item = c.comments[c.comment_count++];
+    item = comment_rec{};
+    item.column = 1;
+    copy_cut(item.texts[0], platform::utf8_to_cp932(start).c_str());
+    if (end != nullptr) {
+      item.end_count = 1;
+      copy_cut(item.texts[1], platform::utf8_to_cp932(end).c_str());
+    }
+  };
+  add_comment("※", nullptr);
+  add_comment("【", "】");
+
+  // 能 and 表 end in the byte 0x5C in Shift_JIS, ソ in 0x5C too, and 【 is
+  // 81 79: none of them may end or begin anything in the UTF-16 copies.
+  const std::string text =
+      "int a;\n"
+      "※ int hidden(void) { return 0; }\n"
+      "【 int also(void)\n"
+      "{ return 1; } 】\n"
+      "char *s = \"機能【\";\n"
+      "int f(void)\n"
+      "{\n"
+      "    return a; ※ ソ\n"
+      "}\n"
+      "// 日本語の説明：表示\n";
+  std::string reference;
+  for (const variant& v : kVariants) {
+    if (!v.utf16 && v.encoding != 2) continue;
+    const std::string where = v.name;
+    const counted r = count("n.c", convert(text, v));
+    EXPECT_EQ(v.encoding, r.encoding) << where;
+    EXPECT_EQ("", r.range_faults) << where;
+    EXPECT_EQ(r.whole.str(), r.sums.str()) << where;
+    EXPECT_EQ("10/6/0", r.whole.str()) << where << "\n" << r.records;
+    EXPECT_EQ((std::vector<std::string>{"Out of module", "f"}), r.names) << where << "\n" << r.records;
+    if (reference.empty()) reference = r.records;
+    EXPECT_EQ(reference, r.records) << where;
   }
 }
 

@@ -1,12 +1,13 @@
 // The line analysis over definitions read from files: the macro entries read
-// on demand, and recogniser tables that follow a definition reloaded into
-// its slot.
+// on demand (also by name outside ASCII in a UTF-16 text), and recogniser
+// tables that follow a definition reloaded into its slot.
 #include <gtest/gtest.h>
 
 #include "config/lang_def_fixture.h"
 #include "def_builder.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/unit_image.h"
 
 namespace {
 
@@ -39,6 +40,29 @@ TEST_F(DefinitionFile, TablesFollowAReloadedDefinition) {
   text_buf second("# a\n; b\n");
   EXPECT_EQ(3, measure_comments(second.data(), second.length(), &d(0), 2, 0, 0));
   EXPECT_EQ(std::string("# a\n\0\0\0\n", 8), second.str());
+}
+
+// A [MACRO] name outside ASCII decides a UTF-16 text's #ifdef as it does
+// the Shift_JIS text's, and the table holds its own names again afterwards.
+TEST_F(DefinitionFile, MacroNamesOutsideAsciiInUtf16Texts) {
+  const char* name = "\x96\xBC\x91\x4F";  // 名前 in the internal encoding
+  ASSERT_EQ(0, load("w.edt", {"[EXTNAME]", "w", "[PREPRO]", "1", "2,0,1,0,0", "#ifdef", "#else", "#endif", "[MACRO]",
+                              "1", std::string(name) + ",1,0"}));
+  const std::u16string text = u"#ifdef \u540D\u524D\na\n#else\nb\n#endif\n";
+  const int units = static_cast<int>(text.size());
+  {
+    const unit_definitions defs(&d(0));
+    std::vector<char> image = defs.image(text.data(), units);
+    pp_strip(0, image.data(), units, &d(0), 2, 0, count_detail::kUnitImageEncoding, kPpFillCount);
+    EXPECT_EQ('a', image[10]);
+    EXPECT_EQ('\0', image[18]);
+  }
+  EXPECT_STREQ(name, g_macro_tbl[0].name);
+
+  text_buf sjis(std::string("#ifdef ") + name + "\na\n#else\nb\n#endif\n");
+  pp_strip(0, sjis.data(), sjis.length(), &d(0), 2, 0, 2, kPpFillCount);
+  EXPECT_EQ('a', sjis.str()[12]);
+  EXPECT_EQ('\0', sjis.str()[20]);
 }
 
 }  // namespace

@@ -207,4 +207,19 @@ TEST_F(ModuleCutRun, Utf16NamesInTheInternalEncodingAndAOneUnitTail) {
   EXPECT_EQ(0u, g_after_records[0].range_start);
 }
 
+// A name of 200 double-byte characters is cut to 255 bytes in the internal
+// encoding without splitting a character (254 bytes); a character outside
+// the internal encoding becomes '?'.
+TEST_F(ModuleCutRun, Utf16NamesAreCutOnACharacterBoundary) {
+  file("long.tc", utf16_file(u"int " + std::u16string(200, u'\u95A2') + u"(void) {\n}\n", true, false));
+  file("odd.tc", utf16_file(u"int a\U0001F600b(void) {\n}\n", false, false));
+  const std::vector<std::string> rows = {"long.tc", "odd.tc"};
+  ASSERT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  ASSERT_EQ(2, g_after_count);
+  std::string expected;
+  for (int i = 0; i < 127; ++i) expected += "\x8A\xD6";
+  EXPECT_EQ(expected, std::string(g_after_records[0].module_name));
+  EXPECT_EQ("a?b", std::string(g_after_records[1].module_name));
+}
+
 }  // namespace

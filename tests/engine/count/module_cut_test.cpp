@@ -11,6 +11,7 @@
 #include "cut_fixture.h"
 #include "engine/count/class_stack.h"
 #include "engine/count/head_judge.h"
+#include "engine/count/utf_module_cut.h"
 
 namespace {
 
@@ -166,6 +167,46 @@ TEST_F(ModuleCut, ScriptBlocksOpenNumberedOutOfModuleRecords) {
   // makes no record.
   EXPECT_EQ(Strings({"Out of module||1|0-1", "Out of module1||2|2-5", "f||3|6-26"}),
             cut(outer, "a\n<s>\nint f(void) {\n}\n</s>\nb"));
+}
+
+// In a UTF-16 text a script block whose start text lies outside ASCII
+// begins where the Shift_JIS text's does, and the block's name is taken
+// from the units after the keyword, in the internal encoding. Offsets are
+// bytes of the UTF-16 text.
+TEST_F(ModuleCut, Utf16ScriptBlocksMatchAndAreNamedAsInShiftJis) {
+  test::loaded_defs loaded;
+  auto c = c_rules("tc");
+  loaded.add(c.get());
+  def_builder m;
+  m.name("tm").script("\x81\x79s\x81\x7A", "\x81\x79/s\x81\x7A", "tc").script("<n *>", "</n>", "tc", "name=");
+  lang_def* outer = loaded.add(m.get());
+
+  const std::u16string text =
+      u"a\n"                  // unit 0
+      u"\u3010s\u3011\n"       // 2: 【s】
+      u"int f(void) {\n"      // 6
+      u"}\n"                  // 20
+      u"\u3010/s\u3011\n"      // 22
+      u"<n name=\u540D\u524D >\n"  // 27: name=名前
+      u"y;\n"                 // 40
+      u"</n>\n";              // 43..47
+  const Strings expected = {"Out of module||1|0-3", "Out of module1||2|4-11", "f||3|12-53",
+                            "\x96\xBC\x91\x4F||6|54-95"};
+  std::u16string units = text;
+  const std::int32_t first = g_after_count;
+  int added = 0;
+  ASSERT_EQ(0, utf_modcut_file(0, units.data(), static_cast<int>(units.size()), outer, g_sys_settings,
+                               g_after_records, &g_after_count, &added, conv_));
+  Strings got;
+  for (std::int32_t i = first; i < g_after_count; ++i) got.push_back(test::describe(g_after_records[i]));
+  EXPECT_EQ(expected, got);
+
+  // The Shift_JIS text gives the same names and lines.
+  after_list_clear();
+  const std::string sjis =
+      "a\n\x81\x79s\x81\x7A\nint f(void) {\n}\n\x81\x79/s\x81\x7A\n<n name=\x96\xBC\x91\x4F >\ny;\n</n>\n";
+  EXPECT_EQ(Strings({"Out of module||1|0-1", "Out of module1||2|2-7", "f||3|8-30", "\x96\xBC\x91\x4F||6|31-53"}),
+            cut(outer, sjis, 2));
 }
 
 TEST_F(ModuleCut, TheScriptEndClosesEveryClass) {

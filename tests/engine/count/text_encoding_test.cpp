@@ -298,14 +298,36 @@ TEST(Utf16Text, StepjoinTest) {
   auto def = std::make_unique<lang_def>();
   const std::u16string text = u"a = b _ \r\nc\r\n";
   const int first_end = 8;  // the CR of the first line
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get()), 0);  // empty [STEPJOIN]
+  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 0);  // empty [STEPJOIN]
   std::snprintf(def->stepjoin, sizeof def->stepjoin, "_");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get()), 1);
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), 11, def.get()), 0);
+  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 1);
+  EXPECT_EQ(utf_stepjoin_test(text.c_str(), 11, def.get(), 0), 0);
   std::snprintf(def->stepjoin, sizeof def->stepjoin, "b _");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get()), 1);
+  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 1);
   std::snprintf(def->stepjoin, sizeof def->stepjoin, "xa = b _");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get()), 0);  // longer than the text
+  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 0);  // longer than the text
+}
+
+// The walk back stops at the line end before the line: an empty line after
+// a joined one does not continue. The CR of a CR LF pair is passed; with CR
+// line ends the CR is that line end.
+TEST(Utf16Text, StepjoinStopsAtThePreviousLineEnd) {
+  auto def = std::make_unique<lang_def>();
+  std::snprintf(def->stepjoin, sizeof def->stepjoin, "_");
+  struct row {
+    const char16_t* text;
+    int line_end;
+    int code;
+    int joins;
+  };
+  const row rows[] = {
+      {u"a _\r\n\r\nb", 3, 0, 1},  // the joined line itself
+      {u"a _\r\n\r\nb", 5, 0, 0},  // the empty line after it
+      {u"a _\n\nb", 4, 2, 0},
+      {u"a _\r\rb", 4, 1, 0},
+      {u"a _ \r\rb", 4, 1, 1},
+  };
+  for (const row& r : rows) EXPECT_EQ(r.joins, utf_stepjoin_test(r.text, r.line_end, def.get(), r.code)) << r.line_end;
 }
 
 TEST(Utf16Text, BlankLineBefore) {
