@@ -3,7 +3,6 @@
 // which writes the row's page and findings and ends; otherwise with the
 // window "Pavlen-lumo!", which stays until it is closed or sent SIGTERM.
 #include <QApplication>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/system.h"
 #include "tools/zoridudevo/hidden_run.h"
 #include "tools/zoridudevo/tool_window.h"
+#include "ui/no_display.h"
 
 int main(int argc, char** argv) {
   // Arguments enter as CP932, as the program's own texts are.
@@ -28,9 +28,8 @@ int main(int argc, char** argv) {
   if (args.hidden == 1) return hidden_run(args);
   tool_view view = prepare_view(args);
 
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("QT_QPA_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  choose_platform_without_display();
+  quiet_runtime_folder_notice();
   QApplication app(argc, argv);
   app.setApplicationName("zoridudevo");
   app.setApplicationDisplayName(kToolWindowTitle);
