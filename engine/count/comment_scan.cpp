@@ -32,6 +32,7 @@ int first_matching_start(const lang_def* d, std::uint64_t mask, int base, const 
     mask &= mask - 1;
     const comment_rec& c = d->comments[i];
     int n = 0;
+    if (!second_may_match_loose(p, c.texts[0], c.options)) continue;
     if (match_loose_full(c.options, p, c.texts[0], &n) == 0 && position_rule_holds(c, p, position, n)) {
       *length = n;
       return i;

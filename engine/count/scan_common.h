@@ -132,6 +132,17 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
   return false;
 }
 
+// False when a loose match of a pattern of two bytes or more cannot begin at
+// p for its second byte: after a first pattern byte other than space or TAB
+// no blank has matched yet, so the second text byte must match the second
+// pattern byte as may_begin_loose tells (a text ending there does not). True
+// when the match may hold and has to be tried whole.
+inline bool second_may_match_loose(const char* p, const char* pattern, int flags) {
+  const unsigned char first = ub(pattern[0]);
+  if (first == 0 || pattern[1] == '\0' || first == ' ' || first == '\t') return true;
+  return may_begin_loose(ub(p[1]), ub(pattern[1]), flags);
+}
+
 // Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,
 // 2 Shift_JIS 81 40, 3 EUC-JP A1 A1, 5 the unit image's kUnitBlankByte), 0
 // when none. ISO-2022-JP (code 4) is

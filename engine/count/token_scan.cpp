@@ -20,6 +20,10 @@ inline int token_match(int options, const char* p, const char* text, int* n) {
     *n = 1;
     return a != 0 && (a == b || ((a == ' ' || a == '\t') && (b == ' ' || b == '\t'))) ? 0 : -1;
   }
+  if (!second_may_match_loose(p, text, options)) {
+    *n = 1;
+    return -1;
+  }
   return match_loose(options, p, text, n);
 }
 
