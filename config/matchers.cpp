@@ -14,48 +14,7 @@ namespace {
 
 inline const unsigned char* u(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-// Space and tab match each other; once a blank has matched, further text
-// spaces and tabs are skipped. Returns whether the pattern was used up (and
-// was not empty); *used gets the text bytes consumed.
-bool loose_scan(bool ignore_case, const unsigned char* t, const unsigned char* p, int* used) {
-  int c = 0, m = 0;
-  bool blank_matched = false;
-  while (t[c] != 0 && p[m] != 0) {
-    unsigned char a = t[c], b = p[m];
-    if (ignore_case) {
-      a = fold(a);
-      b = fold(b);
-    }
-    if (a == b || (is_space_tab(a) && is_space_tab(b))) {
-      if (is_space_tab(a)) blank_matched = true;
-      ++c;
-      ++m;
-    } else if (is_space_tab(a) && blank_matched) {
-      ++c;
-    } else {
-      *used = c;
-      return false;
-    }
-  }
-  *used = c;
-  return p[m] == 0;
-}
-
 }  // namespace
-
-int match_loose(int flags, const char* text, const char* pattern, int* consumed) {
-  int used = 0;
-  const bool ok = loose_scan((flags & 4) != 0, u(text), u(pattern), &used);
-  *consumed = used != 0 ? used : 1;
-  return ok && pattern[0] != '\0' ? 0 : -1;
-}
-
-int match_loose_full(int flags, const char* text, const char* pattern, int* consumed) {
-  int used = 0;
-  const bool ok = loose_scan((flags & 4) != 0, u(text), u(pattern), &used);
-  *consumed = used != 0 ? used : 1;
-  return ok ? 0 : -1;
-}
 
 int match_loose_ctl(const char* text, const char* pattern, int* consumed) {
   const unsigned char* t = u(text);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config/byte_class.h"
 #include "platform/system.h"
 
 // ---- line ends and bytes ----
@@ -83,12 +84,54 @@ int wstr_compare(const char16_t* a, const char16_t* b);
 // text is a position in the subject text. A match uses up the whole pattern;
 // an empty text or pattern fails unless stated.
 
+namespace text_detail {
+// The walk of match_loose: space and tab match each other; once a blank has
+// matched, further text spaces and tabs are skipped. Returns whether the
+// pattern was used up; *used gets the text bytes consumed. Inline, since the
+// scanners call it at many stops of every text.
+inline bool loose_scan(bool ignore_case, const unsigned char* t, const unsigned char* p, int* used) {
+  int c = 0, m = 0;
+  bool blank_matched = false;
+  while (t[c] != 0 && p[m] != 0) {
+    unsigned char a = t[c], b = p[m];
+    if (ignore_case) {
+      a = bytes::fold(a);
+      b = bytes::fold(b);
+    }
+    if (a == b || (bytes::is_space_tab(a) && bytes::is_space_tab(b))) {
+      if (bytes::is_space_tab(a)) blank_matched = true;
+      ++c;
+      ++m;
+    } else if (bytes::is_space_tab(a) && blank_matched) {
+      ++c;
+    } else {
+      *used = c;
+      return false;
+    }
+  }
+  *used = c;
+  return p[m] == 0;
+}
+}  // namespace text_detail
+
 // Space and tab match each other; once a blank has matched, further text
 // spaces and tabs are skipped between pattern bytes; flags bit value 4 ignores
 // ASCII case. *consumed is at least 1.
-int match_loose(int flags, const char* text, const char* pattern, int* consumed);
+inline int match_loose(int flags, const char* text, const char* pattern, int* consumed) {
+  int used = 0;
+  const bool ok = text_detail::loose_scan((flags & 4) != 0, reinterpret_cast<const unsigned char*>(text),
+                                          reinterpret_cast<const unsigned char*>(pattern), &used);
+  *consumed = used != 0 ? used : 1;
+  return ok && pattern[0] != '\0' ? 0 : -1;
+}
 // As match_loose, but an empty pattern matches (consumed 1).
-int match_loose_full(int flags, const char* text, const char* pattern, int* consumed);
+inline int match_loose_full(int flags, const char* text, const char* pattern, int* consumed) {
+  int used = 0;
+  const bool ok = text_detail::loose_scan((flags & 4) != 0, reinterpret_cast<const unsigned char*>(text),
+                                          reinterpret_cast<const unsigned char*>(pattern), &used);
+  *consumed = used != 0 ? used : 1;
+  return ok ? 0 : -1;
+}
 // Case-sensitive; a pattern space matches any text byte <= 0x20, and once a
 // blank has matched further such text bytes are skipped. *consumed may be 0.
 int match_loose_ctl(const char* text, const char* pattern, int* consumed);

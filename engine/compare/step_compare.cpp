@@ -41,7 +41,7 @@ enum class load_result { ok, skip_row };
 // Reads and counts one present side. An empty or unset range leaves the side
 // empty; a buffer that cannot be had, or a range that cannot be read, skips
 // the row.
-load_result load_side(module_rec* rec, int side, side_text* out) {
+load_result load_side(module_rec* rec, int side, range_reader& reader, side_text* out) {
   const sys_settings* s = &g_sys_settings;
   if (rec == nullptr) return load_result::ok;
   const std::int64_t size = record_range_size(rec, s);
@@ -54,7 +54,7 @@ load_result load_side(module_rec* rec, int side, side_text* out) {
     return load_result::skip_row;
   }
   const int idx = rec->lang_index;
-  if (read_range(rec, out->buffer, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
+  if (reader.read(rec, out->buffer, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
     log_write(side == 0 ? "step compare read Error 1" : "step compare read Error 2", rec->path,
               rec->module_name);
     return load_result::skip_row;
@@ -141,6 +141,8 @@ int compare_pairs(platform::Progress& progress, const DEdEvar& conv) {
 
 int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const DEdEvar& conv) {
   const sys_settings* s = &g_sys_settings;
+  // One reader a side: the rows go through each side's modules file by file.
+  range_reader after_reader, before_reader;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();
@@ -155,8 +157,8 @@ int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const D
     module_rec* after = row.after_rec;
     module_rec* before = row.before_rec;
     side_text a, b;
-    if (load_side(after, 0, &a) != load_result::ok) continue;
-    if (load_side(before, 1, &b) != load_result::ok) continue;
+    if (load_side(after, 0, after_reader, &a) != load_result::ok) continue;
+    if (load_side(before, 1, before_reader, &b) != load_result::ok) continue;
 
     if (a.length < 2 || b.length < 2) {
       if (a.length >= 2) {

@@ -32,7 +32,9 @@ int first_matching_start(const lang_def* d, std::uint64_t mask, int base, const 
     mask &= mask - 1;
     const comment_rec& c = d->comments[i];
     int n = 0;
-    if (match_loose_full(c.options, p, c.texts[0], &n) == 0 && position_rule_holds(c, p, position, n)) {
+    const int quick = loose_match_quick(p, c.texts[0], c.options, &n);
+    if (quick == 0) continue;
+    if ((quick == 1 || match_loose_full(c.options, p, c.texts[0], &n) == 0) && position_rule_holds(c, p, position, n)) {
       *length = n;
       return i;
     }
@@ -66,7 +68,9 @@ int comment_end_find(const scan_tables& t, const char* p, int position, int item
   for (int j = 1; j <= end_texts(c); ++j) {
     if (!may_begin_loose(ub(*p), ub(c.texts[j][0]), c.options)) continue;
     int n = 0;
-    if (match_loose_full(c.options, p, c.texts[j], &n) == 0 && position_rule_holds(c, p, position, n)) {
+    const int quick = loose_match_quick(p, c.texts[j], c.options, &n);
+    if (quick == 0) continue;
+    if ((quick == 1 || match_loose_full(c.options, p, c.texts[j], &n) == 0) && position_rule_holds(c, p, position, n)) {
       *length = n;
       return j;
     }

@@ -132,6 +132,38 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
   return false;
 }
 
+// The loose match (match_loose, match_loose_full) decided early where it can
+// be. A pattern without space or TAB: no blank can match or be skipped, so
+// every pattern byte must match its text byte as may_begin_loose tells, up to
+// the text's NUL. A pattern that begins with blanks: the text must begin with
+// as many spaces or TABs, and its first other byte after all its blanks must
+// match the pattern's first other byte. Returns 1 with *n the pattern's
+// length when it matches, 0 when it cannot, and -1 when the whole match has
+// to decide (an empty pattern, or one that passed the early test).
+inline int loose_match_quick(const char* p, const char* pattern, int flags, int* n) {
+  if (pattern[0] == '\0') return -1;
+  int k = 0;
+  while (pattern[k] == ' ' || pattern[k] == '\t') {
+    if (p[k] != ' ' && p[k] != '\t') return 0;
+    ++k;
+  }
+  if (k > 0) {
+    if (pattern[k] == '\0') return -1;
+    int j = k;
+    while (p[j] == ' ' || p[j] == '\t') ++j;
+    return may_begin_loose(ub(p[j]), ub(pattern[k]), flags) ? -1 : 0;
+  }
+  for (int i = 0;; ++i) {
+    const unsigned char b = ub(pattern[i]);
+    if (b == 0) {
+      *n = i;
+      return 1;
+    }
+    if (b == ' ' || b == '\t') return -1;
+    if (!may_begin_loose(ub(p[i]), b, flags)) return 0;
+  }
+}
+
 // Length of a full-width blank of the encoding at p (1 UTF-8 E3 80 80,
 // 2 Shift_JIS 81 40, 3 EUC-JP A1 A1, 5 the unit image's kUnitBlankByte), 0
 // when none. ISO-2022-JP (code 4) is

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "config/log_file.h"
 #include "config/path_join.h"
@@ -73,41 +76,6 @@ std::FILE* open_record_file(const module_rec* rec, int side) {
   return f;
 }
 
-// Reads the ranges of a run's records as read_range does, but keeps the
-// file open while the next record belongs to the same file (the records of
-// one file's modules follow each other and share its row text), so that a
-// file is opened once for all its modules.
-class range_reader {
- public:
-  range_reader() = default;
-  range_reader(const range_reader&) = delete;
-  range_reader& operator=(const range_reader&) = delete;
-  ~range_reader() { close(); }
-
-  int read(const module_rec* rec, char* buffer, int side, const sys_settings* s) {
-    const std::int64_t size = record_range_size(rec, s);
-    if (size < 1) return -4;
-    if (file_ == nullptr || rec->path != path_ || side != side_) {
-      close();
-      file_ = open_record_file(rec, side);
-      if (file_ == nullptr) return -2;
-      path_ = rec->path;
-      side_ = side;
-    }
-    return read_at(file_, range_start_of(rec, s), size, buffer);
-  }
-
- private:
-  void close() {
-    if (file_ != nullptr) platform::close_file(file_);
-    file_ = nullptr;
-  }
-
-  std::FILE* file_ = nullptr;
-  const char* path_ = nullptr;
-  int side_ = 0;
-};
-
 // Counts one record: reads its range, runs the passes and the
 // multi-statement count. Failures leave the record's counts at zero.
 void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader) {
@@ -125,7 +93,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s, range_reader
     return;
   }
   const int idx = rec->lang_index;
-  if (reader.read(rec, text, side, s) != 0 || idx < 0 || idx >= kMaxLangDefs) {
+  if (reader.read(rec, text, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
     std::free(text);
     return;
   }
@@ -191,6 +159,58 @@ std::int64_t record_range_size(const module_rec* rec, const sys_settings* settin
   const std::int64_t end = static_cast<std::int32_t>(header ? rec->alt_range_end : rec->range_end);
   const std::int64_t size = end - start + 1;
   return size < 1 ? 0 : size;
+}
+
+range_reader::~range_reader() { close(); }
+
+void range_reader::close() {
+  if (file_ != nullptr) platform::close_file(file_);
+  file_ = nullptr;
+  held_.reset();
+  held_size_ = 0;
+  path_ = nullptr;
+}
+
+int range_reader::read(const module_rec* rec, char* buffer, int side) {
+  const sys_settings* s = &g_sys_settings;
+  const std::int64_t size = record_range_size(rec, s);
+  if (size < 1) return -4;
+  const long start = range_start_of(rec, s);
+  if (path_ == nullptr || rec->path != path_ || side != side_) {
+    close();
+    file_ = open_record_file(rec, side);
+    if (file_ == nullptr) return -2;
+    path_ = rec->path;
+    side_ = side;
+    hold_whole_file(start, size);
+  }
+  if (held_) {
+    // What a seek and a read of the file would give: a range that does not
+    // lie wholly inside the file is a short read.
+    if (start < 0 || start + size > held_size_) return -3;
+    std::memcpy(buffer, held_.get() + start, static_cast<std::size_t>(size));
+    buffer[size] = '\0';
+    return 0;
+  }
+  return read_at(file_, start, size, buffer);
+}
+
+void range_reader::hold_whole_file(long start, std::int64_t size) {
+  // A range that covers the whole file (a file counted whole) goes straight
+  // into its buffer; a text too large for the passes is never held.
+  if (std::fseek(file_, 0, SEEK_END) != 0) return;
+  const long file_length = std::ftell(file_);
+  if (file_length < 1 || file_length > INT_MAX - 2 * kGuardBytes) return;
+  if (start == 0 && size >= file_length) return;
+  std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(file_length)]);
+  if (!text) return;
+  if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+      std::fread(text.get(), 1, static_cast<std::size_t>(file_length), file_) != static_cast<std::size_t>(file_length))
+    return;
+  held_ = std::move(text);
+  held_size_ = file_length;
+  platform::close_file(file_);
+  file_ = nullptr;
 }
 
 int read_range(const module_rec* rec, char* buffer, int side) {

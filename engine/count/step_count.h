@@ -4,13 +4,15 @@
 // between them. The compare driver calls `count_file` in compare mode and
 // `read_range` to read its records.
 //
-// A record's text is read from its file again, by one seek and one read of
-// its byte range, into a buffer five NUL bytes longer than the range; every
-// pass works in place on that buffer. The driver opens a file once for the
-// consecutive records (modules) of that file.
+// A record's text is read from its file again into a buffer five NUL bytes
+// longer than its byte range; every pass works in place on that buffer. The
+// driver opens a file once for the consecutive records (modules) of that
+// file and reads a file cut into modules whole once (range_reader).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 #include "config/lang_def.h"
 #include "config/settings_block.h"
@@ -44,6 +46,35 @@ std::int64_t record_range_size(const module_rec* rec, const sys_settings* settin
 // NUL after it. Returns 0; -4 when the range is empty or unset; -2 when the
 // file cannot be opened; -3 when the read is short.
 int read_range(const module_rec* rec, char* buffer, int side);
+
+// Reads the ranges of many records in turn, as read_range does each, for the
+// drivers that go through a side's records. The records of one file follow
+// each other and share its row text: a file is opened once for all of them,
+// and a file that they cut into parts is read whole once and kept, so that
+// each further record of it is served from memory instead of a seek and a
+// read. A record that covers its whole file is read straight into its
+// buffer. The held text lives until the next file or the reader's end.
+class range_reader {
+ public:
+  range_reader() = default;
+  range_reader(const range_reader&) = delete;
+  range_reader& operator=(const range_reader&) = delete;
+  ~range_reader();
+
+  // read_range of the record: the same buffer contents and the same codes
+  // (0, -4, -2, -3) for a file that does not change while it is read.
+  int read(const module_rec* rec, char* buffer, int side);
+
+ private:
+  void close();
+  void hold_whole_file(long start, std::int64_t size);
+
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> held_;
+  long held_size_ = 0;
+  const char* path_ = nullptr;
+  int side_ = 0;
+};
 
 // Counts the text of one record in place: writes the record's step counts and
 // byte measures, leaves the cleaned text in the buffer and its length in

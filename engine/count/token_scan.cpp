@@ -20,6 +20,11 @@ inline int token_match(int options, const char* p, const char* text, int* n) {
     *n = 1;
     return a != 0 && (a == b || ((a == ' ' || a == '\t') && (b == ' ' || b == '\t'))) ? 0 : -1;
   }
+  const int quick = loose_match_quick(p, text, options, n);
+  if (quick >= 0) {
+    if (quick == 0) *n = 1;
+    return quick == 1 ? 0 : -1;
+  }
   return match_loose(options, p, text, n);
 }
 

@@ -452,6 +452,40 @@ TEST_F(StepCountRun, ReadRangeCodes) {
   EXPECT_EQ(-2, read_range(&r, buf, 0));
 }
 
+TEST_F(StepCountRun, RangeReaderGivesWhatReadRangeGives) {
+  // The reader holds a file that its first record cuts into parts: every
+  // further range of it, one past its end or one that starts before it
+  // included, must come out as a seek and a read would give it.
+  module_rec& r = add_file("held.c", "0123456789");
+  add_file("whole.c", "abc\n");
+  struct row {
+    const char* name;
+    std::int32_t start, end;
+    bool other_file;  // a record of whole.c between: the held file is dropped
+  } rows[] = {
+      {"first part", 2, 4, false},  {"further part", 5, 9, false}, {"past the end", 8, 10, false},
+      {"before the start", -1, 3, false}, {"one byte", 0, 0, false}, {"after another file", 6, 7, true},
+  };
+  range_reader reader;
+  for (const row& c : rows) {
+    if (c.other_file) {
+      char whole[16];
+      EXPECT_EQ(0, reader.read(&g_after_records[1], whole, 0)) << c.name;
+      EXPECT_EQ("abc\n", std::string(whole)) << c.name;
+    }
+    r.range_start = static_cast<std::uint32_t>(c.start);
+    r.range_end = static_cast<std::uint32_t>(c.end);
+    char expected[32], got[32];
+    std::memset(expected, 'x', sizeof expected);
+    std::memset(got, 'x', sizeof got);
+    const int code = read_range(&r, expected, 0);
+    EXPECT_EQ(code, reader.read(&r, got, 0)) << c.name;
+    if (code == 0) {
+      EXPECT_EQ(std::string(expected, 12), std::string(got, 12)) << c.name;
+    }
+  }
+}
+
 TEST_F(StepCountRun, AStopEndsTheRunBeforeTheNextRecord) {
   add_file("a.c", "a;\n");
   add_file("b.c", "b;\n");

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "config/text_utils.h"
 #include "def_builder.h"
+#include "engine/count/scan_common.h"
 
 namespace {
 
@@ -120,3 +123,32 @@ TEST(TokenScan, PopsTheClassAtItsEndToken) {
 }
 
 }  // namespace
+
+// The early decision of the token and comment matchers never contradicts the
+// whole loose match: every text and pattern of up to three bytes over blanks,
+// both cases of a letter and two other bytes, with and without case folding.
+TEST(LooseMatchQuick, AgreesWithTheWholeMatch) {
+  const char alphabet[] = {' ', '\t', 'a', 'A', '#', 'x'};
+  std::vector<std::string> words{""};
+  for (std::size_t from = 0, len = 1; len <= 3; ++len) {
+    const std::size_t to = words.size();
+    for (std::size_t w = from; w < to; ++w)
+      for (char c : alphabet) words.push_back(words[w] + c);
+    from = to;
+  }
+  for (int flags : {0, 4}) {
+    for (const std::string& text : words) {
+      for (const std::string& pattern : words) {
+        int quick_n = -7, full_n = 0;
+        const int quick = count_detail::loose_match_quick(text.c_str(), pattern.c_str(), flags, &quick_n);
+        const int full = match_loose_full(flags, text.c_str(), pattern.c_str(), &full_n);
+        if (quick == 1) {
+          EXPECT_EQ(0, full) << "[" << text << "] [" << pattern << "] " << flags;
+          EXPECT_EQ(full_n, quick_n) << "[" << text << "] [" << pattern << "] " << flags;
+        } else if (quick == 0) {
+          EXPECT_NE(0, full) << "[" << text << "] [" << pattern << "] " << flags;
+        }
+      }
+    }
+  }
+}
