@@ -3,6 +3,7 @@
 // again while the file name stays the same) and adds the hits of its code.
 #include "engine/count/findings_tally.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +49,28 @@ void remove_quotes(char* text) {
 
 bool trims(unsigned char c) { return c <= 0x20 || c == '"'; }
 
+bool blank(unsigned char c) { return c <= 0x20; }
+
 // The field [begin, end) without bytes up to 0x20 and double quotes at
-// either end.
+// either end. A quoted field whose text holds quotes (doubled, as CSV
+// writers escape them, and as the reports and the static-analysis tool
+// write a name holding '"') loses only its outer pair and gets its inner
+// quotes back single, so such a name still matches its records.
 std::string trimmed_field(const char* begin, const char* end) {
+  while (begin < end && blank(static_cast<unsigned char>(*begin))) ++begin;
+  while (end > begin && blank(static_cast<unsigned char>(end[-1]))) --end;
+  if (end - begin >= 2 && *begin == '"' && end[-1] == '"' &&
+      std::find(begin + 1, end - 1, '"') != end - 1) {
+    std::string text;
+    for (const char* p = begin + 1; p < end - 1; ++p) {
+      text += *p;
+      if (*p == '"' && p + 1 < end - 1 && p[1] == '"') ++p;
+    }
+    std::size_t from = 0, to = text.size();
+    while (from < to && blank(static_cast<unsigned char>(text[from]))) ++from;
+    while (to > from && blank(static_cast<unsigned char>(text[to - 1]))) --to;
+    return text.substr(from, to - from);
+  }
   while (begin < end && trims(static_cast<unsigned char>(*begin))) ++begin;
   while (end > begin && trims(static_cast<unsigned char>(end[-1]))) --end;
   return std::string(begin, end);

@@ -88,6 +88,9 @@ TEST_F(FindingsTally, SplitsColumns) {
       // A quoted field holding commas stays one column.
       {"\"x,y\",\"a.c\",\"7\",\"W 2\"", 2, 3, 4, "a.c", 7, "W 2"},
       {"\"x,y,\"\"z\"\"\",a.c,3,W", 2, 3, 4, "a.c", 3, "W"},
+      // Doubled quotes inside a quoted field are one quote of the name.
+      {"\"q\"\"a.c\",5,W", 1, 2, 3, "q\"a.c", 5, "W"},
+      {"\" x\"\"\",5,\"W\"\"1\"", 1, 2, 3, "x\"", 5, "W\"1"},
       // Empty fields keep the following columns' numbers.
       {"a.c,,9,,C1", 1, 3, 5, "a.c", 9, "C1"},
       {",a.c,4,", 2, 3, 4, "a.c", 4, ""},
