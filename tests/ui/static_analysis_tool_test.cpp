@@ -37,17 +37,21 @@ class ScriptDriver {
   struct Step {
     const char* class_name;
     std::function<void(QWidget*)> action;
+    // When set, the step also waits until this holds.
+    std::function<bool()> ready = {};
   };
   explicit ScriptDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (busy_ || next_ >= steps_.size() || modal == nullptr || !modal->isVisible()) return;
-      if (steps_[next_].class_name != std::string(modal->metaObject()->className())) return;
+      if (busy_ || !due(QApplication::activeModalWidget())) return;
       busy_ = true;
-      Step& step = steps_[next_++];
-      QTimer::singleShot(20, modal, [this, modal, &step] {
+      QWidget* modal = QApplication::activeModalWidget();
+      // The action runs a little later; it is taken only when its window is
+      // still the one to act on then (between two dialogs the result window
+      // is briefly the active one while the program goes on).
+      QTimer::singleShot(20, modal, [this, modal] {
         busy_ = false;
-        step.action(modal);
+        if (QApplication::activeModalWidget() != modal || !due(modal)) return;
+        steps_[next_++].action(modal);
       });
     });
     timer_.start(10);
@@ -55,6 +59,13 @@ class ScriptDriver {
   std::size_t done() const { return next_; }
 
  private:
+  // Whether the next step acts on the modal window now.
+  bool due(QWidget* modal) const {
+    if (next_ >= steps_.size() || modal == nullptr || !modal->isVisible()) return false;
+    if (steps_[next_].class_name != std::string(modal->metaObject()->className())) return false;
+    return !steps_[next_].ready || steps_[next_].ready();
+  }
+
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   bool busy_ = false;
@@ -62,6 +73,13 @@ class ScriptDriver {
 };
 
 void click(QWidget* window, const char* name) { window->findChild<QPushButton*>(name)->click(); }
+
+// True while no window of the class is on the screen.
+bool none_shown(const char* class_name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && class_name == std::string(w->metaObject()->className())) return false;
+  return true;
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -158,10 +176,14 @@ TEST_F(StaticAnalysisTool, BatchPagesAndTheFindingsTallyPerModule) {
          click(window, "Button3");  // every row is selected: the batch
        }},
       {"TOKBottomDlg5", [](QWidget* dialog) { click(dialog, "OKBtn"); }},
-      {"TExecuteDlg", [&](QWidget* window) {
+      // Back in the result window once the batch has written its pages and
+      // its progress window is gone.
+      {"TExecuteDlg",
+       [&](QWidget* window) {
          pages_seen = files_in(pages);
          click(window, "Button4");  // search kind 5: the findings tally
-       }},
+       },
+       [&] { return files_in(pages).size() == static_cast<std::size_t>(rows) + 1 && none_shown("TOKBottomDlg4"); }},
       {"TOKBottomDlg", [&](QWidget* dialog) {
          dialog->findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(findings));
          click(dialog, "OKBtn");
