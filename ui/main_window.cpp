@@ -1017,12 +1017,21 @@ void TSDIAppForm::Button2Click() {
 
 // ---- settings and auto-execution files ----
 
-void TSDIAppForm::Opensys1Execute() {
+namespace {
+
+// The picker of settings files, both ways: "*.dat" in the definitions' folder.
+FileRequest system_file_request() {
   FileRequest request;
   request.filter = "System file(*.dat);;All files(*.*)";
   request.default_suffix = "dat";
   request.start_folder = from_cp932(g_sys_settings.extpath);
-  const QStringList chosen = pick_open_files(this, request);
+  return request;
+}
+
+}  // namespace
+
+void TSDIAppForm::Opensys1Execute() {
+  const QStringList chosen = pick_open_files(this, system_file_request());
   if (chosen.isEmpty()) return;
   if (load_sysext(to_cp932(chosen.first()).c_str(), 0) != 0) {
     load_sysext(nullptr, 0);
@@ -1032,11 +1041,7 @@ void TSDIAppForm::Opensys1Execute() {
 }
 
 void TSDIAppForm::Savesys1Execute() {
-  FileRequest request;
-  request.filter = "System file(*.dat);;All files(*.*)";
-  request.default_suffix = "dat";
-  request.start_folder = from_cp932(g_sys_settings.extpath);
-  const QString chosen = pick_save_file(this, request);
+  const QString chosen = pick_save_file(this, system_file_request());
   if (chosen.isEmpty()) return;
   duzizavi_save(to_cp932(chosen).c_str());
 }
