@@ -141,8 +141,12 @@ int compare_pairs(platform::Progress& progress, const DEdEvar& conv) {
 
 int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const DEdEvar& conv) {
   const sys_settings* s = &g_sys_settings;
-  // One reader a side: the rows go through each side's modules file by file.
-  range_reader after_reader, before_reader;
+  // One reader a side. The rows go through the after side's modules file by
+  // file, but the before modules paired with one after file may come from
+  // several before files in turn (moved or renamed modules), so each reader
+  // keeps the last few files it read whole.
+  constexpr int kFilesHeld = 8;
+  range_reader after_reader(kFilesHeld), before_reader(kFilesHeld);
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();

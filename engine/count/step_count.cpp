@@ -161,14 +161,21 @@ std::int64_t record_range_size(const module_rec* rec, const sys_settings* settin
   return size < 1 ? 0 : size;
 }
 
-range_reader::~range_reader() { close(); }
+range_reader::~range_reader() { close_file(); }
 
-void range_reader::close() {
+void range_reader::close_file() {
   if (file_ != nullptr) platform::close_file(file_);
   file_ = nullptr;
-  held_.reset();
-  held_size_ = 0;
-  path_ = nullptr;
+}
+
+const range_reader::held_file* range_reader::find_held(const char* path, int side) {
+  for (held_file& h : held_) {
+    if (h.path == path && h.side == side) {
+      h.last_use = ++uses_;
+      return &h;
+    }
+  }
+  return nullptr;
 }
 
 int range_reader::read(const module_rec* rec, char* buffer, int side) {
@@ -177,40 +184,60 @@ int range_reader::read(const module_rec* rec, char* buffer, int side) {
   if (size < 1) return -4;
   const long start = range_start_of(rec, s);
   if (path_ == nullptr || rec->path != path_ || side != side_) {
-    close();
-    file_ = open_record_file(rec, side);
-    if (file_ == nullptr) return -2;
+    close_file();
+    path_ = nullptr;
+    current_ = find_held(rec->path, side);
+    if (current_ == nullptr) {
+      file_ = open_record_file(rec, side);
+      if (file_ == nullptr) return -2;
+      current_ = hold_whole_file(rec->path, side, start, size);
+    }
     path_ = rec->path;
     side_ = side;
-    hold_whole_file(start, size);
   }
-  if (held_) {
+  if (current_ != nullptr) {
     // What a seek and a read of the file would give: a range that does not
     // lie wholly inside the file is a short read.
-    if (start < 0 || start + size > held_size_) return -3;
-    std::memcpy(buffer, held_.get() + start, static_cast<std::size_t>(size));
+    if (start < 0 || start + size > current_->size) return -3;
+    std::memcpy(buffer, current_->text.get() + start, static_cast<std::size_t>(size));
     buffer[size] = '\0';
     return 0;
   }
   return read_at(file_, start, size, buffer);
 }
 
-void range_reader::hold_whole_file(long start, std::int64_t size) {
+const range_reader::held_file* range_reader::hold_whole_file(const char* path, int side, long start,
+                                                             std::int64_t size) {
   // A range that covers the whole file (a file counted whole) goes straight
   // into its buffer; a text too large for the passes is never held.
-  if (std::fseek(file_, 0, SEEK_END) != 0) return;
+  if (std::fseek(file_, 0, SEEK_END) != 0) return nullptr;
   const long file_length = std::ftell(file_);
-  if (file_length < 1 || file_length > INT_MAX - 2 * kGuardBytes) return;
-  if (start == 0 && size >= file_length) return;
+  if (file_length < 1 || file_length > INT_MAX - 2 * kGuardBytes) return nullptr;
+  if (start == 0 && size >= file_length) return nullptr;
   std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(file_length)]);
-  if (!text) return;
+  if (!text) return nullptr;
   if (std::fseek(file_, 0, SEEK_SET) != 0 ||
       std::fread(text.get(), 1, static_cast<std::size_t>(file_length), file_) != static_cast<std::size_t>(file_length))
-    return;
-  held_ = std::move(text);
-  held_size_ = file_length;
-  platform::close_file(file_);
-  file_ = nullptr;
+    return nullptr;
+  close_file();
+  // Make room: the least recently used files go first, down to the number
+  // and the bytes the reader may keep (a file larger than the byte budget is
+  // still kept alone, as one file always is).
+  std::int64_t bytes = file_length;
+  for (const held_file& h : held_) bytes += h.size;
+  while (!held_.empty() && (static_cast<int>(held_.size()) >= files_held_ || bytes > kHeldBytes)) {
+    auto oldest = std::min_element(held_.begin(), held_.end(),
+                                   [](const held_file& x, const held_file& y) { return x.last_use < y.last_use; });
+    bytes -= oldest->size;
+    held_.erase(oldest);
+  }
+  held_file& h = held_.emplace_back();
+  h.path = path;
+  h.side = side;
+  h.text = std::move(text);
+  h.size = file_length;
+  h.last_use = ++uses_;
+  return &h;
 }
 
 int read_range(const module_rec* rec, char* buffer, int side) {

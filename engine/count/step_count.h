@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "config/lang_def.h"
 #include "config/settings_block.h"
@@ -53,10 +54,15 @@ int read_range(const module_rec* rec, char* buffer, int side);
 // and a file that they cut into parts is read whole once and kept, so that
 // each further record of it is served from memory instead of a seek and a
 // read. A record that covers its whole file is read straight into its
-// buffer. The held text lives until the next file or the reader's end.
+// buffer. The count keeps one file (the next file's records never come back
+// to it); the compare, whose rows may take their modules from several files
+// in turn, keeps the files_held last used ones up to kHeldBytes in all, so a
+// row that returns to a file does not read it whole again.
 class range_reader {
  public:
-  range_reader() = default;
+  static constexpr std::int64_t kHeldBytes = 64 << 20;
+
+  explicit range_reader(int files_held = 1) : files_held_(files_held < 1 ? 1 : files_held) {}
   range_reader(const range_reader&) = delete;
   range_reader& operator=(const range_reader&) = delete;
   ~range_reader();
@@ -66,12 +72,22 @@ class range_reader {
   int read(const module_rec* rec, char* buffer, int side);
 
  private:
-  void close();
-  void hold_whole_file(long start, std::int64_t size);
+  struct held_file {
+    const char* path = nullptr;
+    int side = 0;
+    std::unique_ptr<char[]> text;
+    long size = 0;
+    std::uint64_t last_use = 0;
+  };
+  void close_file();
+  const held_file* find_held(const char* path, int side);
+  const held_file* hold_whole_file(const char* path, int side, long start, std::int64_t size);
 
+  int files_held_;
   std::FILE* file_ = nullptr;
-  std::unique_ptr<char[]> held_;
-  long held_size_ = 0;
+  const held_file* current_ = nullptr;  // the held text of path_, or null
+  std::vector<held_file> held_;
+  std::uint64_t uses_ = 0;
   const char* path_ = nullptr;
   int side_ = 0;
 };

@@ -486,6 +486,42 @@ TEST_F(StepCountRun, RangeReaderGivesWhatReadRangeGives) {
   }
 }
 
+TEST_F(StepCountRun, RangeReaderKeepsTheFilesItWasToldToKeep) {
+  // Records that alternate between files cut into parts, as the before
+  // modules of a compare may: every range comes out as read_range gives it,
+  // and a file that went is read again from disk while a kept one is not
+  // (its file removed meanwhile, it is still served).
+  module_rec* r[3];
+  const char* names[3] = {"p.c", "q.c", "s.c"};
+  for (int i = 0; i < 3; ++i) {
+    r[i] = &add_file(names[i], std::string(names[i]) + "-0123456789");
+    r[i]->range_start = 4;
+    r[i]->range_end = 8;
+  }
+  range_reader reader(2);
+  auto read = [&](int i, std::string* text) {
+    char buf[32];
+    const int code = reader.read(r[i], buf, 0);
+    if (code == 0) *text = buf;
+    return code;
+  };
+  std::string text;
+  for (int round = 0; round < 2; ++round) {
+    for (int i : {0, 1, 0, 1}) {
+      EXPECT_EQ(0, read(i, &text));
+      EXPECT_EQ("01234", text);
+    }
+  }
+  std::remove(dir_.file("p.c").c_str());
+  EXPECT_EQ(0, read(0, &text));  // kept
+  EXPECT_EQ(0, read(2, &text));  // s.c comes, q.c (least recently used) goes
+  std::remove(dir_.file("q.c").c_str());
+  EXPECT_EQ(0, read(0, &text));
+  EXPECT_EQ(-2, read(1, &text));  // gone, and no longer kept
+  EXPECT_EQ(0, read(2, &text));
+  EXPECT_EQ("01234", text);
+}
+
 TEST_F(StepCountRun, AStopEndsTheRunBeforeTheNextRecord) {
   add_file("a.c", "a;\n");
   add_file("b.c", "b;\n");
