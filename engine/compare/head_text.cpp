@@ -79,7 +79,7 @@ void clean_utf16_head(head_text* head, int byte_order, const sys_settings* setti
   utf_strip_bom(text.data(), units);
   const int code = settings->delimit;
   utf_normalize_cr_to_lf(text.data(), units, code);
-  const unit_definitions defs(const_cast<lang_def*>(def));
+  const unit_definitions defs(const_cast<lang_def*>(def), text.data(), units);
   std::vector<char> image = defs.image(text.data(), units);
   measure_comments(image.data(), units, def, code, settings->cmtmlflg, count_detail::kUnitImageEncoding);
   trim_line_blanks(image.data(), units, def, code, count_detail::kUnitImageEncoding, 1);

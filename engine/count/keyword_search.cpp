@@ -166,7 +166,7 @@ void utf_clean_for_search(int side, char16_t* text, int units, const sys_setting
                           const lang_def* def) {
   const int code = settings->delimit;
   const int nesting = settings->cmtmlflg;
-  const unit_definitions defs(const_cast<lang_def*>(def));
+  const unit_definitions defs(const_cast<lang_def*>(def), text, units);
   std::vector<char> image = defs.image(text, units);
   const std::vector<char> before = image;
   constexpr int kUnits = count_detail::kUnitImageEncoding;
