@@ -10,6 +10,7 @@
 #include "config/log_file.h"
 #include "config/text_utils.h"
 #include "engine/count/head_judge.h"
+#include "engine/count/preprocessor.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/scan_tables.h"
 #include "engine/count/text_encoding.h"
@@ -18,6 +19,7 @@
 using namespace count_detail;
 
 static_assert(unit_alphabet::kBlank == kUnitBlankByte);
+static_assert(unit_alphabet::kAbsent != static_cast<unsigned char>(kPpFillCut));
 
 namespace {
 

@@ -15,10 +15,10 @@
 // matches exactly where the unit stands, and a U+00A5 or U+203E is never
 // taken for '\' or '~'.
 //
-// The image has room for 125 such units. When the definitions hold more, only
+// The image has room for 124 such units. When the definitions hold more, only
 // the units that the file holds too need a byte, and the alphabet is made for
 // that file alone. Should even those be too many, the units beyond the room
-// become 0x80 in the file and 0xFF in the definition texts: a text holding
+// become 0x80 in the file and 0xFE in the definition texts: a text holding
 // one of them then matches nowhere, but no text ever matches a unit it does
 // not hold (the run logs it).
 #pragma once
@@ -53,9 +53,11 @@ class unit_alphabet {
 
   static constexpr unsigned char kOther = 0x80;
   static constexpr unsigned char kBlank = 0xA0;
-  static constexpr unsigned char kAbsent = 0xFF;
-  // The bytes 0x81..0xFE less kBlank.
-  static constexpr std::size_t kRoom = 125;
+  // Never in an image: pp_strip fills the directives of a text that module
+  // cutting reads with 0xFF.
+  static constexpr unsigned char kAbsent = 0xFE;
+  // The bytes 0x81..0xFD less kBlank.
+  static constexpr std::size_t kRoom = 124;
 
  private:
   std::vector<char16_t> units_;

@@ -154,7 +154,7 @@ TEST(UtfCountFile, DefinitionsWithMoreCharactersThanTheImageHolds) {
   EXPECT_EQ(b.empty_steps, u.rec.empty_steps);
   EXPECT_TRUE(unit_definitions(d.get(), few.data(), static_cast<int>(few.size())).exact());
 
-  // The 125 bytes go to the first 62 starts and half of the 63rd.
+  // The bytes go to the first 62 starts; the last three match nowhere.
   std::u16string all;
   for (const std::u16string& start : starts) all += start + u" c\n";
   all += other;
