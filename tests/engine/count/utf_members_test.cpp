@@ -20,6 +20,7 @@
 namespace {
 
 using test::def_builder;
+using namespace std::string_literals;
 
 std::string cp932(const std::u16string& units) {
   return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(units.data()), units.size(), false);
@@ -56,7 +57,7 @@ TEST(UtfScanDelimited, MeasuresAndBlanksInUnits) {
       {"line comment, non-ASCII start, surrogate pair", u"\u203B a\U0001F600\nx", 0, 5, 0},
       {"block comment over a line end", u"x /* \u00A5\n\u3000*/ y", 2, 8, 1},
       {"U+203E is no '~'", u"\u203E a\n", 0, 0, 0},
-      {"after a zero unit", std::u16string(u"\0~ a\n", 5), 1, 3, 0},
+      {"after a zero unit", u"\0~ a\n"s, 1, 3, 0},
       {"U+3000 before a comment", u"\u3000\u203B a", 1, 3, 0},
       {"not at a comment", u"a\u203B", 0, 0, 0},
   };
@@ -88,7 +89,7 @@ TEST(UtfPpStrip, BlanksTheUnitsTheByteTwinBlanks) {
       u"a\n#if 0\n\u540D\U0001F600\n#else\nb\n#endif\nc\n",
       u"\uFF03if 0\nx\n#endif\n",
       u"\u3000#if 0\n\u00A5\n#endif\nz\n",
-      std::u16string(u"\0#if 0 // \u203E\nq\n#endif\n", 24),
+      u"\0#if 0 // \u203E\nq\n#endif\n"s,
   };
   for (const std::u16string& text : texts) {
     for (char fill : {kPpFillCount, kPpFillCut}) {
@@ -145,7 +146,7 @@ TEST(UtfTokenScan, TokensOutsideAsciiAndWholeWords) {
       {"U+00A5 is no backslash", u"\u00A5", 0, 0, -1, 0},
       {"word after U+3000", u"\u3000if", 1, 2, 2, 1},
       {"word glued to a letter", u"xif", 1, 0, -1, 0},
-      {"opening after a zero unit", std::u16string(u"\0(", 2), 1, 1, 1, 1},
+      {"opening after a zero unit", u"\0("s, 1, 1, 1, 1},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
