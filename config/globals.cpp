@@ -10,3 +10,4 @@ std::int16_t g_default_sysfile = 1;
 lang_def g_lang_defs[kMaxLangDefs];
 macro_rec g_macro_tbl[kMaxMacros];
 int g_macro_slot = -1;
+unsigned g_lang_defs_generation = 0;

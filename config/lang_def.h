@@ -163,3 +163,6 @@ constexpr int kMaxMacros = 10000;
 extern lang_def g_lang_defs[kMaxLangDefs];
 extern macro_rec g_macro_tbl[kMaxMacros];
 extern int g_macro_slot;  // the definition whose macros g_macro_tbl holds, -1 for none
+// Counts the loads and removals of definitions, so that what is derived
+// from their files (such as their [MACRO] names) can tell when it is stale.
+extern unsigned g_lang_defs_generation;

@@ -584,6 +584,7 @@ int edt_resolve_path(const char* path, char* out, int size) {
 
 int edt_load(const char* path, int slot) {
   g_macro_slot = -1;
+  ++g_lang_defs_generation;
   const bool append = slot == -1;
   if (append) {
     if (loaded_count() >= kMaxLangDefs) return -200;
@@ -626,6 +627,7 @@ int edt_load(const char* path, int slot) {
 
 int edt_load_all() {
   g_macro_slot = -1;
+  ++g_lang_defs_generation;
   const int registered = loaded_count();
   g_sys_settings.extfile_count = 0;
   int result = 0;
@@ -686,6 +688,7 @@ int edt_reload_changed(int* changed) {
 int edt_delete(int slot) {
   if (slot < 0 || slot >= kMaxLangDefs) return -200;
   g_macro_slot = -1;
+  ++g_lang_defs_generation;
   edt_file_rec* reg = g_sys_settings.edt_registry;
   clear_slot(slot);
   std::memset(&reg[slot], 0, sizeof reg[slot]);
@@ -710,6 +713,7 @@ int edt_clear_all() {
   g_sys_settings.extfile_count = 0;
   platform::zeroed_range_clear(g_lang_defs, sizeof g_lang_defs);
   g_macro_slot = -1;
+  ++g_lang_defs_generation;
   return 0;
 }
 

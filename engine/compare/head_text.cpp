@@ -19,7 +19,7 @@
 #include "engine/compare/compare_index.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/text_encoding.h"
-#include "engine/count/unit_image.h"
+#include "engine/count/utf_members.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
@@ -68,8 +68,8 @@ int read_head(const module_rec* rec, int side, head_text* head) {
 }
 
 // Cleans a UTF-16 head in units: the byte passes run over the unit image
-// (unit_image.h), line ends become zero units, and the units whose image
-// byte survived are kept in order.
+// (unit_pass), what they blank becomes zero units, line ends too, and the
+// units left are kept in order.
 void clean_utf16_head(head_text* head, int byte_order, const sys_settings* settings, const lang_def* def) {
   char* bytes = head->bytes.get();
   swap_utf16_bytes(bytes, static_cast<std::size_t>(head->length), byte_order);
@@ -79,17 +79,13 @@ void clean_utf16_head(head_text* head, int byte_order, const sys_settings* setti
   utf_strip_bom(text.data(), units);
   const int code = settings->delimit;
   utf_normalize_cr_to_lf(text.data(), units, code);
-  const unit_definitions defs(const_cast<lang_def*>(def));
-  std::vector<char> image = defs.image(text.data(), units);
-  measure_comments(image.data(), units, def, code, settings->cmtmlflg, count_detail::kUnitImageEncoding);
-  trim_line_blanks(image.data(), units, def, code, count_detail::kUnitImageEncoding, 1);
+  unit_pass(def, text.data(), units, [&](char* image) {
+    measure_comments(image, units, def, code, settings->cmtmlflg, count_detail::kUnitImageEncoding);
+    return trim_line_blanks(image, units, def, code, count_detail::kUnitImageEncoding, 1);
+  });
   utf_split_lines(text.data(), units);
-  std::u16string kept;
-  kept.reserve(text.size());
-  for (int i = 0; i < units; ++i)
-    if (image[static_cast<std::size_t>(i)] != '\0' && text[static_cast<std::size_t>(i)] != 0)
-      kept.push_back(text[static_cast<std::size_t>(i)]);
-  head->units = std::move(kept);
+  std::erase(text, u'\0');
+  head->units = std::move(text);
   head->wide = true;
 }
 

@@ -22,7 +22,7 @@
 #include "engine/count/preprocessor.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
-#include "engine/count/unit_image.h"
+#include "engine/count/utf_members.h"
 #include "engine/count/utf_step_count.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -159,26 +159,21 @@ void clean_for_search(int side, char* text, int length, const sys_settings* sett
 inline bool word_unit(char16_t u) { return u < 0x80 && bytes::is_word(static_cast<unsigned char>(u)); }
 
 // The cleaning of clean_for_search over units: the byte passes run over the
-// unit image (unit_image.h), and every unit whose image byte a pass changed
+// unit image (unit_pass), and every unit whose image byte a pass changed
 // takes the new byte (a NUL where text was removed, an LF for a CR made one),
 // so positions stay where they were as in the byte text.
 void utf_clean_for_search(int side, char16_t* text, int units, const sys_settings* settings,
                           const lang_def* def) {
   const int code = settings->delimit;
   const int nesting = settings->cmtmlflg;
-  const unit_definitions defs(const_cast<lang_def*>(def));
-  std::vector<char> image = defs.image(text, units);
-  const std::vector<char> before = image;
   constexpr int kUnits = count_detail::kUnitImageEncoding;
-  normalize_cr_to_lf(image.data(), units, code);
-  strip_nocount(image.data(), units, def, code, nesting, kUnits);
-  blank_line_numbers(image.data(), units, def, code);
-  if (def->prepro_count > 0) pp_strip(side, image.data(), units, def, code, nesting, kUnits, kPpFillCount);
-  measure_comments(image.data(), units, def, code, nesting, kUnits);
-  for (int i = 0; i < units; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (image[k] != before[k]) text[i] = static_cast<unsigned char>(image[k]);
-  }
+  unit_pass(def, text, units, [&](char* image) {
+    normalize_cr_to_lf(image, units, code);
+    strip_nocount(image, units, def, code, nesting, kUnits);
+    blank_line_numbers(image, units, def, code);
+    if (def->prepro_count > 0) pp_strip(side, image, units, def, code, nesting, kUnits, kPpFillCount);
+    return measure_comments(image, units, def, code, nesting, kUnits);
+  });
 }
 
 }  // namespace

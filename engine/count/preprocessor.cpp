@@ -10,6 +10,7 @@
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/string_scan.h"
+#include "engine/count/unit_image.h"
 
 using namespace count_detail;
 
@@ -25,9 +26,11 @@ constexpr int kNotOp = 13;
 
 // The number of macro entries of the definition in g_macro_tbl, read on
 // demand; 0 when the table could not be made to hold them (it then still
-// holds another definition's entries, which must not decide this text).
+// holds another definition's entries, which must not decide this text). Over
+// a unit image the names are brought into its alphabet.
 int macro_entries(const lang_def* d) {
   edt_macro_load(d->self_index);
+  unit_macro_names_follow();
   if (g_macro_slot != d->self_index) return 0;
   return clamp_count(d->macro_count, kMaxMacros);
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/lang_def.h"
 #include "engine/count/byte_scan.h"
 #include "platform/codepage.h"
 
@@ -225,47 +224,6 @@ int utf_normalize_cr_to_lf(char16_t* text, int units, int code) {
   return 0;
 }
 
-int utf_is_line_end(const char16_t* p, int kind) {
-  switch (kind) {
-    case 0: return (p[0] == kCr && p[1] == kLf) ? 1 : 0;
-    case 1: return p[0] == kCr ? 1 : 0;
-    case 2:
-    case 3: return p[0] == kLf ? 1 : 0;
-    default: return -1;
-  }
-}
-
-int utf_blank_fixed_columns(char16_t* text, int length, const lang_def* def, int code) {
-  const int columns = def->stdelbyte;
-  if (columns <= 0) return 0;
-  int column = 0;
-  int i = 0;
-  while (i < length) {
-    const bool crlf_fits = code != 0 || i + 1 < length;
-    if (crlf_fits && utf_is_line_end(text + i, code) == 1) {
-      i += code == 0 ? 2 : 1;
-      column = 0;
-      continue;
-    }
-    if (column < columns) text[i] = 0;
-    ++column;
-    ++i;
-  }
-  return 0;
-}
-
-int utf_str_compare_mode(const char16_t* a, const char16_t* b, int mode) {
-  for (;; ++a, ++b) {
-    char16_t x = *a, y = *b;
-    if (mode == 1) {
-      x = fold_unit(x);
-      y = fold_unit(y);
-    }
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
 int utf_match_loose_full(int flags, const char16_t* text, const char16_t* pattern, int* consumed) {
   int plen = 0;
   while (pattern[plen] != 0) ++plen;
@@ -294,46 +252,6 @@ int utf_match_loose_full(int flags, const char16_t* text, const char16_t* patter
   if (text[0] == 0 && plen > 0) return -1;
   if (used < plen) return -1;
   return failed ? -1 : 0;
-}
-
-int utf_match_wildcard(int mode, const char16_t* text, const char16_t* pattern, int* consumed) {
-  int plen = 0;
-  while (pattern[plen] != 0) ++plen;
-  int matched = 0;
-  int used = 0;
-  bool failed = false;
-  while (text[used] != 0 && matched < plen && !failed) {
-    char16_t t = text[used];
-    char16_t p = pattern[matched];
-    char16_t next = pattern[matched + 1];
-    if (mode == 1) {
-      t = fold_unit(t);
-      p = fold_unit(p);
-      next = fold_unit(next);
-    }
-    if (is_space_or_tab(p)) {
-      if (is_space_or_tab(t)) {
-        ++used;
-      } else {
-        ++matched;
-      }
-    } else if (p == u'*') {
-      if (next == t) {
-        ++matched;
-      } else {
-        ++used;
-      }
-    } else if (p == t) {
-      ++used;
-      ++matched;
-    } else {
-      failed = true;
-    }
-  }
-  *consumed = used;
-  if (text[0] == 0 || plen == 0) return -1;
-  if (failed || matched < plen) return -1;
-  return 0;
 }
 
 int utf_modname_get(int mode, const char16_t* line, const char* keyword) {
@@ -371,74 +289,3 @@ int utf_modname_get(int mode, const char16_t* line, const char* keyword) {
   return 0;
 }
 
-int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def, int code) {
-  const std::u16string join = platform::cp932_to_utf16(def->stepjoin);
-  if (join.empty()) return 0;
-  const char16_t stop = code == 1 ? kCr : kLf;
-  int i = line_end - 1;
-  while (i >= 0 && text[i] <= 0x20 && text[i] != stop) --i;
-  const int len = static_cast<int>(join.size());
-  if (i + 1 < len) return 0;
-  return std::equal(join.begin(), join.end(), text + i + 1 - len) ? 1 : 0;
-}
-
-int utf_blank_line_before(char16_t* at, int position) {
-  for (int k = 1; k <= position; ++k) {
-    if (at[-k] == kCr || at[-k] == kLf) break;
-    at[-k] = 0;
-  }
-  return 0;
-}
-
-int utf_string_tag_end_ok(const char16_t* at, int position, int end_length, int check_before) {
-  if (at[end_length] >= 0x21) return -1;
-  if (check_before == 1 && position > 0) {
-    const char16_t before = at[-1];
-    if (before != kCr && before != kLf && before != 0) return -1;
-  }
-  return 0;
-}
-
-int utf_string_tag_end(const char16_t* text, int position, int length, const string_rec* item,
-                       int code, char16_t* end_out) {
-  // The tag terminator: what follows "%s" in the start text cut to 15 bytes.
-  char start[16];
-  std::size_t start_len = strnlen(item->start, 15);
-  std::memcpy(start, item->start, start_len);
-  start[start_len] = '\0';
-  const char* mark = std::strstr(start, "%s");
-  const std::u16string terminator = platform::cp932_to_utf16(mark ? mark + 2 : "");
-  const std::u16string end =
-      platform::cp932_to_utf16(std::string(item->end, strnlen(item->end, sizeof item->end)));
-
-  const int limit = 127 - static_cast<int>(end.size());
-  const int term_len = static_cast<int>(terminator.size());
-  int tag = 0;
-  while (position + tag < length && tag < limit) {
-    const char16_t* p = text + position + tag;
-    if (term_len > 0 && position + tag + term_len <= length &&
-        std::equal(terminator.begin(), terminator.end(), p))
-      break;
-    const bool crlf_fits = code != 0 || position + tag + 1 < length;
-    if (crlf_fits && utf_is_line_end(p, code) == 1) break;
-    ++tag;
-  }
-
-  const std::size_t hole = end.find(u"%s");
-  std::u16string out;
-  if (hole == std::u16string::npos) {
-    out = end;
-  } else {
-    int first = position;
-    int last = position + tag;  // one past the tag
-    while (first < last && text[first] <= 0x2F) ++first;
-    while (last > first && text[last - 1] <= 0x2F) --last;
-    out = end.substr(0, hole);
-    out.append(text + first, text + last);
-    out.append(end.substr(hole + 2));
-  }
-  if (out.size() > 127) out.resize(127);
-  std::copy(out.begin(), out.end(), end_out);
-  end_out[out.size()] = 0;
-  return tag;
-}

@@ -6,20 +6,18 @@
 // keywords are converted. Detection looks at the first 30000 bytes only and
 // never fails: an undecided text is code 0 and is analysed as single bytes.
 //
-// The UTF-16 functions here are the unit twins of byte utilities that the
-// UTF-16 cutting and counting passes share. Their texts are buffers of
-// 16-bit units in machine order (big-endian files are swapped first by
-// swap_utf16_bytes); positions and lengths are in units. Patterns that come
-// from language definitions are byte texts in the internal encoding (CP932):
-// callers widen them (platform::cp932_to_utf16) before handing them to the
-// matchers, except where a function below takes the definition itself.
+// The UTF-16 functions here are the few unit functions that work on the
+// units themselves rather than on their image (unit_image.h): the
+// byte-order mark, lone CRs, the keyword match and the script name. Their
+// texts are buffers of 16-bit units in machine order (big-endian files are
+// swapped first by swap_utf16_bytes); positions and lengths are in units.
+// Patterns that come from language definitions are byte texts in the
+// internal encoding (CP932): callers widen them (platform::cp932_to_utf16)
+// before handing them to the matcher.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-struct lang_def;
-struct string_rec;
 
 // ---- the text_encoding codes ----
 
@@ -74,27 +72,11 @@ int utf_strip_bom(char16_t* text, int units);
 // Only for code 3: a CR unit not followed by an LF unit becomes LF; CR LF
 // pairs are stepped over. Returns 0.
 int utf_normalize_cr_to_lf(char16_t* text, int units, int code);
-// 1 when a line end of the kind starts at p (0: CR then LF; 1: CR; 2 and 3:
-// LF), 0 when not, -1 for another kind.
-int utf_is_line_end(const char16_t* p, int kind);
-// When the definition's [STDELBYTE] is above 0, every unit of each line whose
-// column (from 0 after each line end of the code) is below it becomes 0;
-// line ends are never blanked. Returns 0.
-int utf_blank_fixed_columns(char16_t* text, int length, const lang_def* def, int code);
-// Compares two NUL-terminated texts: mode 1 ignores ASCII case, any other
-// mode compares unit by unit. 0 when equal, else negative or positive as the
-// first differing units order them.
-int utf_str_compare_mode(const char16_t* a, const char16_t* b, int mode);
 // Space and tab match each other; once a blank of the pattern has matched,
 // further text blanks are skipped wherever the pattern has something else;
 // flags bit value 4 ignores ASCII case; an empty pattern matches. Returns 0
 // for a match (*consumed at least 1), -1 for none.
 int utf_match_loose_full(int flags, const char16_t* text, const char16_t* pattern, int* consumed);
-// A pattern '*' takes text units until the unit after the '*' is met; a
-// pattern space or tab takes any number of text spaces and tabs; mode 1
-// ignores ASCII case. Returns 0 for a match (*consumed may be 0), -1 for none
-// (an empty text or pattern, or a pattern not used up).
-int utf_match_wildcard(int mode, const char16_t* text, const char16_t* pattern, int* consumed);
 // Finds the keyword (a CP932 definition text; mode 1 ignores ASCII case) on
 // the line (which ends at NUL, CR or LF) and puts the word after it into
 // g_utf_pending_name: a blank ends the word once a unit was taken outside
@@ -102,27 +84,3 @@ int utf_match_wildcard(int mode, const char16_t* text, const char16_t* pattern, 
 // 255 units. The name is always rewritten (empty when the keyword is missing
 // or empty). Returns 0.
 int utf_modname_get(int mode, const char16_t* line, const char* keyword);
-// 1 when the line whose line end begins at line_end continues into the next
-// one: walking back from the unit before line_end over units up to 0x20,
-// but never past the last unit of the line end before (LF, or CR for [DELIMIT]
-// code 1, so the CR of a CR LF pair is passed like a blank), the
-// definition's [STEPJOIN] text (widened) ends where the walk stops. An empty
-// [STEPJOIN] never continues. 0 otherwise.
-int utf_stepjoin_test(const char16_t* text, int line_end, const lang_def* def, int code);
-// Sets to 0 every unit from position - 1 back to the previous CR or LF (or
-// the text's start); at is the text at position. Returns 0.
-int utf_blank_line_before(char16_t* at, int position);
-// For a tagged string's end text of end_length units at `at`: 0 when the
-// unit after it is below 0x21 and, with check_before 1, the unit before it
-// (when position is above 0) is CR, LF or 0; else -1.
-int utf_string_tag_end_ok(const char16_t* at, int position, int end_length, int check_before);
-// The end text of a [STRING] item whose start text (cut to 15 bytes) holds
-// "%s", for the string whose start text ends at `position`: the tag is the
-// run of units from there to the item's tag terminator (the start text's part
-// after "%s", widened; an empty one is never met) or a line end of the code,
-// at most 127 units less the end text's length. When the item's end holds
-// "%s", *end_out (room for 128 units) is the end with "%s" replaced by the
-// tag trimmed of leading and trailing units up to 0x2F; else the widened end
-// unchanged. Returns the tag's length in units, which belongs to the string.
-int utf_string_tag_end(const char16_t* text, int position, int length, const string_rec* item,
-                       int code, char16_t* end_out);

@@ -2,12 +2,15 @@
 // and module and script names taken back from the units.
 #include "engine/count/unit_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
 #include "config/lang_def_file.h"
+#include "config/log_file.h"
 #include "config/text_utils.h"
 #include "engine/count/head_judge.h"
+#include "engine/count/preprocessor.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/scan_tables.h"
 #include "engine/count/text_encoding.h"
@@ -16,6 +19,7 @@
 using namespace count_detail;
 
 static_assert(unit_alphabet::kBlank == kUnitBlankByte);
+static_assert(unit_alphabet::kAbsent != static_cast<unsigned char>(kPpFillCut));
 
 namespace {
 
@@ -75,102 +79,181 @@ std::vector<lang_def*> definitions_of(lang_def* def) {
   return defs;
 }
 
-// The rewritten texts of one definition (with those of its script blocks):
-// the fields that hold a byte from 0x80, their own texts and their texts in
-// the alphabet.
-struct rewritten {
+// What the image needs of one definition (with its script blocks): the
+// fields that hold a byte from 0x80 with their own texts and their units,
+// the distinct units from 0x80 (U+3000 aside) of those texts and of the
+// definitions' [MACRO] names in order of first appearance, and, when they
+// all fit, their alphabet and the fields' texts in it.
+struct definition_units {
+  unsigned generation = 0;
   std::vector<char*> fields;
   std::vector<std::string> originals;
-  std::vector<std::string> images;
+  std::vector<std::u16string> wide;
+  std::vector<char16_t> units;
+  std::vector<lang_def*> defs;
+  bool fits = true;
   unit_alphabet alphabet;
+  std::vector<std::string> images;
 };
 
-std::unordered_map<const lang_def*, rewritten>& rewrite_cache() {
-  static std::unordered_map<const lang_def*, rewritten> cache;
+std::unordered_map<const lang_def*, definition_units>& units_cache() {
+  static std::unordered_map<const lang_def*, definition_units> cache;
   return cache;
 }
 
-// The text of a field in the alphabet: each character of the internal
-// encoding becomes its unit's byte. Never longer than the field's text.
-std::string to_alphabet(const char* field, unit_alphabet& alphabet) {
-  const std::u16string units = platform::cp932_to_utf16(field);
-  std::string out;
-  out.reserve(units.size());
-  for (char16_t u : units) out.push_back(static_cast<char>(alphabet.add(u)));
-  return out;
+void gather(std::vector<char16_t>* units, const std::u16string& text) {
+  for (char16_t u : text)
+    if (u >= 0x80 && u != 0x3000 && std::find(units->begin(), units->end(), u) == units->end()) units->push_back(u);
 }
 
-const unit_definitions* g_active = nullptr;  // the outermost live scope
-const unit_name_source* g_top_source = nullptr;
-
-}  // namespace
-
-unsigned char unit_alphabet::add(char16_t u) {
-  const unsigned char known = byte_of(u);
-  if (known != kOther || u < 0x80 || u == 0x3000) return known;
-  // 0x81..0xFF less the blank byte.
-  const std::size_t n = units_.size();
-  if (n >= 0x7E) return kOther;
-  unsigned char b = static_cast<unsigned char>(0x81 + n);
-  if (b >= kBlank) ++b;
-  units_.push_back(u);
-  bytes_.push_back(b);
-  return b;
-}
-
-unit_definitions::unit_definitions(lang_def* def) {
-  if (g_active != nullptr) {
-    // The texts are in the alphabet already (a pass inside a cut or count).
-    alphabet_ = g_active->alphabet_;
-    return;
-  }
-  g_active = this;
+// The definition's units as now, made again when its texts changed or
+// definitions were loaded since.
+const definition_units& units_of(lang_def* def) {
+  std::vector<lang_def*> defs = definitions_of(def);
   std::vector<char*> fields;
   std::vector<std::string> originals;
-  for (lang_def* d : definitions_of(def))
+  for (lang_def* d : defs)
     for_each_text(d, [&](char* field, std::size_t size) {
       if (!has_high_byte(field, size)) return;
       fields.push_back(field);
       originals.emplace_back(field, strnlen(field, size));
     });
-  if (!fields.empty()) {
-    rewritten& r = rewrite_cache()[def];
-    if (r.fields != fields || r.originals != originals) {
-      r = rewritten{};
-      r.fields = fields;
-      r.originals = originals;
-      for (char* field : fields) r.images.push_back(to_alphabet(field, r.alphabet));
-    }
-    alphabet_ = r.alphabet;
-    saved_.reserve(fields.size());  // no allocation between a rewrite and its record
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      // The alphabet's text is never longer than the field's own.
-      std::memcpy(fields[k], r.images[k].c_str(), r.images[k].size() + 1);
-      saved_.push_back({fields[k], r.originals[k]});
+  definition_units& r = units_cache()[def];
+  if (r.generation == g_lang_defs_generation && r.defs == defs && r.fields == fields && r.originals == originals)
+    return r;
+  r = definition_units{};
+  r.generation = g_lang_defs_generation;
+  r.defs = defs;
+  r.fields = std::move(fields);
+  r.originals = std::move(originals);
+  for (const std::string& text : r.originals) {
+    r.wide.push_back(platform::cp932_to_utf16(text));
+    gather(&r.units, r.wide.back());
+  }
+  // [MACRO] names are read from the definition files on demand; this is the
+  // one read of each here until definitions are loaded again.
+  for (lang_def* d : defs) {
+    if (d->prepro_count <= 0 || d->macro_count <= 0) continue;
+    edt_macro_load(d->self_index);
+    if (g_macro_slot != d->self_index) continue;
+    for (int k = 0; k < clamp_count(d->macro_count, kMaxMacros); ++k) {
+      const macro_rec& m = g_macro_tbl[k];
+      if (has_high_byte(m.name, sizeof m.name))
+        gather(&r.units, platform::cp932_to_utf16(std::string(m.name, strnlen(m.name, sizeof m.name))));
     }
   }
+  for (char16_t u : r.units) r.fits = r.alphabet.add(u) && r.fits;
+  if (r.fits)
+    for (const std::u16string& text : r.wide) {
+      std::string image;
+      for (char16_t u : text) image.push_back(static_cast<char>(r.alphabet.text_byte_of(u)));
+      r.images.push_back(std::move(image));
+    }
+  return r;
+}
 
-  // [MACRO] names are compared with the text too. They live in g_macro_tbl,
-  // which holds one definition's entries at a time: the file's own are read
-  // now and rewritten while they stay there.
-  if (def->prepro_count <= 0 || def->macro_count <= 0) return;
-  edt_macro_load(def->self_index);
-  if (g_macro_slot != def->self_index) return;
+// Which units the text holds, one bit per unit value.
+class unit_set {
+ public:
+  unit_set(const char16_t* text, int units) : bits_(0x10000 / 64, 0) {
+    for (int i = 0; i < units; ++i) bits_[text[i] >> 6] |= std::uint64_t{1} << (text[i] & 63);
+  }
+  bool holds(char16_t u) const { return (bits_[u >> 6] >> (u & 63)) & 1; }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+};
+
+// The text of a field in the alphabet. Never longer than the field's text:
+// each character of the internal encoding becomes one byte.
+std::string to_alphabet(const std::u16string& units, const unit_alphabet& alphabet) {
+  std::string out;
+  out.reserve(units.size());
+  for (char16_t u : units) out.push_back(static_cast<char>(alphabet.text_byte_of(u)));
+  return out;
+}
+
+unit_definitions* g_active = nullptr;  // the outermost live scope
+const unit_name_source* g_top_source = nullptr;
+
+}  // namespace
+
+bool unit_alphabet::add(char16_t u) {
+  if (u < 0x80 || u == 0x3000 || byte_of(u) != kOther) return true;
+  const std::size_t n = units_.size();
+  if (n >= kRoom) return false;
+  unsigned char b = static_cast<unsigned char>(0x81 + n);
+  if (b >= kBlank) ++b;
+  units_.push_back(u);
+  bytes_.push_back(b);
+  return true;
+}
+
+unit_definitions::unit_definitions(lang_def* def, const char16_t* text, int units) {
+  if (g_active != nullptr) {
+    // The texts are in the alphabet already (a pass inside a cut or count).
+    alphabet_ = g_active->alphabet_;
+    exact_ = g_active->exact_;
+    return;
+  }
+  const definition_units& r = units_of(def);
+  def_ = def;
+  g_active = this;
+  // Each text is recorded before it is rewritten, so that a failed
+  // allocation leaves nothing unrestored.
+  saved_.reserve(r.fields.size());
+  if (r.fits) {
+    alphabet_ = r.alphabet;
+    for (std::size_t k = 0; k < r.fields.size(); ++k) {
+      saved_.push_back({r.fields[k], r.originals[k]});
+      std::memcpy(r.fields[k], r.images[k].c_str(), r.images[k].size() + 1);
+    }
+  } else {
+    // Too many units for one alphabet: those the text holds too, in the
+    // order the definitions first name them.
+    const unit_set held(text, units);
+    for (char16_t u : r.units)
+      if (held.holds(u) && !alphabet_.add(u)) exact_ = false;
+    for (std::size_t k = 0; k < r.fields.size(); ++k) {
+      const std::string image = to_alphabet(r.wide[k], alphabet_);
+      saved_.push_back({r.fields[k], r.originals[k]});
+      std::memcpy(r.fields[k], image.c_str(), image.size() + 1);
+    }
+    if (!exact_)
+      log_write("UTF-16 text holds more definition characters than the unit image can tell apart: texts with the rest "
+                "match nothing",
+                "unit_definitions", def->name);
+  }
+  follow_macro_table();
+}
+
+void unit_definitions::follow_macro_table() {
+  if (g_macro_slot == macro_slot_) return;
+  // The table was read again: it holds the file's own names.
+  saved_macros_.clear();
   macro_slot_ = g_macro_slot;
-  for (int k = 0; k < clamp_count(def->macro_count, kMaxMacros); ++k) {
+  if (macro_slot_ < 0 || macro_slot_ >= kMaxLangDefs) return;
+  lang_def* owner = &g_lang_defs[macro_slot_];
+  const std::vector<lang_def*> defs = definitions_of(def_);
+  if (std::find(defs.begin(), defs.end(), owner) == defs.end()) return;
+  for (int k = 0; k < clamp_count(owner->macro_count, kMaxMacros); ++k) {
     char* name = g_macro_tbl[k].name;
     if (!has_high_byte(name, sizeof g_macro_tbl[k].name)) continue;
-    const std::string image = to_alphabet(name, alphabet_);
-    saved_macros_.push_back({name, std::string(name, strnlen(name, sizeof g_macro_tbl[k].name))});
+    const std::string own(name, strnlen(name, sizeof g_macro_tbl[k].name));
+    const std::string image = to_alphabet(platform::cp932_to_utf16(own), alphabet_);
+    saved_macros_.push_back({name, own});
     std::memcpy(name, image.c_str(), image.size() + 1);
   }
+}
+
+void unit_macro_names_follow() {
+  if (g_active != nullptr) g_active->follow_macro_table();
 }
 
 unit_definitions::~unit_definitions() {
   if (g_active != this) return;
   for (const saved_text& s : saved_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);
-  // Entries read again meanwhile (another definition's, then these) hold
-  // their own names already.
+  // Entries read again since hold their own names already.
   if (g_macro_slot == macro_slot_)
     for (const saved_text& s : saved_macros_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);
   g_active = nullptr;

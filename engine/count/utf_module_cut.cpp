@@ -31,7 +31,7 @@ int utf_modcut_file(int side, const char16_t* text, int units, lang_def* def, co
   const std::int32_t first = *count;
   int full = 0;
   if (settings.lcntknd == 1) {
-    const unit_definitions defs(def);
+    const unit_definitions defs(def, text, units);
     std::vector<char> image = defs.image(text, units);
     const std::vector<char> untouched = image;
     const unit_name_source names(image.data(), untouched.data(), text, units);

@@ -58,7 +58,7 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
   const int bom = utf_strip_bom(text, original);
   utf_normalize_cr_to_lf(text, original, code);
 
-  const unit_definitions defs(const_cast<lang_def*>(def));
+  const unit_definitions defs(const_cast<lang_def*>(def), text, original);
   std::vector<char> image = defs.image(text, original);
   count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding);
   rec->counted_bytes *= 2;
@@ -86,7 +86,7 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
 }
 
 int utf_count_multistmt(char16_t* text, int units, lang_def* def, int code, int cmtmlflg, int dlnonflg) {
-  const unit_definitions defs(def);
+  const unit_definitions defs(def, text, units);
   std::vector<char> image = defs.image(text, units);
   return count_multistmt(image.data(), units, def, code, cmtmlflg, dlnonflg, count_detail::kUnitImageEncoding);
 }

@@ -3,6 +3,7 @@
 // tables that follow a definition reloaded into its slot.
 #include <gtest/gtest.h>
 
+#include "config/lang_def_file.h"
 #include "config/lang_def_fixture.h"
 #include "def_builder.h"
 #include "engine/count/line_passes.h"
@@ -51,7 +52,7 @@ TEST_F(DefinitionFile, MacroNamesOutsideAsciiInUtf16Texts) {
   const std::u16string text = u"#ifdef \u540D\u524D\na\n#else\nb\n#endif\n";
   const int units = static_cast<int>(text.size());
   {
-    const unit_definitions defs(&d(0));
+    const unit_definitions defs(&d(0), text.data(), units);
     std::vector<char> image = defs.image(text.data(), units);
     pp_strip(0, image.data(), units, &d(0), 2, 0, count_detail::kUnitImageEncoding, kPpFillCount);
     EXPECT_EQ('a', image[10]);
@@ -63,6 +64,32 @@ TEST_F(DefinitionFile, MacroNamesOutsideAsciiInUtf16Texts) {
   pp_strip(0, sjis.data(), sjis.length(), &d(0), 2, 0, 2, kPpFillCount);
   EXPECT_EQ('a', sjis.str()[12]);
   EXPECT_EQ('\0', sjis.str()[20]);
+}
+
+// The [MACRO] names of a script-block definition are brought into the unit
+// image's alphabet too whenever the table holds them, the own ones again
+// when the table is read back, and every name is its own again afterwards.
+TEST_F(DefinitionFile, ScriptBlockMacroNamesFollowTheTable) {
+  const char* inner = "\x8E\xA9\x91\x4F";  // 自前, a name of the script-block definition only
+  const char* own = "\x96\xBC\x91\x4F";    // 名前
+  ASSERT_EQ(0, load("v.edt", {"[EXTNAME]", "v", "[PREPRO]", "1", "2,0,1,0,0", "#ifdef", "#else", "#endif", "[MACRO]",
+                              "1", std::string(inner) + ",1,0"}));
+  ASSERT_EQ(0, load("w.edt", {"[EXTNAME]", "w", "[MULTSCR]", "1", "0", "<v>", "</v>", "v", "[PREPRO]", "1",
+                              "2,0,1,0,0", "#ifdef", "#else", "#endif", "[MACRO]", "1", std::string(own) + ",1,0"}));
+  const std::u16string text = u"\u81EA\u524D \u540D\u524D";
+  {
+    const unit_definitions defs(&d(1), text.data(), static_cast<int>(text.size()));
+    const std::vector<char> image = defs.image(text.data(), static_cast<int>(text.size()));
+    edt_macro_load(0);
+    unit_macro_names_follow();
+    EXPECT_EQ(std::string(image.data(), 2), g_macro_tbl[0].name);
+    edt_macro_load(1);
+    unit_macro_names_follow();
+    EXPECT_EQ(std::string(image.data() + 3, 2), g_macro_tbl[0].name);
+  }
+  EXPECT_STREQ(own, g_macro_tbl[0].name);
+  edt_macro_load(0);
+  EXPECT_STREQ(inner, g_macro_tbl[0].name);
 }
 
 }  // namespace

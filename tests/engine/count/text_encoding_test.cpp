@@ -177,41 +177,6 @@ TEST(Utf16Text, NormalizeCrToLfOnlyForAuto) {
   EXPECT_EQ(text, u"a\nb\r\nc\n");
 }
 
-TEST(Utf16Text, IsLineEnd) {
-  EXPECT_EQ(utf_is_line_end(u"\r\n", 0), 1);
-  EXPECT_EQ(utf_is_line_end(u"\ra", 0), 0);
-  EXPECT_EQ(utf_is_line_end(u"\r", 1), 1);
-  EXPECT_EQ(utf_is_line_end(u"\n", 1), 0);
-  EXPECT_EQ(utf_is_line_end(u"\n", 2), 1);
-  EXPECT_EQ(utf_is_line_end(u"\n", 3), 1);
-  EXPECT_EQ(utf_is_line_end(u"\r", 3), 0);
-  EXPECT_EQ(utf_is_line_end(u"\n", 4), -1);
-}
-
-TEST(Utf16Text, BlankFixedColumns) {
-  auto def = std::make_unique<lang_def>();
-  std::u16string text = u"12345\r\nab\r\nxyz";
-  def->stdelbyte = 0;
-  utf_blank_fixed_columns(text.data(), static_cast<int>(text.size()), def.get(), 0);
-  EXPECT_EQ(text, u"12345\r\nab\r\nxyz");
-  def->stdelbyte = 3;
-  utf_blank_fixed_columns(text.data(), static_cast<int>(text.size()), def.get(), 0);
-  EXPECT_EQ(text, std::u16string(u"\0\0\0" u"45\r\n\0\0\r\n\0\0\0", 14));
-  // With LF line ends a CR is an ordinary unit of the line.
-  std::u16string lf = u"ab\r\ncd";
-  def->stdelbyte = 1;
-  utf_blank_fixed_columns(lf.data(), static_cast<int>(lf.size()), def.get(), 2);
-  EXPECT_EQ(lf, std::u16string(u"\0b\r\n\0d", 6));
-}
-
-TEST(Utf16Text, StrCompareMode) {
-  EXPECT_EQ(utf_str_compare_mode(u"Abc", u"aBC", 1), 0);
-  EXPECT_NE(utf_str_compare_mode(u"Abc", u"aBC", 0), 0);
-  EXPECT_LT(utf_str_compare_mode(u"ab", u"abc", 0), 0);
-  EXPECT_GT(utf_str_compare_mode(u"\u65E5", u"a", 1), 0);
-  EXPECT_EQ(utf_str_compare_mode(u"\u65E5x", u"\u65E5x", 0), 0);
-}
-
 TEST(Utf16Text, MatchLooseFull) {
   struct Case {
     int flags;
@@ -234,32 +199,6 @@ TEST(Utf16Text, MatchLooseFull) {
   for (const Case& c : cases) {
     int consumed = -1;
     EXPECT_EQ(utf_match_loose_full(c.flags, c.text, c.pattern, &consumed), c.result);
-    EXPECT_EQ(consumed, c.consumed);
-  }
-}
-
-TEST(Utf16Text, MatchWildcard) {
-  struct Case {
-    int mode;
-    const char16_t* text;
-    const char16_t* pattern;
-    int result;
-    int consumed;
-  };
-  const std::vector<Case> cases = {
-      {0, u"abbc", u"a*c", 0, 4},
-      {0, u"abb", u"a*c", -1, 3},
-      {0, u"<script  x>", u"<script x>", 0, 11},
-      {0, u"<scriptx>", u"<script x>", 0, 9},  // blanks are optional
-      {0, u"<SCRIPT>", u"<script>", -1, 1},
-      {1, u"<SCRIPT>", u"<script>", 0, 8},
-      {0, u"abc", u"a*", -1, 3},  // a trailing '*' takes the rest and fails
-      {0, u"", u"a", -1, 0},
-      {0, u"a", u"", -1, 0},
-  };
-  for (const Case& c : cases) {
-    int consumed = -1;
-    EXPECT_EQ(utf_match_wildcard(c.mode, c.text, c.pattern, &consumed), c.result);
     EXPECT_EQ(consumed, c.consumed);
   }
 }
@@ -292,92 +231,6 @@ TEST(Utf16Text, ModnameGet) {
   std::u16string long_line = u"k " + std::u16string(300, u'x');
   utf_modname_get(0, long_line.c_str(), "k");
   EXPECT_EQ(std::u16string(g_utf_pending_name), std::u16string(255, u'x'));
-}
-
-TEST(Utf16Text, StepjoinTest) {
-  auto def = std::make_unique<lang_def>();
-  const std::u16string text = u"a = b _ \r\nc\r\n";
-  const int first_end = 8;  // the CR of the first line
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 0);  // empty [STEPJOIN]
-  std::snprintf(def->stepjoin, sizeof def->stepjoin, "_");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 1);
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), 11, def.get(), 0), 0);
-  std::snprintf(def->stepjoin, sizeof def->stepjoin, "b _");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 1);
-  std::snprintf(def->stepjoin, sizeof def->stepjoin, "xa = b _");
-  EXPECT_EQ(utf_stepjoin_test(text.c_str(), first_end, def.get(), 0), 0);  // longer than the text
-}
-
-// The walk back stops at the line end before the line: an empty line after
-// a joined one does not continue. The CR of a CR LF pair is passed; with CR
-// line ends the CR is that line end.
-TEST(Utf16Text, StepjoinStopsAtThePreviousLineEnd) {
-  auto def = std::make_unique<lang_def>();
-  std::snprintf(def->stepjoin, sizeof def->stepjoin, "_");
-  struct row {
-    const char16_t* text;
-    int line_end;
-    int code;
-    int joins;
-  };
-  const row rows[] = {
-      {u"a _\r\n\r\nb", 3, 0, 1},  // the joined line itself
-      {u"a _\r\n\r\nb", 5, 0, 0},  // the empty line after it
-      {u"a _\n\nb", 4, 2, 0},
-      {u"a _\r\rb", 4, 1, 0},
-      {u"a _ \r\rb", 4, 1, 1},
-  };
-  for (const row& r : rows) EXPECT_EQ(r.joins, utf_stepjoin_test(r.text, r.line_end, def.get(), r.code)) << r.line_end;
-}
-
-TEST(Utf16Text, BlankLineBefore) {
-  std::u16string text = u"ab\ncd// x";
-  utf_blank_line_before(text.data() + 5, 5);
-  EXPECT_EQ(text, std::u16string(u"ab\n\0\0// x", 9));
-  std::u16string first = u"cd// x";
-  utf_blank_line_before(first.data() + 2, 2);
-  EXPECT_EQ(first, std::u16string(u"\0\0// x", 6));
-}
-
-TEST(Utf16Text, StringTagEndOk) {
-  const std::u16string text = u"x\nEOF\nEOFa\nxEOF\n";
-  EXPECT_EQ(utf_string_tag_end_ok(text.c_str() + 2, 2, 3, 1), 0);
-  EXPECT_EQ(utf_string_tag_end_ok(text.c_str() + 6, 6, 3, 1), -1);    // text follows
-  EXPECT_EQ(utf_string_tag_end_ok(text.c_str() + 12, 12, 3, 1), -1);  // x before it
-  EXPECT_EQ(utf_string_tag_end_ok(text.c_str() + 12, 12, 3, 0), 0);
-  EXPECT_EQ(utf_string_tag_end_ok(u"EOF", 0, 3, 1), 0);
-}
-
-TEST(Utf16Text, StringTagEnd) {
-  string_rec item{};
-  char16_t end[128];
-  auto set = [&item](const char* start, const char* end_text) {
-    std::snprintf(item.start, sizeof item.start, "%s", start);
-    std::snprintf(item.end, sizeof item.end, "%s", end_text);
-  };
-
-  set("<<%s", "%s");
-  std::u16string text = u"<<EOF\nbody\nEOF\n";
-  EXPECT_EQ(utf_string_tag_end(text.c_str(), 2, static_cast<int>(text.size()), &item, 2, end), 3);
-  EXPECT_EQ(std::u16string(end), u"EOF");
-
-  // Tag bytes up to 0x2F are trimmed from the end text, not from the string.
-  text = u"<< -EOF \r\n";
-  EXPECT_EQ(utf_string_tag_end(text.c_str(), 2, static_cast<int>(text.size()), &item, 0, end), 6);
-  EXPECT_EQ(std::u16string(end), u"EOF");
-
-  // A terminator after "%s" in the start text ends the tag.
-  set("<<'%s'", "[%s]");
-  text = u"<<'END';\n";
-  EXPECT_EQ(utf_string_tag_end(text.c_str(), 3, static_cast<int>(text.size()), &item, 2, end), 3);
-  EXPECT_EQ(std::u16string(end), u"[END]");
-
-  // An end text without "%s" is used unchanged; the tag still belongs to the
-  // string. The tag stops at 127 units less the end text's length.
-  set("@%s", "\x81\x40");  // the end text is the full-width space
-  text = u"@" + std::u16string(200, u'x');
-  EXPECT_EQ(utf_string_tag_end(text.c_str(), 1, static_cast<int>(text.size()), &item, 2, end), 126);
-  EXPECT_EQ(std::u16string(end), u"\u3000");
 }
 
 }  // namespace

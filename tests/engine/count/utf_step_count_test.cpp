@@ -15,6 +15,8 @@
 #include "def_builder.h"
 #include "engine/count/multi_statement.h"
 #include "engine/count/step_count.h"
+#include "engine/count/unit_image.h"
+#include "platform/codepage.h"
 #include "test_support.h"
 
 namespace {
@@ -113,6 +115,53 @@ TEST(UtfCountFile, KeepsCharactersOutsideAsciiAndDropsTheByteOrderMark) {
   EXPECT_EQ(2, u.rec.actual_steps);
   EXPECT_EQ(std::u16string(u"\u65E5\u672C x; \n\U0001F600\n"), u.text);
   EXPECT_EQ(static_cast<int>(u.text.size()) * 2, u.rec.code_bytes);
+}
+
+// 65 comment starts of two characters each, 130 characters in all (83
+// hiragana, 47 katakana): more than the unit image has bytes for.
+std::vector<std::u16string> many_comment_starts(def_builder& d) {
+  std::u16string units;
+  for (char16_t u = 0x3041; u <= 0x3093; ++u) units.push_back(u);
+  for (char16_t u = 0x30A1; units.size() < 130; ++u) units.push_back(u);
+  std::vector<std::u16string> starts;
+  for (std::size_t k = 0; k < units.size(); k += 2) {
+    starts.push_back(units.substr(k, 2));
+    d.comment(platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(starts.back().data()), 2, false).c_str(),
+              {});
+  }
+  return starts;
+}
+
+// With more definition characters than the image has bytes for, a file
+// holding few of them is counted exactly (as its Shift_JIS text), and a
+// file holding too many still never takes a character for another one: the
+// starts beyond the room match nowhere, and the run says so.
+TEST(UtfCountFile, DefinitionsWithMoreCharactersThanTheImageHolds) {
+  def_builder d;
+  const std::vector<std::u16string> starts = many_comment_starts(d);
+  const auto s = settings(2, 0);
+  const std::u16string other = u"\u4E00\u4E01 d\n";  // units that no definition text holds
+
+  const std::u16string few = u"a\n" + starts.back() + u" c\n" + other;
+  const utf_counted u = count_units(few, *s, d.get(), kCountModeCount);
+  std::string cleaned;
+  const std::string sjis =
+      platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(few.data()), few.size(), false);
+  const module_rec b = count_bytes(sjis, *s, d.get(), kCountModeCount, &cleaned);
+  EXPECT_EQ(3, u.rec.total_steps);
+  EXPECT_EQ(2, u.rec.actual_steps);
+  EXPECT_EQ(b.actual_steps, u.rec.actual_steps);
+  EXPECT_EQ(b.empty_steps, u.rec.empty_steps);
+  EXPECT_TRUE(unit_definitions(d.get(), few.data(), static_cast<int>(few.size())).exact());
+
+  // The bytes go to the first 62 starts; the last three match nowhere.
+  std::u16string all;
+  for (const std::u16string& start : starts) all += start + u" c\n";
+  all += other;
+  EXPECT_FALSE(unit_definitions(d.get(), all.data(), static_cast<int>(all.size())).exact());
+  const utf_counted v = count_units(all, *s, d.get(), kCountModeCount);
+  EXPECT_EQ(66, v.rec.total_steps);
+  EXPECT_EQ(4, v.rec.actual_steps);
 }
 
 TEST(UtfCountFile, UnterminatedLastLineGetsAZeroUnit) {
