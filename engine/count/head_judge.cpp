@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kOutOfModule = "Out of module";
 
-int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
 int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
 bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
 

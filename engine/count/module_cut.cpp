@@ -346,6 +346,13 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
 
   if (settings.lcntknd == 1) {
     copy_cut(records[*count].module_name, "Out of module");
+    // Without module heads and script blocks nothing in the text can open a
+    // record: the file is one "Out of module" record, and the walk (with the
+    // passes that only prepare the text for it) would change nothing.
+    if (headjdg_items(def) == 0 && script_items(def) == 0) {
+      close_last_record(&records[*count], static_cast<long long>(length) - 1, settings.zerofile, count, added);
+      return 0;
+    }
     const int code = settings.delimit;
     blank_line_numbers(text, length, def, code);
     if (def->prepro_count > 0) pp_strip(side, text, length, def, code, settings.cmtmlflg, encoding, kPpFillCut);

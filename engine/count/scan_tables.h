@@ -182,6 +182,7 @@ inline int string_items(const lang_def* d) { return clamp_count(d->string_count,
 inline int token_items(const lang_def* d) { return clamp_count(d->cntstr_count, 64); }
 inline int script_items(const lang_def* d) { return clamp_count(d->multscr_count, 8); }
 inline int prepro_items(const lang_def* d) { return clamp_count(d->prepro_count, 64); }
+inline int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
 inline int nocomment_items(const lang_def* d) { return clamp_count(d->nocomment_count, 64); }
 inline int delstr_items(const lang_def* d) { return clamp_count(d->delstr_count, 16); }
 inline int end_texts(const comment_rec& c) { return clamp_count(c.end_count, 8); }
