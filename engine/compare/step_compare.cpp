@@ -15,6 +15,7 @@
 #include "config/log_file.h"
 #include "config/settings_block.h"
 #include "engine/compare/line_compare.h"
+#include "engine/count/scan_tables.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
@@ -143,6 +144,8 @@ int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const D
   const sys_settings* s = &g_sys_settings;
   // One reader a side: the rows go through each side's modules file by file.
   range_reader after_reader, before_reader;
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();

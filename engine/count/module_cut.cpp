@@ -386,6 +386,8 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
   const int rows_count = static_cast<int>(rows.size());
   char label[64];
   char path[kPathSize];
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   for (int i = 0; i < rows_count; ++i) {
     progress.pump();
     if (g_stop_flag == 1) {

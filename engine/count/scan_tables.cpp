@@ -319,7 +319,14 @@ struct cache_entry {
   const lang_def* def = nullptr;
   std::vector<std::uint8_t> signature;
   std::unique_ptr<scan_tables> tables;
+  std::uint32_t checked_in = 0;  // the run (scan_tables_run) in which it was last checked, 0 none
 };
+
+// The current run of scan_tables_run scopes: 0 outside every scope. Each
+// outermost scope takes a new number, so marks of an earlier run never match.
+int g_run_depth = 0;
+std::uint32_t g_run_serial = 0;
+std::uint32_t g_run_current = 0;
 
 cache_entry g_slot_cache[kMaxLangDefs];
 constexpr int kOtherEntries = 16;
@@ -358,16 +365,31 @@ const scan_tables& scan_tables_of(const lang_def* def) {
   if (g_top_pin != nullptr)
     if (const scan_tables_pin* p = pin_of(def)) return *p->tables();
   cache_entry& e = entry_for(def);
+  if (g_run_current != 0 && e.checked_in == g_run_current && e.def == def && e.tables) return *e.tables;
   signature_writer w;
   write_signature(w, def);
   if (e.tables && e.def == def && e.signature.size() == w.size() &&
-      std::memcmp(e.signature.data(), w.data(), w.size()) == 0)
+      std::memcmp(e.signature.data(), w.data(), w.size()) == 0) {
+    e.checked_in = g_run_current;
     return *e.tables;
+  }
   if (!e.tables) e.tables = std::make_unique<scan_tables>();
   build(*e.tables, def);
   e.def = def;
   e.signature.assign(w.data(), w.data() + w.size());
+  e.checked_in = g_run_current;
   return *e.tables;
+}
+
+scan_tables_run::scan_tables_run() {
+  if (g_run_depth++ == 0) {
+    if (++g_run_serial == 0) ++g_run_serial;  // 0 stands for no run
+    g_run_current = g_run_serial;
+  }
+}
+
+scan_tables_run::~scan_tables_run() {
+  if (--g_run_depth == 0) g_run_current = 0;
 }
 
 scan_tables_pin::scan_tables_pin(const lang_def* def)

@@ -130,6 +130,20 @@ class scan_tables_pin {
   const scan_tables_pin* previous_;
 };
 
+// While it lives, the tables of a definition, once checked against the
+// definition, are given again without comparing it (scan_tables_of). For a
+// run over many records (a count or a compare), during which no definition
+// can change: each record's passes would otherwise check the tables of its
+// definition again. Scopes nest; the last one to end forgets what was
+// checked.
+class scan_tables_run {
+ public:
+  scan_tables_run();
+  ~scan_tables_run();
+  scan_tables_run(const scan_tables_run&) = delete;
+  scan_tables_run& operator=(const scan_tables_run&) = delete;
+};
+
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);

@@ -130,6 +130,8 @@ int count_before(platform::Progress& progress) {
 int stepcnt_run(module_rec* records, int count, platform::Progress& progress, int side) {
   const sys_settings* s = &g_sys_settings;
   range_reader reader;
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();

@@ -127,4 +127,28 @@ TEST(ScanTables, APinHoldsTheTablesOnlyWhileItLives) {
   EXPECT_TRUE(scan_tables_of(d.get()).comment_start['!'][0] & 1);
 }
 
+TEST(ScanTables, ARunChecksEachDefinitionOnceAndOnlyWhileItLasts) {
+  def_builder d;
+  d.comment("#", {});
+  {
+    const scan_tables_run run;
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+    // Within the run the tables checked once stand: no definition changes
+    // during a run, so this change is not looked at.
+    copy_cut(d->comments[0].texts[0], "!");
+    {
+      const scan_tables_run nested;
+      EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+    }
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+  }
+  EXPECT_TRUE(scan_tables_of(d.get()).comment_start['!'][0] & 1);
+  {
+    // A new run checks again before it trusts.
+    const scan_tables_run run;
+    copy_cut(d->comments[0].texts[0], ";");
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start[';'][0] & 1);
+  }
+}
+
 }  // namespace
