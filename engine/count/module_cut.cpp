@@ -117,6 +117,11 @@ class cut_walk {
     }
     build_second_bytes(d, dead);
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+    head_tokens_ = 0;
+    for (int k = 0; k < headjdg_items(d); ++k) {
+      const int token = d->headjdgs[k].head_item;
+      if (token >= 0 && token < token_items(d)) head_tokens_ |= std::uint64_t{1} << token;
+    }
   }
 
   // For every byte that may begin a token, the bytes that may follow it in
@@ -252,9 +257,11 @@ class cut_walk {
       clear_token_counters(d);
       c_.last_item = -1;
     }
-    const int text_no = token_text_at(d, item, kind, p, pos);
+    // An opening text is text 0; an item's only closing text is text 1.
+    const int text_no = kind != 2 ? 0 : closing_texts(d->cntstrs[item]) <= 1 ? 1 : token_text_at(d, item, kind, p, pos);
     const bool was_waiting = c_.head_item >= 0;
-    const int opened = head_judge(c_, pos, item, kind, text_no);
+    // While no head waits, only a head token can start one.
+    const int opened = !was_waiting && !((head_tokens_ >> item) & 1) ? 0 : head_judge(c_, pos, item, kind, text_no);
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
       count_record();
@@ -308,6 +315,7 @@ class cut_walk {
   byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
+  std::uint64_t head_tokens_ = 0;  // the [CNTSTR] items that are some [HEADJDG] item's head token
 };
 
 void start_record(module_rec* rec, const lang_def* def) {

@@ -170,6 +170,23 @@ void build(scan_tables& t, const lang_def* d) {
     spread(s, t.token_close, std::uint64_t{1} << i);
   }
 
+  for (int b = 0; b < 256; ++b) {
+    const auto u = static_cast<unsigned char>(b);
+    bool single = b != '\r' && b != '\n' && (t.token_open[b] | t.token_close[b]) != 0;
+    for (std::uint64_t m = t.token_open[b]; m && single; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      single = (c.options & 2) == 0 && c.texts[0][1] == 0;
+    }
+    for (std::uint64_t m = t.token_close[b]; m && single; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      single = (c.options & 2) == 0;
+      for (int j = 1; j <= closing_texts(c) && single; ++j)
+        if (c.texts[j][0] != 0 && may_begin_loose(u, static_cast<unsigned char>(c.texts[j][0]), c.options))
+          single = c.texts[j][1] == 0;
+    }
+    t.token_single[b] = single ? 1 : 0;
+  }
+
   for (int i = 0; i < prepro_items(d); ++i) {
     const prepro_rec& p = d->prepros[i];
     if (p.texts[0][0] != 0) {
@@ -247,8 +264,8 @@ void build(scan_tables& t, const lang_def* d) {
 }
 
 // Everything the tables are built from, in a compact form: item counts,
-// options and the first bytes of every text that a table covers, and the
-// [STRING] items whole (their texts are re-read at each string).
+// options and the first bytes of every text that a table covers (and whether
+// a [CNTSTR] text is one byte), and the [STRING] items whole (their texts are re-read at each string).
 class signature_writer {
  public:
   void put(std::uint8_t b) {
@@ -303,7 +320,10 @@ void write_signature(signature_writer& w, const lang_def* d) {
     const cntstr_rec& c = d->cntstrs[i];
     w.put16(c.options);
     w.put16(c.n);
-    for (int j = 0; j <= closing_texts(c); ++j) w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+    for (int j = 0; j <= closing_texts(c); ++j) {
+      w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+      w.put(c.texts[j][0] != 0 && c.texts[j][1] == 0 ? 1 : 0);  // a text of one byte (token_single)
+    }
   }
   w.put16(d->prepro_count);
   for (int i = 0; i < prepro_items(d); ++i) {

@@ -60,6 +60,10 @@ struct scan_tables {
   std::uint8_t script_start[256];
   std::uint64_t token_open[256];
   std::uint64_t token_close[256];
+  // 1 where every text of token_open and token_close that can begin at the
+  // byte is that one byte, no item there asks for whole words, and the byte
+  // is no line end: the byte alone decides which texts match.
+  std::uint8_t token_single[256];
   std::uint64_t prepro_start[256];
   std::uint64_t prepro_with_next;  // [PREPRO] items with further directives
   std::uint16_t delstr_start[256];
