@@ -15,6 +15,7 @@
 #include "config/log_file.h"
 #include "config/settings_block.h"
 #include "engine/compare/line_compare.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/scan_tables.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
@@ -99,9 +100,7 @@ bool starts_with_out_of_module(const module_rec* rec) {
 
 void set_row_label(platform::Progress& progress, int row) {
   char label[48];
-  std::snprintf(label, sizeof label,
-                g_sys_settings.lcntknd == 1 ? "Module\nNo.%6d Analyzing" : "File\nNo.%6d Analyzing",
-                row + 1);
+  count_detail::progress_label(label, sizeof label, g_sys_settings.lcntknd == 1 ? "Module" : "File", row + 1);
   progress.set_label(label);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/count/head_judge.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/script_block.h"
 #include "engine/count/source_file.h"
@@ -404,7 +405,7 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
     }
     progress.set_range(0, rows_count);
     progress.set_position(i);
-    std::snprintf(label, sizeof label, "File\nNo.%6d Analyzing", i + 1);
+    count_detail::progress_label(label, sizeof label, "File", i + 1);
     progress.set_label(label);
 
     const char* row = rows[static_cast<std::size_t>(i)].c_str();

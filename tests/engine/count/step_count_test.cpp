@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "config/text_utils.h"
 #include "def_builder.h"
 #include "engine/count/multi_statement.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/stop_flag.h"
 #include "results/result_store.h"
 
@@ -71,6 +73,20 @@ counted count_text(const std::string& source, const sys_settings& s, const lang_
 }
 
 int comment_steps(const module_rec& r) { return r.total_steps - r.actual_steps - r.empty_steps; }
+
+TEST(ProgressLabel, AsTheFormattedPrintWritesIt) {
+  for (const char* unit : {"File", "Module"}) {
+    for (int number : {0, 1, 9, 42, 99999, 999999, 1000000, 2147483647, -3}) {
+      char expected[64], label[64];
+      std::snprintf(expected, sizeof expected, "%s\nNo.%6d Analyzing", unit, number);
+      count_detail::progress_label(label, sizeof label, unit, number);
+      EXPECT_STREQ(expected, label) << number;
+    }
+  }
+  char small[8];
+  count_detail::progress_label(small, sizeof small, "Module", 12);
+  EXPECT_STREQ("Module\n", small) << "cut short, never past the buffer";
+}
 
 TEST(CountFile, SettingsAndDefinitionSwitches) {
   struct {
