@@ -122,8 +122,10 @@ MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const s
 class byte_finder {
  public:
   explicit byte_finder(const std::uint8_t table[256]) { reset(table); }
-  void reset(const std::uint8_t table[256]) {
-    const small_byte_set s = small_set_of(table);
+  // With the table's small set already made (small_set_of of the table).
+  byte_finder(const std::uint8_t table[256], const small_byte_set& s) { reset(table, s); }
+  void reset(const std::uint8_t table[256]) { reset(table, small_set_of(table)); }
+  void reset(const std::uint8_t table[256], const small_byte_set& s) {
     usable_ = s.usable;
     if (usable_) small_ = small_finder(s, false);
     table_ = table;

@@ -79,9 +79,12 @@ void add_line_end_bytes(byte_set& set) {
   set.add(0);
 }
 
+std::uint32_t g_build_serial = 0;
+
 void build(scan_tables& t, const lang_def* d) {
   std::memset(&t, 0, sizeof t);
   t.def = d;
+  t.build_serial = ++g_build_serial;
 
   // [COMMENT] starts. An item with an empty start text would match at every
   // byte; such a definition is not meaningful and the item is ignored.

@@ -46,6 +46,7 @@ enum : std::uint8_t {
 
 struct scan_tables {
   const lang_def* def;  // the definition the tables were built for
+  std::uint32_t build_serial;  // differs for every build, so that what is kept for the tables can tell a rebuild
 
   std::uint8_t kinds[256];
 
