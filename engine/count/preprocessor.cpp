@@ -27,6 +27,9 @@ constexpr int kNotOp = 13;
 // demand; 0 when the table could not be made to hold them (it then still
 // holds another definition's entries, which must not decide this text).
 int macro_entries(const lang_def* d) {
+  // A definition without entries needs no table: its file is not read again
+  // each time another definition's text came between.
+  if (d->macro_count <= 0) return 0;
   edt_macro_load(d->self_index);
   if (g_macro_slot != d->self_index) return 0;
   return clamp_count(d->macro_count, kMaxMacros);
@@ -172,6 +175,45 @@ int next_find(const scan_tables& t, int side, const char* p, int position, int i
 }
 
 void fill_directive(char* p, int n, char fill) { blank_keep_line_ends(p, n, fill); }
+
+// Whether the n bytes of word stand anywhere in text[0, length).
+bool contains(const char* text, std::size_t length, const char* word, std::size_t n) {
+  const char* const end = text + length;
+  for (const char* q = text; static_cast<std::size_t>(end - q) >= n;) {
+    q = static_cast<const char*>(std::memchr(q, word[0], static_cast<std::size_t>(end - q) - n + 1));
+    if (q == nullptr) return false;
+    if (std::memcmp(q, word, n) == 0) return true;
+    ++q;
+  }
+  return false;
+}
+
+// False when no group can open in the text: every opening directive is a
+// text without blanks, which matches only byte for byte (directive_at), and
+// none stands anywhere in it. The walk of pp_strip then finds nothing to
+// blank. A text that is the start of another is searched for alone.
+bool may_open_group(const char* text, int length, const lang_def* d) {
+  const int items = prepro_items(d);
+  for (int i = 0; i < items; ++i) {
+    const char* open = d->prepros[i].texts[0];
+    for (const char* q = open; *q; ++q)
+      if (*q == ' ' || *q == '\t') return true;
+  }
+  for (int i = 0; i < items; ++i) {
+    const char* open = d->prepros[i].texts[0];
+    const std::size_t n = std::strlen(open);
+    if (n == 0) continue;  // an empty directive never matches
+    bool covered = false;
+    for (int k = 0; k < items && !covered; ++k) {
+      const char* other = d->prepros[k].texts[0];
+      const std::size_t m = std::strlen(other);
+      covered = m > 0 && (m < n || (m == n && k < i)) && std::memcmp(open, other, m) == 0;
+    }
+    if (covered) continue;
+    if (contains(text, static_cast<std::size_t>(length), open, n)) return true;
+  }
+  return false;
+}
 
 int block(const scan_tables& t, int side, char* text, int position, int length, int* lines, int code, int nesting,
           int encoding, char fill) {
@@ -447,7 +489,7 @@ int pp_block(int side, char* text, int position, int length, const lang_def* def
 
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
              char fill) {
-  if (prepro_items(def) == 0) return 0;
+  if (prepro_items(def) == 0 || !may_open_group(text, length, def)) return 0;
   // The expressions of the groups look the tables up again: pinned.
   const scan_tables_pin pin(def);
   const scan_tables& t = scan_tables_of(def);
