@@ -73,6 +73,22 @@ class cut_walk {
           ++column_;
           continue;
         }
+        // The commonest stops, taken as step() would take them.
+        const std::uint8_t quick = quick_[ub(text[pos])];
+        if (quick == kQuickToken) {
+          pos = token_byte(pos);
+          continue;
+        }
+        if (quick == kQuickLineEnd) {
+          const int le = line_end_len(text + pos, c_.code);
+          if (le > 0) {
+            ++c_.line;
+            ++c_.line_ends_since_comment;
+            column_ = 0;
+            pos += le;
+            continue;
+          }
+        }
       }
       pos = step(pos);
     }
@@ -123,6 +139,46 @@ class cut_walk {
       const int token = d->headjdgs[k].head_item;
       if (token >= 0 && token < token_items(d)) head_tokens_ |= std::uint64_t{1} << token;
     }
+    build_quick(d);
+  }
+
+  // The stops that step() would take by a short way (quick_): a line end
+  // that nothing else can begin at, and a byte at which nothing but tokens of
+  // that one byte can begin. None with [STDELBYTE], whose blanking step()
+  // does.
+  void build_quick(const lang_def* d) {
+    std::memset(quick_, 0, sizeof quick_);
+    if (stdelbyte_ != 0) return;
+    const scan_tables& t = *c_.tables;
+    const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
+    for (int b = 1; b < 0x80; ++b) {
+      const auto u = static_cast<unsigned char>(b);
+      const std::uint8_t kinds = t.kinds[b];
+      if (!stop_[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
+          b == 0x1B)
+        continue;
+      if (b == '\r' || b == '\n') {
+        if (u == line_end && !(kinds & kScanToken)) quick_[b] = kQuickLineEnd;
+        continue;
+      }
+      const byte_set& next = second_[b];
+      const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
+      if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+        quick_[b] = kQuickToken;
+    }
+  }
+
+  // step() at a kQuickToken byte: the token's counters move and the judges
+  // see it.
+  int token_byte(int pos) {
+    const unsigned char b = ub(c_.text[pos]);
+    int item = -1, kind = 0;
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+      token_met(pos, item, kind);
+      if (c_.followed_count > 0) body_end_follow(c_, pos + 1);
+    }
+    ++column_;
+    return pos + 1;
   }
 
   // For every byte that may begin a token, the bytes that may follow it in
@@ -317,6 +373,8 @@ class cut_walk {
   int column_ = 0;
   int stdelbyte_ = 0;
   std::uint64_t head_tokens_ = 0;  // the [CNTSTR] items that are some [HEADJDG] item's head token
+  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
+  std::uint8_t quick_[256];
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
