@@ -57,6 +57,11 @@ class cut_walk {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
+          // Four plain bytes at a time: the NUL after the text stops.
+          while (!stop_[ub(text[pos])] && !stop_[ub(text[pos + 1])] && !stop_[ub(text[pos + 2])] &&
+                 !stop_[ub(text[pos + 3])])
+            pos += 4;
+          while (!stop_[ub(text[pos])]) ++pos;
           const unsigned char b = ub(text[pos]);
           if (!stop_[b] ||
               (token_only_[b] && ((inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
