@@ -188,6 +188,42 @@ void build(scan_tables& t, const lang_def* d) {
           single = c.texts[j][1] == 0;
     }
     t.token_single[b] = single ? 1 : 0;
+    if (single || b == '\r' || b == '\n' || (t.token_open[b] | t.token_close[b]) == 0) continue;
+    // The bytes that may stand second in a longer text at b: the text's
+    // second byte by the loose rules, and any blank after a first blank.
+    bool split = true;
+    byte_set& second = t.token_second[b];
+    auto add_second = [&](const char* text, int options) {
+      add_loose(second, static_cast<unsigned char>(text[1]), options);
+      if (is_space_or_tab(static_cast<unsigned char>(text[0])) || is_space_or_tab(static_cast<unsigned char>(text[1]))) {
+        second.add(' ');
+        second.add('\t');
+      }
+    };
+    for (std::uint64_t m = t.token_open[b]; m && split; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      if (c.texts[0][1] != 0) {
+        add_second(c.texts[0], c.options);
+      } else {
+        split = (c.options & 2) == 0;
+        t.token_open1[b] |= std::uint64_t{1} << i;
+      }
+    }
+    for (std::uint64_t m = t.token_close[b]; m && split; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      for (int j = 1; j <= closing_texts(c) && split; ++j) {
+        if (c.texts[j][0] == 0 || !may_begin_loose(u, static_cast<unsigned char>(c.texts[j][0]), c.options)) continue;
+        if (c.texts[j][1] != 0) {
+          add_second(c.texts[j], c.options);
+        } else {
+          split = (c.options & 2) == 0;
+          t.token_close1[b] |= std::uint64_t{1} << i;
+        }
+      }
+    }
+    t.token_split[b] = split ? 1 : 0;
   }
 
   for (int i = 0; i < prepro_items(d); ++i) {
@@ -267,8 +303,8 @@ void build(scan_tables& t, const lang_def* d) {
 }
 
 // Everything the tables are built from, in a compact form: item counts,
-// options and the first bytes of every text that a table covers (and whether
-// a [CNTSTR] text is one byte), and the [STRING] items whole (their texts are re-read at each string).
+// options and the first bytes of every text that a table covers (the first
+// two of a [CNTSTR] text), and the [STRING] items whole (their texts are re-read at each string).
 class signature_writer {
  public:
   void put(std::uint8_t b) {
@@ -325,7 +361,7 @@ void write_signature(signature_writer& w, const lang_def* d) {
     w.put16(c.n);
     for (int j = 0; j <= closing_texts(c); ++j) {
       w.put(static_cast<std::uint8_t>(c.texts[j][0]));
-      w.put(c.texts[j][0] != 0 && c.texts[j][1] == 0 ? 1 : 0);  // a text of one byte (token_single)
+      w.put(c.texts[j][0] != 0 ? static_cast<std::uint8_t>(c.texts[j][1]) : 0);  // token_single, token_second
     }
   }
   w.put16(d->prepro_count);

@@ -44,8 +44,28 @@ inline bool single_byte_token_at(const scan_tables& t, const lang_def* def, unsi
   return !(((t.token_open[b] | t.token_close[b]) >> def->clsend.item) & 1);
 }
 
-// The token scan where single_byte_token_at holds: every item of the masks
-// matches, so only the counters move. The first opening item, else the last
+// Whether the byte at p, or with longer texts beside one-byte ones the byte
+// after it (scan_tables::token_split), decides alone which items match
+// there, and no class entry can be popped: then *opens and *closes are
+// those items, for single_byte_tokens.
+inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char* p, bool class_mode,
+                           std::uint64_t* opens, std::uint64_t* closes) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (t.token_single[b]) {
+    *opens = t.token_open[b];
+    *closes = t.token_close[b];
+  } else if (t.token_split[b] && !t.token_second[b].has(static_cast<unsigned char>(p[1]))) {
+    *opens = t.token_open1[b];
+    *closes = t.token_close1[b];
+  } else {
+    return false;
+  }
+  if (!class_mode || def->clsend.item < 0 || def->clsend.item >= 64) return true;
+  return !(((*opens | *closes) >> def->clsend.item) & 1);
+}
+
+// The token scan where single_byte_token_at or tokens_decided holds: every
+// item of the masks matches, so only the counters move. The first opening item, else the last
 // closing one, is the token, as the general scan's choice gives.
 inline int single_byte_tokens(lang_def* def, std::uint64_t opens, std::uint64_t closes, int* item, int* kind) {
   while (opens) {
@@ -84,7 +104,8 @@ inline int token_scan(const scan_tables& t, lang_def* def, const char* p, int po
   *item = -1;
   *kind = 0;
   if (!(t.kinds[b] & kScanToken)) return 0;
-  if (count_detail::single_byte_token_at(t, def, b, classes != nullptr && def->clsend.flag == 1))
-    return count_detail::single_byte_tokens(def, t.token_open[b], t.token_close[b], item, kind);
+  std::uint64_t opens = 0, closes = 0;
+  if (count_detail::tokens_decided(t, def, p, classes != nullptr && def->clsend.flag == 1, &opens, &closes))
+    return count_detail::single_byte_tokens(def, opens, closes, item, kind);
   return count_detail::token_scan_here(t, def, p, position, item, kind, code, classes);
 }

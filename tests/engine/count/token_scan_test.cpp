@@ -97,6 +97,11 @@ TEST(TokenScan, OneByteTextsAndLongerOnesAtOneByte) {
   d->cntstrs[0].depth = 0;
   EXPECT_EQ((std::vector<std::string>{"0:1"}), scan_all(d.get(), "(a)"));
   EXPECT_EQ(1, d->cntstrs[0].depth);
+  // So is a longer text whose second byte changes.
+  copy_cut(d->cntstrs[1].texts[0], ")]");
+  d->cntstrs[1].depth = 0;
+  EXPECT_EQ((std::vector<std::string>{"1:1"}), scan_all(d.get(), "a)]"));
+  EXPECT_EQ(1, d->cntstrs[1].depth);
 }
 
 class recording_classes : public class_stack_hook {
