@@ -322,8 +322,10 @@ class cut_walk {
     // An opening text is text 0; an item's only closing text is text 1.
     const int text_no = kind != 2 ? 0 : closing_texts(d->cntstrs[item]) <= 1 ? 1 : token_text_at(d, item, kind, p, pos);
     const bool was_waiting = c_.head_item >= 0;
-    // While no head waits, only a head token can start one.
-    const int opened = !was_waiting && !((head_tokens_ >> item) & 1) ? 0 : head_judge(c_, pos, item, kind, text_no);
+    // While no head waits, only a head token whose item's conditions hold
+    // can start one.
+    const bool may_start = was_waiting || (((head_tokens_ >> item) & 1) && headjdg_find(d, item, text_no) >= 0);
+    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
       count_record();
