@@ -1,6 +1,7 @@
 // Pre-processor conditions and macros over byte texts.
 #include "engine/count/preprocessor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -176,29 +177,34 @@ int next_find(const scan_tables& t, int side, const char* p, int position, int i
 
 void fill_directive(char* p, int n, char fill) { blank_keep_line_ends(p, n, fill); }
 
-// Whether the n bytes of word stand anywhere in text[0, length).
-bool contains(const char* text, std::size_t length, const char* word, std::size_t n) {
+// The offset of the last place in text[0, length) where the n bytes of word
+// stand, -1 when none.
+int last_place(const char* text, int length, const char* word, std::size_t n) {
   const char* const end = text + length;
+  int last = -1;
   for (const char* q = text; static_cast<std::size_t>(end - q) >= n;) {
     q = static_cast<const char*>(std::memchr(q, word[0], static_cast<std::size_t>(end - q) - n + 1));
-    if (q == nullptr) return false;
-    if (std::memcmp(q, word, n) == 0) return true;
+    if (q == nullptr) break;
+    if (std::memcmp(q, word, n) == 0) last = static_cast<int>(q - text);
     ++q;
   }
-  return false;
+  return last;
 }
 
-// False when no group can open in the text: every opening directive is a
-// text without blanks, which matches only byte for byte (directive_at), and
-// none stands anywhere in it. The walk of pp_strip then finds nothing to
-// blank. A text that is the start of another is searched for alone.
-bool may_open_group(const char* text, int length, const lang_def* d) {
+// The offset after which no group can open in the text (-1: none can open
+// anywhere; the last offset when it cannot be told): past the last place
+// where an opening directive stands, when
+// every opening directive is a text without blanks, which matches only byte
+// for byte (directive_at). The walk of pp_strip finds nothing to blank
+// beyond it. A text that is the start of another is searched for alone.
+int last_group_start(const char* text, int length, const lang_def* d) {
   const int items = prepro_items(d);
   for (int i = 0; i < items; ++i) {
     const char* open = d->prepros[i].texts[0];
     for (const char* q = open; *q; ++q)
-      if (*q == ' ' || *q == '\t') return true;
+      if (*q == ' ' || *q == '\t') return length - 1;
   }
+  int last = -1;
   for (int i = 0; i < items; ++i) {
     const char* open = d->prepros[i].texts[0];
     const std::size_t n = std::strlen(open);
@@ -210,9 +216,9 @@ bool may_open_group(const char* text, int length, const lang_def* d) {
       covered = m > 0 && (m < n || (m == n && k < i)) && std::memcmp(open, other, m) == 0;
     }
     if (covered) continue;
-    if (contains(text, static_cast<std::size_t>(length), open, n)) return true;
+    last = std::max(last, last_place(text, length, open, n));
   }
-  return false;
+  return last;
 }
 
 int block(const scan_tables& t, int side, char* text, int position, int length, int* lines, int code, int nesting,
@@ -489,7 +495,9 @@ int pp_block(int side, char* text, int position, int length, const lang_def* def
 
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
              char fill) {
-  if (prepro_items(def) == 0 || !may_open_group(text, length, def)) return 0;
+  if (prepro_items(def) == 0) return 0;
+  const int last_start = last_group_start(text, length, def);
+  if (last_start < 0) return 0;
   // The expressions of the groups look the tables up again: pinned.
   const scan_tables_pin pin(def);
   const scan_tables& t = scan_tables_of(def);
@@ -502,9 +510,9 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
   int total = 0;
   int lines = 0;
   int i = 0;
-  while (i < length) {
+  while (i <= last_start) {
     i = find.next(text, i, length);
-    if (i >= length) break;
+    if (i > last_start) break;
     int n = block(t, side, text, i, length, &lines, code, nesting, encoding, fill);
     if (n) {
       total += n;

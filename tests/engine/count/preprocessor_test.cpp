@@ -86,6 +86,8 @@ TEST_F(Preprocessor, Groups) {
       {"directives inside strings are no directives", "s = \"#if 0\";\n", 0, "s = \"#if 0\";\n"},
       {"only whole words", "#ifx 0\n#if0\n", 0, "#ifx 0\n#if0\n"},
       {"further directives alone open no group", "a\n#else\nb\n#endif\n", 0, "a\n#else\nb\n#endif\n"},
+      {"the last of several groups", "#if 1\na\n#endif\n#ifdef NOPE\nb\n#endif\nc\n", 0,
+       "~~~~~\na\n~~~~~~\n~~~~~~~~~~~\n~\n~~~~~~\nc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
