@@ -63,10 +63,15 @@ class small_finder {
   small_finder(const small_byte_set& s, bool extra_high) : high_(s.high || extra_high), count_(s.count) {
     // Unused slots repeat a byte of the set (0x80 when only high bytes stop).
     const unsigned char fill = s.count ? s.bytes[0] : 0x80;
-    for (int k = 0; k < kSmallSetBytes; ++k) b_[k] = k < s.count ? s.bytes[k] : fill;
+    for (int k = 0; k < kSmallSetBytes; ++k) {
+      // Each vector from the byte in hand, not read back from b_: a wide
+      // read of bytes just stored one by one stalls the processor.
+      const unsigned char b = k < s.count ? s.bytes[k] : fill;
+      b_[k] = b;
 #if defined(__SSE2__)
-    for (int k = 0; k < kSmallSetBytes; ++k) v_[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
+      v_[k] = _mm_set1_epi8(static_cast<char>(b));
 #endif
+    }
   }
 
   // The first offset in [from, length) whose byte is in the set, or length

@@ -188,6 +188,13 @@ class inside_search {
     return finder_.next(text, i, length);
   }
 
+  // Takes finder, made before for small (and for the encoding), for the
+  // walk through small's set.
+  void prepare(const small_byte_set& small, const small_finder& finder) {
+    finder_ = finder;
+    prepared_ = &small;
+  }
+
  private:
   bool sjis_;
   bool jis_;
