@@ -335,25 +335,6 @@ void clear_token_counters(lang_def* def) {
   for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
 }
 
-int cond_compare(std::int32_t counter, std::int32_t value, int op) {
-  switch (op) {
-    case 0:
-      return counter == value;
-    case 1:
-      return counter != value;
-    case 2:
-      return counter < value;
-    case 3:
-      return counter > value;
-    case 4:
-      return counter <= value;
-    case 5:
-      return counter >= value;
-    default:
-      return 0;
-  }
-}
-
 int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
   const std::size_t n = std::strlen(def->stepjoin);
   if (n == 0) return 0;

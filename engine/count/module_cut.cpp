@@ -139,12 +139,44 @@ class cut_walk {
     }
     build_second_bytes(d, dead);
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
-    head_tokens_ = 0;
-    for (int k = 0; k < headjdg_items(d); ++k) {
-      const int token = d->headjdgs[k].head_item;
-      if (token >= 0 && token < token_items(d)) head_tokens_ |= std::uint64_t{1} << token;
-    }
+    build_gates(d);
     build_quick(d);
+  }
+
+  // The head and body conditions of each [HEADJDG] item as headjdg_find
+  // tests them, kept per head token.
+  void build_gates(const lang_def* d) {
+    std::memset(gates_of_, 0, sizeof gates_of_);
+    for (int k = 0; k < headjdg_items(d); ++k) {
+      const headjdg_rec& h = d->headjdgs[k];
+      if (h.head_item < 0 || h.head_item >= token_items(d)) continue;
+      gates_of_[h.head_item] |= std::uint64_t{1} << k;
+      head_gate& g = gates_[k];
+      g.text = h.head_text;
+      g.value = h.head_value;
+      g.op = h.head_op;
+      g.bodies = 0;
+      for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
+        if (h.body_value[e] <= 0 || h.body_item[e] < 0 || h.body_item[e] >= token_items(d)) continue;
+        g.body_token[g.bodies] = h.body_item[e];
+        g.body_bound[g.bodies] = h.body_value[e] - 1;
+        g.body_op[g.bodies] = h.body_op[e];
+        ++g.bodies;
+      }
+    }
+  }
+
+  // Whether headjdg_find would find an item for the token here.
+  bool head_may_start(int item, int text_no) const {
+    const cntstr_rec* tokens = c_.def->cntstrs;
+    for (std::uint64_t m = gates_of_[item]; m; m &= m - 1) {
+      const head_gate& g = gates_[__builtin_ctzll(m)];
+      if (g.text != text_no || (g.value >= 0 && !cond_compare(tokens[item].depth, g.value, g.op))) continue;
+      int e = 0;
+      while (e < g.bodies && cond_compare(tokens[g.body_token[e]].depth, g.body_bound[e], g.body_op[e])) ++e;
+      if (e == g.bodies) return true;
+    }
+    return false;
   }
 
   // The stops that step() would take by a short way (quick_): a line end
@@ -324,7 +356,7 @@ class cut_walk {
     const bool was_waiting = c_.head_item >= 0;
     // While no head waits, only a head token whose item's conditions hold
     // can start one.
-    const bool may_start = was_waiting || (((head_tokens_ >> item) & 1) && headjdg_find(d, item, text_no) >= 0);
+    const bool may_start = was_waiting || head_may_start(item, text_no);
     const int opened = may_start ? head_judge(c_, pos, item, kind, text_no) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
@@ -379,7 +411,17 @@ class cut_walk {
   byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
-  std::uint64_t head_tokens_ = 0;  // the [CNTSTR] items that are some [HEADJDG] item's head token
+  struct head_gate {
+    int text;
+    std::int32_t value;
+    int op;
+    int bodies;
+    int body_token[8];
+    std::int32_t body_bound[8];
+    int body_op[8];
+  };
+  head_gate gates_[64];
+  std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
   std::uint8_t quick_[256];
 };
