@@ -188,11 +188,13 @@ void build(scan_tables& t, const lang_def* d) {
           single = c.texts[j][1] == 0;
     }
     t.token_single[b] = single ? 1 : 0;
-    if (single || b == '\r' || b == '\n' || (t.token_open[b] | t.token_close[b]) == 0) continue;
+    if (single || b == '\r' || b == '\n' || (t.token_open[b] | t.token_close[b]) == 0 || t.token_split_count == 16)
+      continue;
     // The bytes that may stand second in a longer text at b: the text's
     // second byte by the loose rules, and any blank after a first blank.
     bool split = true;
-    byte_set& second = t.token_second[b];
+    scan_tables::token_split_rec& rec = t.token_splits[t.token_split_count];
+    byte_set& second = rec.second;
     auto add_second = [&](const char* text, int options) {
       add_loose(second, static_cast<unsigned char>(text[1]), options);
       if (is_space_or_tab(static_cast<unsigned char>(text[0])) || is_space_or_tab(static_cast<unsigned char>(text[1]))) {
@@ -207,7 +209,7 @@ void build(scan_tables& t, const lang_def* d) {
         add_second(c.texts[0], c.options);
       } else {
         split = (c.options & 2) == 0;
-        t.token_open1[b] |= std::uint64_t{1} << i;
+        rec.open1 |= std::uint64_t{1} << i;
       }
     }
     for (std::uint64_t m = t.token_close[b]; m && split; m &= m - 1) {
@@ -219,11 +221,15 @@ void build(scan_tables& t, const lang_def* d) {
           add_second(c.texts[j], c.options);
         } else {
           split = (c.options & 2) == 0;
-          t.token_close1[b] |= std::uint64_t{1} << i;
+          rec.close1 |= std::uint64_t{1} << i;
         }
       }
     }
-    t.token_split[b] = split ? 1 : 0;
+    if (split) {
+      t.token_split[b] = static_cast<std::uint8_t>(++t.token_split_count);
+    } else {
+      rec = scan_tables::token_split_rec{};
+    }
   }
 
   for (int i = 0; i < prepro_items(d); ++i) {
@@ -361,7 +367,7 @@ void write_signature(signature_writer& w, const lang_def* d) {
     w.put16(c.n);
     for (int j = 0; j <= closing_texts(c); ++j) {
       w.put(static_cast<std::uint8_t>(c.texts[j][0]));
-      w.put(c.texts[j][0] != 0 ? static_cast<std::uint8_t>(c.texts[j][1]) : 0);  // token_single, token_second
+      w.put(c.texts[j][0] != 0 ? static_cast<std::uint8_t>(c.texts[j][1]) : 0);  // token_single, token_splits
     }
   }
   w.put16(d->prepro_count);

@@ -65,14 +65,20 @@ struct scan_tables {
   // byte is that one byte, no item there asks for whole words, and the byte
   // is no line end: the byte alone decides which texts match.
   std::uint8_t token_single[256];
-  // Where longer texts begin beside texts of one byte (token_split 1, the
-  // one-byte texts as token_single asks): when the next byte is not in
-  // token_second, no longer text matches, and the items of token_open1 and
-  // token_close1 (those with a text of that one byte) are the ones that do.
+  // Where longer texts begin beside texts of one byte (the one-byte texts as
+  // token_single asks), token_split is 1 + the index of the byte's entry in
+  // token_splits (0: none; the first 16 such bytes have one): when the next
+  // byte is not in its second set, no longer text matches, and the items of
+  // open1 and close1 (those with a text of that one byte) are the ones that
+  // do.
+  struct token_split_rec {
+    std::uint64_t open1;
+    std::uint64_t close1;
+    byte_set second;
+  };
   std::uint8_t token_split[256];
-  std::uint64_t token_open1[256];
-  std::uint64_t token_close1[256];
-  byte_set token_second[256];
+  token_split_rec token_splits[16];
+  int token_split_count;
   std::uint64_t prepro_start[256];
   std::uint64_t prepro_with_next;  // [PREPRO] items with further directives
   std::uint16_t delstr_start[256];

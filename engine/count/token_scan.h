@@ -54,9 +54,9 @@ inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char
   if (t.token_single[b]) {
     *opens = t.token_open[b];
     *closes = t.token_close[b];
-  } else if (t.token_split[b] && !t.token_second[b].has(static_cast<unsigned char>(p[1]))) {
-    *opens = t.token_open1[b];
-    *closes = t.token_close1[b];
+  } else if (t.token_split[b] && !t.token_splits[t.token_split[b] - 1].second.has(static_cast<unsigned char>(p[1]))) {
+    *opens = t.token_splits[t.token_split[b] - 1].open1;
+    *closes = t.token_splits[t.token_split[b] - 1].close1;
   } else {
     return false;
   }
