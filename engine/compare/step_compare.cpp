@@ -15,6 +15,8 @@
 #include "config/log_file.h"
 #include "config/settings_block.h"
 #include "engine/compare/line_compare.h"
+#include "engine/count/progress_label.h"
+#include "engine/count/scan_tables.h"
 #include "engine/count/step_count.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
@@ -98,9 +100,7 @@ bool starts_with_out_of_module(const module_rec* rec) {
 
 void set_row_label(platform::Progress& progress, int row) {
   char label[48];
-  std::snprintf(label, sizeof label,
-                g_sys_settings.lcntknd == 1 ? "Module\nNo.%6d Analyzing" : "File\nNo.%6d Analyzing",
-                row + 1);
+  count_detail::progress_label(label, sizeof label, g_sys_settings.lcntknd == 1 ? "Module" : "File", row + 1);
   progress.set_label(label);
 }
 
@@ -147,6 +147,8 @@ int stepcmp_run(pair_rec* rows, int count, platform::Progress& progress, const D
   // keeps the last few files it read whole.
   constexpr int kFilesHeld = 8;
   range_reader after_reader(kFilesHeld), before_reader(kFilesHeld);
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();

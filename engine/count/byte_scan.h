@@ -63,10 +63,15 @@ class small_finder {
   small_finder(const small_byte_set& s, bool extra_high) : high_(s.high || extra_high), count_(s.count) {
     // Unused slots repeat a byte of the set (0x80 when only high bytes stop).
     const unsigned char fill = s.count ? s.bytes[0] : 0x80;
-    for (int k = 0; k < kSmallSetBytes; ++k) b_[k] = k < s.count ? s.bytes[k] : fill;
+    for (int k = 0; k < kSmallSetBytes; ++k) {
+      // Each vector from the byte in hand, not read back from b_: a wide
+      // read of bytes just stored one by one stalls the processor.
+      const unsigned char b = k < s.count ? s.bytes[k] : fill;
+      b_[k] = b;
 #if defined(__SSE2__)
-    for (int k = 0; k < kSmallSetBytes; ++k) v_[k] = _mm_set1_epi8(static_cast<char>(b_[k]));
+      v_[k] = _mm_set1_epi8(static_cast<char>(b));
 #endif
+    }
   }
 
   // The first offset in [from, length) whose byte is in the set, or length
@@ -122,8 +127,10 @@ MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const s
 class byte_finder {
  public:
   explicit byte_finder(const std::uint8_t table[256]) { reset(table); }
-  void reset(const std::uint8_t table[256]) {
-    const small_byte_set s = small_set_of(table);
+  // With the table's small set already made (small_set_of of the table).
+  byte_finder(const std::uint8_t table[256], const small_byte_set& s) { reset(table, s); }
+  void reset(const std::uint8_t table[256]) { reset(table, small_set_of(table)); }
+  void reset(const std::uint8_t table[256], const small_byte_set& s) {
     usable_ = s.usable;
     if (usable_) small_ = small_finder(s, false);
     table_ = table;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kOutOfModule = "Out of module";
 
-int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
 int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
 bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
 
@@ -336,25 +335,6 @@ void clear_token_counters(lang_def* def) {
   for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
 }
 
-int cond_compare(std::int32_t counter, std::int32_t value, int op) {
-  switch (op) {
-    case 0:
-      return counter == value;
-    case 1:
-      return counter != value;
-    case 2:
-      return counter < value;
-    case 3:
-      return counter > value;
-    case 4:
-      return counter <= value;
-    case 5:
-      return counter >= value;
-    default:
-      return 0;
-  }
-}
-
 int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
   const std::size_t n = std::strlen(def->stepjoin);
   if (n == 0) return 0;
@@ -414,17 +394,19 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
 }
 
 int headjdg_find(const lang_def* def, int token_item, int token_text) {
-  for (int k = 0; k < headjdg_items(def); ++k) {
+  if (!valid_token(def, token_item)) return -1;
+  const int items = headjdg_items(def);
+  const std::int32_t depth = def->cntstrs[token_item].depth;
+  for (int k = 0; k < items; ++k) {
     const headjdg_rec& h = def->headjdgs[k];
-    if (h.head_item != token_item || h.head_text != token_text || !valid_token(def, token_item)) continue;
-    if (h.head_value >= 0 && !cond_compare(def->cntstrs[h.head_item].depth, h.head_value, h.head_op)) continue;
-    bool holds = true;
+    if (h.head_item != token_item || h.head_text != token_text) continue;
+    if (h.head_value >= 0 && !cond_compare(depth, h.head_value, h.head_op)) continue;
     const int entries = clamp_count(h.body_count, 8);
-    for (int e = 0; e < entries && holds; ++e)
-      if (h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
-          !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e]))
-        holds = false;
-    if (holds) return k;
+    int e = 0;
+    while (e < entries && !(h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
+                            !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e])))
+      ++e;
+    if (e == entries) return k;
   }
   return -1;
 }

@@ -86,7 +86,24 @@ struct cut_context {
 // counter compared with value by operator: 0 equal, 1 not equal, 2 less,
 // 3 greater, 4 less or equal, 5 greater or equal. 1 when it holds, 0 when
 // not or for any other operator.
-int cond_compare(std::int32_t counter, std::int32_t value, int op);
+inline int cond_compare(std::int32_t counter, std::int32_t value, int op) {
+  switch (op) {
+    case 0:
+      return counter == value;
+    case 1:
+      return counter != value;
+    case 2:
+      return counter < value;
+    case 3:
+      return counter > value;
+    case 4:
+      return counter <= value;
+    case 5:
+      return counter >= value;
+    default:
+      return 0;
+  }
+}
 
 // 1 when the line that ends at line_end (the offset of its line end)
 // continues into the next: walking back over bytes up to 0x20 (within the

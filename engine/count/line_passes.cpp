@@ -305,8 +305,9 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
   script_stack scripts(def);
   std::uint8_t stop[256];
   const std::uint8_t kinds = kScanComment | kScanString;
-  build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
-  byte_finder find(stop);
+  const prepared_stops& first = prepared_stop_table(scripts.tables(), kinds, true, encoding, 0);
+  std::memcpy(stop, first.stop, sizeof stop);
+  byte_finder find(stop, first.small);
   int total = 0;
   int lines = 0;
   int i = 0;
@@ -386,9 +387,10 @@ int trim_segment(char* first, char* last, int mode, int encoding) {
 int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
-  build_stop_table(stop, t, kScanString, nullptr, encoding);
-  stop[static_cast<unsigned char>(line_end_first(code))] = 1;
-  const byte_finder find(stop);
+  const prepared_stops& prepared =
+      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code)));
+  std::memcpy(stop, prepared.stop, sizeof stop);
+  const byte_finder find(stop, prepared.small);
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {

@@ -18,6 +18,7 @@
 #include "engine/count/head_judge.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/scan_common.h"
 #include "engine/count/script_block.h"
 #include "engine/count/source_file.h"
@@ -56,6 +57,11 @@ class cut_walk {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
+          // Four plain bytes at a time: the NUL after the text stops.
+          while (!stop_[ub(text[pos])] && !stop_[ub(text[pos + 1])] && !stop_[ub(text[pos + 2])] &&
+                 !stop_[ub(text[pos + 3])])
+            pos += 4;
+          while (!stop_[ub(text[pos])]) ++pos;
           const unsigned char b = ub(text[pos]);
           if (!stop_[b] ||
               (token_only_[b] && ((inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
@@ -71,6 +77,22 @@ class cut_walk {
           ++pos;
           ++column_;
           continue;
+        }
+        // The commonest stops, taken as step() would take them.
+        const std::uint8_t quick = quick_[ub(text[pos])];
+        if (quick == kQuickToken) {
+          pos = token_byte(pos);
+          continue;
+        }
+        if (quick == kQuickLineEnd) {
+          const int le = line_end_len(text + pos, c_.code);
+          if (le > 0) {
+            ++c_.line;
+            ++c_.line_ends_since_comment;
+            column_ = 0;
+            pos += le;
+            continue;
+          }
         }
       }
       pos = step(pos);
@@ -117,6 +139,83 @@ class cut_walk {
     }
     build_second_bytes(d, dead);
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+    build_gates(d);
+    build_quick(d);
+  }
+
+  // The head and body conditions of each [HEADJDG] item as headjdg_find
+  // tests them, kept per head token.
+  void build_gates(const lang_def* d) {
+    std::memset(gates_of_, 0, sizeof gates_of_);
+    for (int k = 0; k < headjdg_items(d); ++k) {
+      const headjdg_rec& h = d->headjdgs[k];
+      if (h.head_item < 0 || h.head_item >= token_items(d)) continue;
+      gates_of_[h.head_item] |= std::uint64_t{1} << k;
+      head_gate& g = gates_[k];
+      g.text = h.head_text;
+      g.value = h.head_value;
+      g.op = h.head_op;
+      g.bodies = 0;
+      for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
+        if (h.body_value[e] <= 0 || h.body_item[e] < 0 || h.body_item[e] >= token_items(d)) continue;
+        g.body_token[g.bodies] = h.body_item[e];
+        g.body_bound[g.bodies] = h.body_value[e] - 1;
+        g.body_op[g.bodies] = h.body_op[e];
+        ++g.bodies;
+      }
+    }
+  }
+
+  // Whether headjdg_find would find an item for the token here.
+  bool head_may_start(int item, int text_no) const {
+    const cntstr_rec* tokens = c_.def->cntstrs;
+    for (std::uint64_t m = gates_of_[item]; m; m &= m - 1) {
+      const head_gate& g = gates_[__builtin_ctzll(m)];
+      if (g.text != text_no || (g.value >= 0 && !cond_compare(tokens[item].depth, g.value, g.op))) continue;
+      int e = 0;
+      while (e < g.bodies && cond_compare(tokens[g.body_token[e]].depth, g.body_bound[e], g.body_op[e])) ++e;
+      if (e == g.bodies) return true;
+    }
+    return false;
+  }
+
+  // The stops that step() would take by a short way (quick_): a line end
+  // that nothing else can begin at, and a byte at which nothing but tokens of
+  // that one byte can begin. None with [STDELBYTE], whose blanking step()
+  // does.
+  void build_quick(const lang_def* d) {
+    std::memset(quick_, 0, sizeof quick_);
+    if (stdelbyte_ != 0) return;
+    const scan_tables& t = *c_.tables;
+    const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
+    for (int b = 1; b < 0x80; ++b) {
+      const auto u = static_cast<unsigned char>(b);
+      const std::uint8_t kinds = t.kinds[b];
+      if (!stop_[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
+          b == 0x1B)
+        continue;
+      if (b == '\r' || b == '\n') {
+        if (u == line_end && !(kinds & kScanToken)) quick_[b] = kQuickLineEnd;
+        continue;
+      }
+      const byte_set& next = second_[b];
+      const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
+      if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+        quick_[b] = kQuickToken;
+    }
+  }
+
+  // step() at a kQuickToken byte: the token's counters move and the judges
+  // see it.
+  int token_byte(int pos) {
+    const unsigned char b = ub(c_.text[pos]);
+    int item = -1, kind = 0;
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+      token_met(pos, item, kind);
+      if (c_.followed_count > 0) body_end_follow(c_, pos + 1);
+    }
+    ++column_;
+    return pos + 1;
   }
 
   // For every byte that may begin a token, the bytes that may follow it in
@@ -252,9 +351,13 @@ class cut_walk {
       clear_token_counters(d);
       c_.last_item = -1;
     }
-    const int text_no = token_text_at(d, item, kind, p, pos);
+    // An opening text is text 0; an item's only closing text is text 1.
+    const int text_no = kind != 2 ? 0 : closing_texts(d->cntstrs[item]) <= 1 ? 1 : token_text_at(d, item, kind, p, pos);
     const bool was_waiting = c_.head_item >= 0;
-    const int opened = head_judge(c_, pos, item, kind, text_no);
+    // While no head waits, only a head token whose item's conditions hold
+    // can start one.
+    const bool may_start = was_waiting || head_may_start(item, text_no);
+    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
       count_record();
@@ -308,6 +411,19 @@ class cut_walk {
   byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
+  struct head_gate {
+    int text;
+    std::int32_t value;
+    int op;
+    int bodies;
+    int body_token[8];
+    std::int32_t body_bound[8];
+    int body_op[8];
+  };
+  head_gate gates_[64];
+  std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
+  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
+  std::uint8_t quick_[256];
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
@@ -346,6 +462,13 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
 
   if (settings.lcntknd == 1) {
     copy_cut(records[*count].module_name, "Out of module");
+    // Without module heads and script blocks nothing in the text can open a
+    // record: the file is one "Out of module" record, and the walk (with the
+    // passes that only prepare the text for it) would change nothing.
+    if (headjdg_items(def) == 0 && script_items(def) == 0) {
+      close_last_record(&records[*count], static_cast<long long>(length) - 1, settings.zerofile, count, added);
+      return 0;
+    }
     const int code = settings.delimit;
     blank_line_numbers(text, length, def, code);
     if (def->prepro_count > 0) pp_strip(side, text, length, def, code, settings.cmtmlflg, encoding, kPpFillCut);
@@ -379,6 +502,8 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
   const int rows_count = static_cast<int>(rows.size());
   char label[64];
   char path[kPathSize];
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   for (int i = 0; i < rows_count; ++i) {
     progress.pump();
     if (g_stop_flag == 1) {
@@ -387,7 +512,7 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
     }
     progress.set_range(0, rows_count);
     progress.set_position(i);
-    std::snprintf(label, sizeof label, "File\nNo.%6d Analyzing", i + 1);
+    count_detail::progress_label(label, sizeof label, "File", i + 1);
     progress.set_label(label);
 
     const char* row = rows[static_cast<std::size_t>(i)].c_str();

@@ -1,6 +1,8 @@
 // [NOCOUNT] regions over byte texts.
 #include "engine/count/nocount_scan.h"
 
+#include <cstring>
+
 #include "config/text_utils.h"
 #include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"
@@ -149,8 +151,9 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
   script_stack scripts(def);
   std::uint8_t stop[256];
   const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
-  build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
-  byte_finder find(stop);
+  const prepared_stops& first = prepared_stop_table(scripts.tables(), kinds, true, encoding, 0);
+  std::memcpy(stop, first.stop, sizeof stop);
+  byte_finder find(stop, first.small);
   int removed = 0;
   int lines = 0;
   int i = 0;

@@ -1,6 +1,7 @@
 // Pre-processor conditions and macros over byte texts.
 #include "engine/count/preprocessor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +30,9 @@ constexpr int kNotOp = 13;
 // holds another definition's entries, which must not decide this text). Over
 // a unit image the names are brought into its alphabet.
 int macro_entries(const lang_def* d) {
+  // A definition without entries needs no table: its file is not read again
+  // each time another definition's text came between.
+  if (d->macro_count <= 0) return 0;
   edt_macro_load(d->self_index);
   unit_macro_names_follow();
   if (g_macro_slot != d->self_index) return 0;
@@ -175,6 +179,50 @@ int next_find(const scan_tables& t, int side, const char* p, int position, int i
 }
 
 void fill_directive(char* p, int n, char fill) { blank_keep_line_ends(p, n, fill); }
+
+// The offset of the last place in text[0, length) where the n bytes of word
+// stand, -1 when none.
+int last_place(const char* text, int length, const char* word, std::size_t n) {
+  const char* const end = text + length;
+  int last = -1;
+  for (const char* q = text; static_cast<std::size_t>(end - q) >= n;) {
+    q = static_cast<const char*>(std::memchr(q, word[0], static_cast<std::size_t>(end - q) - n + 1));
+    if (q == nullptr) break;
+    if (std::memcmp(q, word, n) == 0) last = static_cast<int>(q - text);
+    ++q;
+  }
+  return last;
+}
+
+// The offset after which no group can open in the text (-1: none can open
+// anywhere; the last offset when it cannot be told): past the last place
+// where an opening directive stands, when
+// every opening directive is a text without blanks, which matches only byte
+// for byte (directive_at). The walk of pp_strip finds nothing to blank
+// beyond it. A text that is the start of another is searched for alone.
+int last_group_start(const char* text, int length, const lang_def* d) {
+  const int items = prepro_items(d);
+  for (int i = 0; i < items; ++i) {
+    const char* open = d->prepros[i].texts[0];
+    for (const char* q = open; *q; ++q)
+      if (*q == ' ' || *q == '\t') return length - 1;
+  }
+  int last = -1;
+  for (int i = 0; i < items; ++i) {
+    const char* open = d->prepros[i].texts[0];
+    const std::size_t n = std::strlen(open);
+    if (n == 0) continue;  // an empty directive never matches
+    bool covered = false;
+    for (int k = 0; k < items && !covered; ++k) {
+      const char* other = d->prepros[k].texts[0];
+      const std::size_t m = std::strlen(other);
+      covered = m > 0 && (m < n || (m == n && k < i)) && std::memcmp(open, other, m) == 0;
+    }
+    if (covered) continue;
+    last = std::max(last, last_place(text, length, open, n));
+  }
+  return last;
+}
 
 int block(const scan_tables& t, int side, char* text, int position, int length, int* lines, int code, int nesting,
           int encoding, char fill) {
@@ -451,6 +499,8 @@ int pp_block(int side, char* text, int position, int length, const lang_def* def
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
              char fill) {
   if (prepro_items(def) == 0) return 0;
+  const int last_start = last_group_start(text, length, def);
+  if (last_start < 0) return 0;
   // The expressions of the groups look the tables up again: pinned.
   const scan_tables_pin pin(def);
   const scan_tables& t = scan_tables_of(def);
@@ -463,9 +513,9 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
   int total = 0;
   int lines = 0;
   int i = 0;
-  while (i < length) {
+  while (i <= last_start) {
     i = find.next(text, i, length);
-    if (i >= length) break;
+    if (i > last_start) break;
     int n = block(t, side, text, i, length, &lines, code, nesting, encoding, fill);
     if (n) {
       total += n;

@@ -137,7 +137,9 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
 // every pattern byte must match its text byte as may_begin_loose tells, up to
 // the text's NUL. A pattern that begins with blanks: the text must begin with
 // as many spaces or TABs, and its first other byte after all its blanks must
-// match the pattern's first other byte. Returns 1 with *n the pattern's
+// match the pattern's first other byte. A pattern with blanks after other
+// bytes: those bytes must match one for one and the text must hold a space
+// or TAB where the pattern's first blank stands. Returns 1 with *n the pattern's
 // length when it matches, 0 when it cannot, and -1 when the whole match has
 // to decide (an empty pattern, or one that passed the early test).
 inline int loose_match_quick(const char* p, const char* pattern, int flags, int* n) {
@@ -159,7 +161,9 @@ inline int loose_match_quick(const char* p, const char* pattern, int flags, int*
       *n = i;
       return 1;
     }
-    if (b == ' ' || b == '\t') return -1;
+    // The first blank of the pattern: the text bytes before it matched one
+    // for one, so no blank has been met and the text must have one here.
+    if (b == ' ' || b == '\t') return (p[i] == ' ' || p[i] == '\t') ? -1 : 0;
     if (!may_begin_loose(ub(p[i]), b, flags)) return 0;
   }
 }

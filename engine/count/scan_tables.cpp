@@ -79,9 +79,12 @@ void add_line_end_bytes(byte_set& set) {
   set.add(0);
 }
 
+std::uint32_t g_build_serial = 0;
+
 void build(scan_tables& t, const lang_def* d) {
   std::memset(&t, 0, sizeof t);
   t.def = d;
+  t.build_serial = ++g_build_serial;
 
   // [COMMENT] starts. An item with an empty start text would match at every
   // byte; such a definition is not meaningful and the item is ignored.
@@ -170,6 +173,65 @@ void build(scan_tables& t, const lang_def* d) {
     spread(s, t.token_close, std::uint64_t{1} << i);
   }
 
+  for (int b = 0; b < 256; ++b) {
+    const auto u = static_cast<unsigned char>(b);
+    bool single = b != '\r' && b != '\n' && (t.token_open[b] | t.token_close[b]) != 0;
+    for (std::uint64_t m = t.token_open[b]; m && single; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      single = (c.options & 2) == 0 && c.texts[0][1] == 0;
+    }
+    for (std::uint64_t m = t.token_close[b]; m && single; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      single = (c.options & 2) == 0;
+      for (int j = 1; j <= closing_texts(c) && single; ++j)
+        if (c.texts[j][0] != 0 && may_begin_loose(u, static_cast<unsigned char>(c.texts[j][0]), c.options))
+          single = c.texts[j][1] == 0;
+    }
+    t.token_single[b] = single ? 1 : 0;
+    if (single || b == '\r' || b == '\n' || (t.token_open[b] | t.token_close[b]) == 0 || t.token_split_count == 16)
+      continue;
+    // The bytes that may stand second in a longer text at b: the text's
+    // second byte by the loose rules, and any blank after a first blank.
+    bool split = true;
+    scan_tables::token_split_rec& rec = t.token_splits[t.token_split_count];
+    byte_set& second = rec.second;
+    auto add_second = [&](const char* text, int options) {
+      add_loose(second, static_cast<unsigned char>(text[1]), options);
+      if (is_space_or_tab(static_cast<unsigned char>(text[0])) || is_space_or_tab(static_cast<unsigned char>(text[1]))) {
+        second.add(' ');
+        second.add('\t');
+      }
+    };
+    for (std::uint64_t m = t.token_open[b]; m && split; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      if (c.texts[0][1] != 0) {
+        add_second(c.texts[0], c.options);
+      } else {
+        split = (c.options & 2) == 0;
+        rec.open1 |= std::uint64_t{1} << i;
+      }
+    }
+    for (std::uint64_t m = t.token_close[b]; m && split; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      for (int j = 1; j <= closing_texts(c) && split; ++j) {
+        if (c.texts[j][0] == 0 || !may_begin_loose(u, static_cast<unsigned char>(c.texts[j][0]), c.options)) continue;
+        if (c.texts[j][1] != 0) {
+          add_second(c.texts[j], c.options);
+        } else {
+          split = (c.options & 2) == 0;
+          rec.close1 |= std::uint64_t{1} << i;
+        }
+      }
+    }
+    if (split) {
+      t.token_split[b] = static_cast<std::uint8_t>(++t.token_split_count);
+    } else {
+      rec = scan_tables::token_split_rec{};
+    }
+  }
+
   for (int i = 0; i < prepro_items(d); ++i) {
     const prepro_rec& p = d->prepros[i];
     if (p.texts[0][0] != 0) {
@@ -247,8 +309,8 @@ void build(scan_tables& t, const lang_def* d) {
 }
 
 // Everything the tables are built from, in a compact form: item counts,
-// options and the first bytes of every text that a table covers, and the
-// [STRING] items whole (their texts are re-read at each string).
+// options and the first bytes of every text that a table covers (the first
+// two of a [CNTSTR] text), and the [STRING] items whole (their texts are re-read at each string).
 class signature_writer {
  public:
   void put(std::uint8_t b) {
@@ -303,7 +365,10 @@ void write_signature(signature_writer& w, const lang_def* d) {
     const cntstr_rec& c = d->cntstrs[i];
     w.put16(c.options);
     w.put16(c.n);
-    for (int j = 0; j <= closing_texts(c); ++j) w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+    for (int j = 0; j <= closing_texts(c); ++j) {
+      w.put(static_cast<std::uint8_t>(c.texts[j][0]));
+      w.put(c.texts[j][0] != 0 ? static_cast<std::uint8_t>(c.texts[j][1]) : 0);  // token_single, token_splits
+    }
   }
   w.put16(d->prepro_count);
   for (int i = 0; i < prepro_items(d); ++i) {
@@ -319,7 +384,14 @@ struct cache_entry {
   const lang_def* def = nullptr;
   std::vector<std::uint8_t> signature;
   std::unique_ptr<scan_tables> tables;
+  std::uint32_t checked_in = 0;  // the run (scan_tables_run) in which it was last checked, 0 none
 };
+
+// The current run of scan_tables_run scopes: 0 outside every scope. Each
+// outermost scope takes a new number, so marks of an earlier run never match.
+int g_run_depth = 0;
+std::uint32_t g_run_serial = 0;
+std::uint32_t g_run_current = 0;
 
 cache_entry g_slot_cache[kMaxLangDefs];
 constexpr int kOtherEntries = 16;
@@ -358,16 +430,37 @@ const scan_tables& scan_tables_of(const lang_def* def) {
   if (g_top_pin != nullptr)
     if (const scan_tables_pin* p = pin_of(def)) return *p->tables();
   cache_entry& e = entry_for(def);
+  if (g_run_current != 0 && e.checked_in == g_run_current && e.def == def && e.tables) return *e.tables;
   signature_writer w;
   write_signature(w, def);
   if (e.tables && e.def == def && e.signature.size() == w.size() &&
-      std::memcmp(e.signature.data(), w.data(), w.size()) == 0)
+      std::memcmp(e.signature.data(), w.data(), w.size()) == 0) {
+    e.checked_in = g_run_current;
     return *e.tables;
+  }
   if (!e.tables) e.tables = std::make_unique<scan_tables>();
   build(*e.tables, def);
   e.def = def;
   e.signature.assign(w.data(), w.data() + w.size());
+  e.checked_in = g_run_current;
   return *e.tables;
+}
+
+scan_tables_run::scan_tables_run() {
+  if (g_run_depth++ == 0) {
+    if (++g_run_serial == 0) ++g_run_serial;  // 0 stands for no run
+    g_run_current = g_run_serial;
+  }
+}
+
+void scan_tables_recheck() {
+  if (g_run_depth == 0) return;
+  if (++g_run_serial == 0) ++g_run_serial;
+  g_run_current = g_run_serial;
+}
+
+scan_tables_run::~scan_tables_run() {
+  if (--g_run_depth == 0) g_run_current = 0;
 }
 
 scan_tables_pin::scan_tables_pin(const lang_def* def)

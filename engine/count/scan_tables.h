@@ -46,6 +46,7 @@ enum : std::uint8_t {
 
 struct scan_tables {
   const lang_def* def;  // the definition the tables were built for
+  std::uint32_t build_serial;  // differs for every build, so that what is kept for the tables can tell a rebuild
 
   std::uint8_t kinds[256];
 
@@ -60,6 +61,24 @@ struct scan_tables {
   std::uint8_t script_start[256];
   std::uint64_t token_open[256];
   std::uint64_t token_close[256];
+  // 1 where every text of token_open and token_close that can begin at the
+  // byte is that one byte, no item there asks for whole words, and the byte
+  // is no line end: the byte alone decides which texts match.
+  std::uint8_t token_single[256];
+  // Where longer texts begin beside texts of one byte (the one-byte texts as
+  // token_single asks), token_split is 1 + the index of the byte's entry in
+  // token_splits (0: none; the first 16 such bytes have one): when the next
+  // byte is not in its second set, no longer text matches, and the items of
+  // open1 and close1 (those with a text of that one byte) are the ones that
+  // do.
+  struct token_split_rec {
+    std::uint64_t open1;
+    std::uint64_t close1;
+    byte_set second;
+  };
+  std::uint8_t token_split[256];
+  token_split_rec token_splits[16];
+  int token_split_count;
   std::uint64_t prepro_start[256];
   std::uint64_t prepro_with_next;  // [PREPRO] items with further directives
   std::uint16_t delstr_start[256];
@@ -130,6 +149,25 @@ class scan_tables_pin {
   const scan_tables_pin* previous_;
 };
 
+// While it lives, the tables of a definition, once checked against the
+// definition, are given again without comparing it (scan_tables_of). For a
+// run over many records (a count or a compare), during which no definition
+// can change: each record's passes would otherwise check the tables of its
+// definition again. Scopes nest; the last one to end forgets what was
+// checked.
+class scan_tables_run {
+ public:
+  scan_tables_run();
+  ~scan_tables_run();
+  scan_tables_run(const scan_tables_run&) = delete;
+  scan_tables_run& operator=(const scan_tables_run&) = delete;
+};
+
+// Makes the next scan_tables_of of every definition compare the definition
+// with its tables again, inside a scan_tables_run too: for the texts of a
+// definition rewritten in place during a run (the UTF-16 unit image).
+void scan_tables_recheck();
+
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
@@ -161,6 +199,13 @@ class inside_search {
     return finder_.next(text, i, length);
   }
 
+  // Takes finder, made before for small (and for the encoding), for the
+  // walk through small's set.
+  void prepare(const small_byte_set& small, const small_finder& finder) {
+    finder_ = finder;
+    prepared_ = &small;
+  }
+
  private:
   bool sjis_;
   bool jis_;
@@ -182,6 +227,7 @@ inline int string_items(const lang_def* d) { return clamp_count(d->string_count,
 inline int token_items(const lang_def* d) { return clamp_count(d->cntstr_count, 64); }
 inline int script_items(const lang_def* d) { return clamp_count(d->multscr_count, 8); }
 inline int prepro_items(const lang_def* d) { return clamp_count(d->prepro_count, 64); }
+inline int headjdg_items(const lang_def* d) { return clamp_count(d->headjdg_count, 64); }
 inline int nocomment_items(const lang_def* d) { return clamp_count(d->nocomment_count, 64); }
 inline int delstr_items(const lang_def* d) { return clamp_count(d->delstr_count, 16); }
 inline int end_texts(const comment_rec& c) { return clamp_count(c.end_count, 8); }

@@ -105,4 +105,44 @@ void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t
   stop[0] = 1;
 }
 
+namespace {
+
+struct prepared_entry {
+  const scan_tables* tables = nullptr;
+  std::uint32_t serial = 0;
+  std::uint8_t kinds = 0;
+  bool scripts = false;
+  int encoding = 0;
+  unsigned char extra = 0;
+  prepared_stops stops;
+};
+
+constexpr int kPreparedEntries = 16;
+prepared_entry g_prepared[kPreparedEntries];
+int g_prepared_next = 0;
+
+}  // namespace
+
+const prepared_stops& prepared_stop_table(const scan_tables& t, std::uint8_t kind_mask, bool scripts, int encoding,
+                                          unsigned char extra_byte) {
+  for (prepared_entry& e : g_prepared)
+    if (e.tables == &t && e.serial == t.build_serial && e.kinds == kind_mask && e.scripts == scripts &&
+        e.encoding == encoding && e.extra == extra_byte)
+      return e.stops;
+  prepared_entry& e = g_prepared[g_prepared_next];
+  g_prepared_next = (g_prepared_next + 1) % kPreparedEntries;
+  // A stack that has entered no block adds the script starts and no end
+  // texts.
+  build_stop_table(e.stops.stop, t, scripts ? kind_mask | kScanScript : kind_mask, nullptr, encoding);
+  if (extra_byte != 0) e.stops.stop[extra_byte] = 1;
+  e.stops.small = small_set_of(e.stops.stop);
+  e.tables = &t;
+  e.serial = t.build_serial;
+  e.kinds = kind_mask;
+  e.scripts = scripts;
+  e.encoding = encoding;
+  e.extra = extra_byte;
+  return e.stops;
+}
+
 }  // namespace count_detail

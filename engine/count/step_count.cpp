@@ -18,6 +18,7 @@
 #include "engine/count/multi_statement.h"
 #include "engine/count/nocount_scan.h"
 #include "engine/count/preprocessor.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/scan_tables.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/text_encoding.h"
@@ -130,6 +131,8 @@ int count_before(platform::Progress& progress) {
 int stepcnt_run(module_rec* records, int count, platform::Progress& progress, int side) {
   const sys_settings* s = &g_sys_settings;
   range_reader reader;
+  // No definition changes during the run: each is checked once.
+  const scan_tables_run run;
   progress.set_range(0, count);
   for (int i = 0; i < count; ++i) {
     progress.pump();
@@ -139,10 +142,7 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
     }
     progress.set_position(i);
     char label[48];
-    if (s->lcntknd == 1)
-      std::snprintf(label, sizeof label, "Module\nNo.%6d Analyzing", i + 1);
-    else
-      std::snprintf(label, sizeof label, "File\nNo.%6d Analyzing", i + 1);
+    count_detail::progress_label(label, sizeof label, s->lcntknd == 1 ? "Module" : "File", i + 1);
     progress.set_label(label);
     count_record(&records[i], side, s, reader);
   }

@@ -26,6 +26,31 @@ int bounded_len(const char* s, int max) {
   return n;
 }
 
+// The 16-byte searches through the inside of each [STRING] item of the
+// tables last used (and for Shift_JIS text, which stops at lead bytes too),
+// made once for the many strings of a text instead of at every string.
+struct string_finders {
+  const scan_tables* tables = nullptr;
+  std::uint32_t serial = 0;
+  bool built[8][2] = {};
+  small_finder finder[8][2];
+};
+string_finders g_string_finders;
+
+const small_finder& string_finder(const scan_tables& t, int item, bool sjis) {
+  string_finders& f = g_string_finders;
+  if (f.tables != &t || f.serial != t.build_serial) {
+    f.tables = &t;
+    f.serial = t.build_serial;
+    std::memset(f.built, 0, sizeof f.built);
+  }
+  if (!f.built[item][sjis]) {
+    f.finder[item][sjis] = small_finder(t.string_inside_small[item], sjis);
+    f.built[item][sjis] = true;
+  }
+  return f.finder[item][sjis];
+}
+
 }  // namespace
 
 int string_start_kind(const string_rec& item, int* start_length, const char** terminator) {
@@ -128,6 +153,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   inside_search search(encoding);
   const byte_set& stop = t.string_inside[item];
   const small_byte_set& small = t.string_inside_small[item];
+  if (small.usable && !jis) search.prepare(small, string_finder(t, item, sjis));
 
   while (i < length) {
     i = search.next(text, i, length, stop, small);

@@ -35,16 +35,77 @@ class class_stack_hook {
 int token_scan(const char* p, int position, lang_def* def, int* item, int* kind, int code,
                class_stack_hook* classes);
 namespace count_detail {
+
+// Whether the byte alone decides the token at b (scan_tables::token_single)
+// and no class entry can be popped there.
+inline bool single_byte_token_at(const scan_tables& t, const lang_def* def, unsigned char b, bool class_mode) {
+  if (!t.token_single[b]) return false;
+  if (!class_mode || def->clsend.item < 0 || def->clsend.item >= 64) return true;
+  return !(((t.token_open[b] | t.token_close[b]) >> def->clsend.item) & 1);
+}
+
+// Whether the byte at p, or with longer texts beside one-byte ones the byte
+// after it (scan_tables::token_split), decides alone which items match
+// there, and no class entry can be popped: then *opens and *closes are
+// those items, for single_byte_tokens.
+inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char* p, bool class_mode,
+                           std::uint64_t* opens, std::uint64_t* closes) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (t.token_single[b]) {
+    *opens = t.token_open[b];
+    *closes = t.token_close[b];
+  } else if (t.token_split[b] && !t.token_splits[t.token_split[b] - 1].second.has(static_cast<unsigned char>(p[1]))) {
+    *opens = t.token_splits[t.token_split[b] - 1].open1;
+    *closes = t.token_splits[t.token_split[b] - 1].close1;
+  } else {
+    return false;
+  }
+  if (!class_mode || def->clsend.item < 0 || def->clsend.item >= 64) return true;
+  return !(((*opens | *closes) >> def->clsend.item) & 1);
+}
+
+// The token scan where single_byte_token_at or tokens_decided holds: every
+// item of the masks matches, so only the counters move. The first opening item, else the last
+// closing one, is the token, as the general scan's choice gives.
+inline int single_byte_tokens(lang_def* def, std::uint64_t opens, std::uint64_t closes, int* item, int* kind) {
+  while (opens) {
+    const int i = __builtin_ctzll(opens);
+    opens &= opens - 1;
+    cntstr_rec& c = def->cntstrs[i];
+    if ((c.options & 1) && c.depth != 0) continue;
+    ++c.depth;
+    ++c.openings;
+    if (*item < 0) {
+      *item = i;
+      *kind = 1;
+    }
+  }
+  while (closes) {
+    const int i = 63 - __builtin_clzll(closes);
+    closes &= ~(std::uint64_t{1} << i);
+    cntstr_rec& c = def->cntstrs[i];
+    if (c.depth < 1) continue;
+    --c.depth;
+    if (*item < 0) {
+      *item = i;
+      *kind = 2;
+    }
+  }
+  return *item < 0 ? 0 : 1;
+}
+
 int token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
                     class_stack_hook* classes);
 }
 // Most positions are dismissed by one table read, inline.
 inline int token_scan(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind,
                       int code, class_stack_hook* classes) {
-  if (!(t.kinds[static_cast<unsigned char>(*p)] & kScanToken)) {
-    *item = -1;
-    *kind = 0;
-    return 0;
-  }
+  const auto b = static_cast<unsigned char>(*p);
+  *item = -1;
+  *kind = 0;
+  if (!(t.kinds[b] & kScanToken)) return 0;
+  std::uint64_t opens = 0, closes = 0;
+  if (count_detail::tokens_decided(t, def, p, classes != nullptr && def->clsend.flag == 1, &opens, &closes))
+    return count_detail::single_byte_tokens(def, opens, closes, item, kind);
   return count_detail::token_scan_here(t, def, p, position, item, kind, code, classes);
 }

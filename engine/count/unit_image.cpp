@@ -224,6 +224,8 @@ unit_definitions::unit_definitions(lang_def* def, const char16_t* text, int unit
                 "match nothing",
                 "unit_definitions", def->name);
   }
+  // Tables checked earlier in the run were made from the texts as they were.
+  if (!saved_.empty()) scan_tables_recheck();
   follow_macro_table();
 }
 
@@ -253,6 +255,7 @@ void unit_macro_names_follow() {
 unit_definitions::~unit_definitions() {
   if (g_active != this) return;
   for (const saved_text& s : saved_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);
+  if (!saved_.empty()) scan_tables_recheck();
   // Entries read again since hold their own names already.
   if (g_macro_slot == macro_slot_)
     for (const saved_text& s : saved_macros_) std::memcpy(s.field, s.original.c_str(), s.original.size() + 1);

@@ -85,11 +85,24 @@ TEST_F(Preprocessor, Groups) {
       {"a group without its end runs to the end", "#if 0\na\nb", 0, "~~~~~\n~\n~"},
       {"directives inside strings are no directives", "s = \"#if 0\";\n", 0, "s = \"#if 0\";\n"},
       {"only whole words", "#ifx 0\n#if0\n", 0, "#ifx 0\n#if0\n"},
+      {"further directives alone open no group", "a\n#else\nb\n#endif\n", 0, "a\n#else\nb\n#endif\n"},
+      {"the last of several groups", "#if 1\na\n#endif\n#ifdef NOPE\nb\n#endif\nc\n", 0,
+       "~~~~~\na\n~~~~~~\n~~~~~~~~~~~\n~\n~~~~~~\nc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, strip(c.text, c.side));
   }
+}
+
+// An opening directive with a blank matches other runs of blanks: a text
+// that does not hold it byte for byte may still open its group.
+TEST(PreprocessorLoose, ADirectiveWithABlankOpensOverOtherBlanks) {
+  def_builder d;
+  d.prepro(0, {"# if", "# endif"}, {2, 0});
+  text_buf t("#\t  if 0\na\n# endif\nb\n");
+  EXPECT_GT(pp_strip(0, t.data(), t.length(), d.get(), 2, 0, 0, kPpFillCount), 0);
+  EXPECT_EQ("~~~~~~~~\n~\n~~~~~~~\nb\n", show(t.str()));
 }
 
 TEST_F(Preprocessor, CuttingFillKeepsDirectiveBytes) {

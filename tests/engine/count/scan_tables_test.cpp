@@ -8,6 +8,7 @@
 
 #include "config/text_utils.h"
 #include "def_builder.h"
+#include "engine/count/script_block.h"
 
 namespace {
 
@@ -125,6 +126,57 @@ TEST(ScanTables, APinHoldsTheTablesOnlyWhileItLives) {
   }
   copy_cut(d->comments[0].texts[0], "!");
   EXPECT_TRUE(scan_tables_of(d.get()).comment_start['!'][0] & 1);
+}
+
+TEST(ScanTables, ARunChecksEachDefinitionOnceAndOnlyWhileItLasts) {
+  def_builder d;
+  d.comment("#", {});
+  {
+    const scan_tables_run run;
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+    // Within the run the tables checked once stand: no definition changes
+    // during a run, so this change is not looked at.
+    copy_cut(d->comments[0].texts[0], "!");
+    {
+      const scan_tables_run nested;
+      EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+    }
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start['#'][0] & 1);
+  }
+  EXPECT_TRUE(scan_tables_of(d.get()).comment_start['!'][0] & 1);
+  {
+    // A new run checks again before it trusts.
+    const scan_tables_run run;
+    copy_cut(d->comments[0].texts[0], ";");
+    EXPECT_TRUE(scan_tables_of(d.get()).comment_start[';'][0] & 1);
+  }
+}
+
+TEST(ScanTables, PreparedStopTablesAreThoseBuiltAndFollowARebuild) {
+  def_builder d;
+  d.comment("#", {}).string("\"", "\"", "\\").script("<%", "%>", "x");
+  for (const bool scripts : {false, true}) {
+    for (const int encoding : {0, 2, 4}) {
+      const scan_tables& t = scan_tables_of(d.get());
+      const script_stack fresh(d.get());
+      std::uint8_t built[256];
+      count_detail::build_stop_table(built, t, kScanComment | kScanString, scripts ? &fresh : nullptr, encoding);
+      built[static_cast<unsigned char>('\n')] = 1;
+      const count_detail::prepared_stops& p =
+          count_detail::prepared_stop_table(t, kScanComment | kScanString, scripts, encoding, '\n');
+      EXPECT_EQ(0, std::memcmp(built, p.stop, sizeof built)) << scripts << " " << encoding;
+      const count_detail::small_byte_set small = count_detail::small_set_of(built);
+      EXPECT_EQ(small.usable, p.small.usable);
+      EXPECT_EQ(small.count, p.small.count);
+    }
+  }
+  // The definition changes: the tables are rebuilt in their place, and the
+  // prepared table with them.
+  copy_cut(d->strings[0].start, "'");
+  const count_detail::prepared_stops& after =
+      count_detail::prepared_stop_table(scan_tables_of(d.get()), kScanString, false, 0, 0);
+  EXPECT_TRUE(after.stop[static_cast<unsigned char>('\'')]);
+  EXPECT_FALSE(after.stop[static_cast<unsigned char>('"')]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "config/text_utils.h"
 #include "def_builder.h"
 #include "engine/count/multi_statement.h"
+#include "engine/count/progress_label.h"
 #include "engine/count/stop_flag.h"
 #include "results/result_store.h"
 
@@ -71,6 +73,20 @@ counted count_text(const std::string& source, const sys_settings& s, const lang_
 }
 
 int comment_steps(const module_rec& r) { return r.total_steps - r.actual_steps - r.empty_steps; }
+
+TEST(ProgressLabel, AsTheFormattedPrintWritesIt) {
+  for (const char* unit : {"File", "Module"}) {
+    for (int number : {0, 1, 9, 42, 99999, 999999, 1000000, 2147483647, -3}) {
+      char expected[64], label[64];
+      std::snprintf(expected, sizeof expected, "%s\nNo.%6d Analyzing", unit, number);
+      count_detail::progress_label(label, sizeof label, unit, number);
+      EXPECT_STREQ(expected, label) << number;
+    }
+  }
+  char small[8];
+  count_detail::progress_label(small, sizeof small, "Module", 12);
+  EXPECT_STREQ("Module\n", small) << "cut short, never past the buffer";
+}
 
 TEST(CountFile, SettingsAndDefinitionSwitches) {
   struct {
@@ -565,6 +581,29 @@ TEST_F(StepCountRun, Utf16RecordsCountInEitherByteOrder) {
     EXPECT_EQ(1, r->actual_steps);
     EXPECT_EQ(1, r->empty_steps);
     EXPECT_EQ(6, r->code_bytes);
+  }
+}
+
+TEST_F(StepCountRun, Utf16FilesAmongByteFilesMeetANonAsciiDefinitionTextAlike) {
+  // The line comment starts with U+6CE8 (CP932 92 8D); a UTF-16 text reads
+  // the definition's texts in the unit image's alphabet, where it has
+  // another first byte. Byte and UTF-16 files in turn, in one run, must
+  // each find it: the run's tables follow the texts as they change.
+  copy_cut(g_lang_defs[0].comments[1].texts[0], "\x92\x8d");
+  const std::string sjis = "\x92\x8d x\na;\n";
+  const std::string utf16("\xFF\xFE\xE8\x6C\x20\x00\x78\x00\x0A\x00\x61\x00\x3B\x00\x0A\x00", 16);
+  std::vector<module_rec*> recs;
+  for (int i = 0; i < 4; ++i) {
+    module_rec& r = add_file("f" + std::to_string(i) + ".c", i % 2 == 0 ? sjis : utf16);
+    r.is_utf16 = static_cast<std::uint8_t>(i % 2);
+    recs.push_back(&r);
+  }
+  test::RecordingProgress progress;
+  EXPECT_EQ(0, count_after(progress));
+  for (const module_rec* r : recs) {
+    EXPECT_EQ(2, r->total_steps) << r->path;
+    EXPECT_EQ(1, r->actual_steps) << r->path;
+    EXPECT_EQ(1, comment_steps(*r)) << r->path;
   }
 }
 

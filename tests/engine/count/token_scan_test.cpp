@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/fixed_text.h"
 #include "config/text_utils.h"
 #include "def_builder.h"
 #include "engine/count/scan_common.h"
@@ -78,6 +79,29 @@ TEST(TokenScan, ClosingsAreTriedFromTheLastItem) {
   EXPECT_EQ(2, kind);
   EXPECT_EQ(0, d->cntstrs[0].depth) << "both items counted the closing";
   EXPECT_EQ(0, d->cntstrs[1].depth);
+}
+
+TEST(TokenScan, OneByteTextsAndLongerOnesAtOneByte) {
+  def_builder d;
+  d.token("(", {")"});
+  d.token(");", {});
+  d.token("|", {"|"});  // opens and closes at the same byte
+  EXPECT_EQ((std::vector<std::string>{"0:1", "0:2", "0:1", "0:2", "2:1", "2:1"}), scan_all(d.get(), "(a);(b) |x|"));
+  EXPECT_EQ(0, d->cntstrs[0].depth);
+  EXPECT_EQ(1, d->cntstrs[1].depth) << "the longer opening counted beside the chosen closing";
+  EXPECT_EQ(0, d->cntstrs[2].depth);
+  EXPECT_EQ(2, d->cntstrs[2].openings);
+
+  // A text that grows past one byte is seen at once: ")" alone no longer closes.
+  copy_cut(d->cntstrs[0].texts[1], "))");
+  d->cntstrs[0].depth = 0;
+  EXPECT_EQ((std::vector<std::string>{"0:1"}), scan_all(d.get(), "(a)"));
+  EXPECT_EQ(1, d->cntstrs[0].depth);
+  // So is a longer text whose second byte changes.
+  copy_cut(d->cntstrs[1].texts[0], ")]");
+  d->cntstrs[1].depth = 0;
+  EXPECT_EQ((std::vector<std::string>{"1:1"}), scan_all(d.get(), "a)]"));
+  EXPECT_EQ(1, d->cntstrs[1].depth);
 }
 
 class recording_classes : public class_stack_hook {
