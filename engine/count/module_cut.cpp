@@ -22,6 +22,7 @@
 #include "engine/count/scan_common.h"
 #include "engine/count/script_block.h"
 #include "engine/count/source_file.h"
+#include "engine/count/stop_finder.h"
 #include "engine/count/stop_flag.h"
 #include "engine/count/string_scan.h"
 #include "engine/count/text_encoding.h"
@@ -57,7 +58,9 @@ class cut_walk {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
-          // Four plain bytes at a time: the NUL after the text stops.
+          // Sixteen bytes at a time as far as the processor allows, then four
+          // plain bytes at a time: the NUL after the text stops.
+          pos = finder_.next(text, pos, length);
           while (!stop_[ub(text[pos])] && !stop_[ub(text[pos + 1])] && !stop_[ub(text[pos + 2])] &&
                  !stop_[ub(text[pos + 3])])
             pos += 4;
@@ -74,8 +77,11 @@ class cut_walk {
         column_ += pos - from;
         if (pos >= length) break;
         if (text[pos] == '\0') {
-          ++pos;
-          ++column_;
+          // What the pre-processor pass blanked comes in runs: passed at once.
+          const int nul = pos;
+          do ++pos;
+          while (pos < length && text[pos] == '\0');
+          column_ += pos - nul;
           continue;
         }
         // The commonest stops, taken as step() would take them.
@@ -141,6 +147,7 @@ class cut_walk {
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
+    finder_.reset(stop_);
   }
 
   // The head and body conditions of each [HEADJDG] item as headjdg_find
@@ -406,6 +413,7 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   std::uint8_t stop_[256];
+  stop_finder finder_;  // searches stop_
   std::uint8_t inside_word_[256];
   std::uint8_t token_only_[256];  // nothing but a token may begin here
   byte_set second_[256];

@@ -1,0 +1,60 @@
+#include "engine/count/stop_finder.h"
+
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define MIRTO_STOP_FINDER_SSSE3 1
+#include <tmmintrin.h>
+#endif
+
+namespace count_detail {
+
+namespace {
+
+#if defined(MIRTO_STOP_FINDER_SSSE3)
+bool processor_has_ssse3() {
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+#endif
+
+}  // namespace
+
+void stop_finder::reset(const std::uint8_t table[256]) {
+  std::memset(low_, 0, sizeof low_);
+  std::memset(high_, 0, sizeof high_);
+  for (int b = 0; b < 256; ++b) {
+    if (!table[b]) continue;
+    const auto bucket = static_cast<unsigned char>(1u << ((b >> 4) & 7));
+    low_[b & 15] |= bucket;
+    high_[b >> 4] |= bucket;
+  }
+#if defined(MIRTO_STOP_FINDER_SSSE3)
+  vector_ = processor_has_ssse3();
+#else
+  vector_ = false;
+#endif
+}
+
+#if defined(MIRTO_STOP_FINDER_SSSE3)
+__attribute__((target("ssse3"))) int stop_finder::search(const char* text, int from, int length) const {
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(low_));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(high_));
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
+  int i = from;
+  while (i + 16 <= length) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i lows = _mm_shuffle_epi8(low, _mm_and_si128(x, nibble));
+    const __m128i highs = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble));
+    const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lows, highs), zero));
+    if (none != 0xFFFF) return i + __builtin_ctz(static_cast<unsigned>(~none));
+    i += 16;
+  }
+  return i;
+}
+#else
+int stop_finder::search(const char*, int from, int) const { return from; }
+#endif
+
+}  // namespace count_detail
