@@ -29,6 +29,7 @@ void stop_finder::reset(const std::uint8_t table[256]) {
     low_[b & 15] |= bucket;
     high_[b >> 4] |= bucket;
   }
+  have_block_ = false;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
 #else
@@ -37,24 +38,23 @@ void stop_finder::reset(const std::uint8_t table[256]) {
 }
 
 #if defined(MIRTO_STOP_FINDER_SSSE3)
-__attribute__((target("ssse3"))) int stop_finder::search(const char* text, int from, int length) const {
+__attribute__((target("ssse3"))) std::uint64_t stop_finder::classify(const char* p) const {
   const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(low_));
   const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(high_));
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i zero = _mm_setzero_si128();
-  int i = from;
-  while (i + 16 <= length) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const __m128i lows = _mm_shuffle_epi8(low, _mm_and_si128(x, nibble));
     const __m128i highs = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble));
     const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lows, highs), zero));
-    if (none != 0xFFFF) return i + __builtin_ctz(static_cast<unsigned>(~none));
-    i += 16;
+    mask |= static_cast<std::uint64_t>(~static_cast<unsigned>(none) & 0xFFFFu) << (16 * k);
   }
-  return i;
+  return mask;
 }
 #else
-int stop_finder::search(const char*, int from, int) const { return from; }
+std::uint64_t stop_finder::classify(const char*) const { return 0; }
 #endif
 
 }  // namespace count_detail

@@ -23,16 +23,37 @@ class stop_finder {
   // sixteen bytes up to `length` are left; where fewer are left (or the
   // processor lacks the instructions) the offset at which the search gave
   // up, for a walk by the table to go on from.
-  int next(const char* text, int from, int length) const {
-    return vector_ ? search(text, from, length) : from;
+  //
+  // Stops are dense in source text (a few bytes apart), so the bytes are
+  // classified 64 at a time into a mask that the next calls read again: the
+  // bytes from `from` on must not change between the calls of one walk
+  // (bytes behind it may), and reset() forgets the mask.
+  int next(const char* text, int from, int length) {
+    if (!vector_) return from;
+    for (;;) {
+      const unsigned offset = static_cast<unsigned>(from) - static_cast<unsigned>(base_);
+      if (have_block_ && offset < 64) {
+        const std::uint64_t rest = block_ >> offset;
+        if (rest != 0) return from + __builtin_ctzll(rest);
+        from = base_ + 64;
+      }
+      if (length - from < 64) return from;
+      base_ = from;
+      block_ = classify(text + from);
+      have_block_ = true;
+    }
   }
 
  private:
-  int search(const char* text, int from, int length) const;
+  // Bit k set where p[k] may stop, for k below 64.
+  std::uint64_t classify(const char* p) const;
 
   alignas(16) unsigned char low_[16] = {};
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
+  bool have_block_ = false;
+  int base_ = 0;
+  std::uint64_t block_ = 0;
 };
 
 }  // namespace count_detail
