@@ -60,7 +60,13 @@ class cut_walk {
         for (;;) {
           // Sixteen bytes at a time as far as the processor allows, then four
           // plain bytes at a time: the NUL after the text stops.
-          pos = finder_.next(text, pos, length);
+          int lines = 0;
+          pos = finder_.next(text, pos, length, &lines);
+          // The line ends passed on the way, taken as the quick way below
+          // takes them (the column counts for nothing where they are passed:
+          // without [STDELBYTE]).
+          c_.line += lines;
+          c_.line_ends_since_comment += lines;
           while (!stop_[ub(text[pos])] && !stop_[ub(text[pos + 1])] && !stop_[ub(text[pos + 2])] &&
                  !stop_[ub(text[pos + 3])])
             pos += 4;
@@ -147,7 +153,10 @@ class cut_walk {
     stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
-    finder_.reset(stop_);
+    // Where a line feed is always a line end taken the quick way, the search
+    // counts the line feeds it passes instead of stopping at each.
+    const bool count_line_feeds = quick_['\n'] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
+    finder_.reset(stop_, count_line_feeds ? '\n' : 0);
   }
 
   // The head and body conditions of each [HEADJDG] item as headjdg_find

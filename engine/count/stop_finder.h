@@ -16,44 +16,59 @@ namespace count_detail {
 
 class stop_finder {
  public:
-  // Prepares the search for the non-zero entries of table.
-  void reset(const std::uint8_t table[256]);
+  // Prepares the search for the non-zero entries of table. A passed byte
+  // (0 for none) is left out of the search and counted instead where the
+  // search goes over it; the walk stops at it only where it walks by its
+  // table.
+  void reset(const std::uint8_t table[256], unsigned char passed = 0);
 
   // The first offset from `from` whose byte may stop, looked for while
   // sixteen bytes up to `length` are left; where fewer are left (or the
   // processor lacks the instructions) the offset at which the search gave
-  // up, for a walk by the table to go on from.
+  // up, for a walk by the table to go on from. *passed: the passed bytes
+  // between `from` and that offset.
   //
   // Stops are dense in source text (a few bytes apart), so the bytes are
-  // classified 64 at a time into a mask that the next calls read again: the
+  // classified 64 at a time into masks that the next calls read again: the
   // bytes from `from` on must not change between the calls of one walk
-  // (bytes behind it may), and reset() forgets the mask.
-  int next(const char* text, int from, int length) {
+  // (bytes behind it may), and reset() forgets the masks.
+  int next(const char* text, int from, int length, int* passed) {
+    *passed = 0;
     if (!vector_) return from;
     for (;;) {
       const unsigned offset = static_cast<unsigned>(from) - static_cast<unsigned>(base_);
       if (have_block_ && offset < 64) {
         const std::uint64_t rest = block_ >> offset;
-        if (rest != 0) return from + __builtin_ctzll(rest);
+        std::uint64_t over = passed_ >> offset;
+        if (rest != 0) {
+          const int k = __builtin_ctzll(rest);
+          over &= (std::uint64_t{1} << k) - 1;
+          for (; over != 0; over &= over - 1) ++*passed;
+          return from + k;
+        }
+        for (; over != 0; over &= over - 1) ++*passed;
         from = base_ + 64;
       }
       if (length - from < 64) return from;
       base_ = from;
-      block_ = classify(text + from);
+      classify(text + from);
       have_block_ = true;
     }
   }
 
  private:
-  // Bit k set where p[k] may stop, for k below 64.
-  std::uint64_t classify(const char* p) const;
+  // block_ and passed_ for the 64 bytes from p: bit k set where p[k] may
+  // stop, and where it is the passed byte.
+  void classify(const char* p);
 
   alignas(16) unsigned char low_[16] = {};
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
   bool have_block_ = false;
+  unsigned char passed_byte_ = 0;
   int base_ = 0;
   std::uint64_t block_ = 0;
+  std::uint64_t passed_ = 0;
 };
 
 }  // namespace count_detail

@@ -16,6 +16,7 @@
 #include "engine/count/nocount_scan.h"
 #include "engine/count/preprocessor.h"
 #include "engine/count/step_count.h"
+#include "engine/count/stop_finder.h"
 #include "engine/count/text_encoding.h"
 
 namespace {
@@ -233,6 +234,59 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
   EXPECT_TRUE(count_detail::small_set_of(table).high);
   for (int b = 'A'; b < 'A' + 7; ++b) table[b] = 1;
   EXPECT_FALSE(count_detail::small_set_of(table).usable);
+}
+
+// A walk by a stop table, as module cutting walks: the passed byte (0 for
+// none) counted where the walk goes over it, every other stop noted with the
+// count so far, and after some stops a jump ahead as a comment or string scan
+// makes. With a finder it searches first and goes on byte by byte from where
+// the search gives up.
+std::string walk_stops(const char* p, int length, const std::uint8_t table[256], unsigned char passed,
+                       count_detail::stop_finder* finder) {
+  std::string out;
+  int pos = 0, count = 0;
+  while (pos < length) {
+    if (finder != nullptr) {
+      int n = 0;
+      pos = finder->next(p, pos, length, &n);
+      count += n;
+    }
+    while (pos < length && !table[static_cast<unsigned char>(p[pos])]) ++pos;
+    if (pos >= length) break;
+    if (passed != 0 && static_cast<unsigned char>(p[pos]) == passed) {
+      ++count;
+      ++pos;
+      continue;
+    }
+    out += std::to_string(pos) + ':' + std::to_string(count) + ' ';
+    pos += 1 + (pos % 5 == 0 ? pos % 23 : 0);
+  }
+  return out + "end:" + std::to_string(count);
+}
+
+// The search never passes a byte of the table and counts the passed byte
+// exactly, whatever the table (bytes from 0x80 that share the search's
+// buckets with ASCII ones included), across its 64-byte blocks and in the
+// text's last bytes, which it leaves to the byte-by-byte walk.
+TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = random_text(rng);
+    while (text.size() < 150) text += random_text(rng);
+    std::uint8_t table[256] = {};
+    const int stops = 1 + static_cast<int>(rng() % 24);
+    for (int k = 0; k < stops; ++k) table[rng() % 256] = 1;
+    table['\n'] = 1;
+    table[0] = 1;  // the walk's end marker
+    const unsigned char passed = round % 3 == 0 ? 0 : '\n';
+    SCOPED_TRACE(testing::Message() << "round " << round);
+
+    text_buf t(text);
+    count_detail::stop_finder finder;
+    finder.reset(table, passed);
+    EXPECT_EQ(walk_stops(t.data(), t.length(), table, passed, nullptr),
+              walk_stops(t.data(), t.length(), table, passed, &finder));
+  }
 }
 
 }  // namespace

@@ -48,6 +48,29 @@ TEST_F(ModuleCut, RecordsRunFromHeadToHead) {
   EXPECT_EQ(8u, rec(0).range_length);
 }
 
+// Over a text of many 64-byte blocks, where the walk counts the line ends
+// it searches past instead of stopping at them, heads still start on their
+// own lines: line ends in plain text, in comments and strings, and in the
+// last bytes of the text all count.
+TEST_F(ModuleCut, LineNumbersHoldOverLongTexts) {
+  auto d = c_rules();
+  std::string text;
+  Strings expected;
+  int line = 1;
+  for (int k = 0; k < 30; ++k) {
+    const std::string name = "f" + std::to_string(k);
+    if (!expected.empty()) expected.back() += std::to_string(text.size() - 1);
+    expected.push_back(name + "||" + std::to_string(line) + "|" + std::to_string(text.size()) + "-");
+    std::string body = "int " + name + "(int a)\n{\n  x = \"a\\\nb\";\n  /* c\n c */ y;\n";
+    for (int extra = 0; extra < k % 5; ++extra) body += "  z(a, b);\n\n";
+    body += "}\n";
+    for (char c : body) line += c == '\n' ? 1 : 0;
+    text += body;
+  }
+  expected.back() += std::to_string(text.size() - 1);
+  EXPECT_EQ(expected, cut(d.get(), text));
+}
+
 TEST_F(ModuleCut, HeadAtTheStartOrAfterAByteOrderMarkTakesTheFirstRecord) {
   auto d = c_rules();
   EXPECT_EQ(Strings({"f||1|0-15"}), cut(d.get(), "int f(void) {\n}\n"));
