@@ -23,7 +23,10 @@ bool processor_has_ssse3() {
 void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
   std::memset(low_, 0, sizeof low_);
   std::memset(high_, 0, sizeof high_);
-  for (int b = 0; b < 256; ++b) {
+  // NUL, which a walk's table holds to end the walk at the NUL after the
+  // text, is left out: the search never reads that far, and a NUL inside
+  // the text is passed by the walks like a plain byte.
+  for (int b = 1; b < 256; ++b) {
     if (!table[b] || (passed != 0 && b == passed)) continue;
     const auto bucket = static_cast<unsigned char>(1u << ((b >> 4) & 7));
     low_[b & 15] |= bucket;

@@ -7,7 +7,7 @@
 // share a bucket, so a byte from 0x80 can be taken for one below 0x80 with
 // the same low half and the other way round: such a byte is a false stop
 // that the walk dismisses by its table, as it would dismiss any byte. No
-// byte of the table is ever passed.
+// byte of the table is ever passed, but for NUL (see reset()).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ namespace count_detail {
 
 class stop_finder {
  public:
-  // Prepares the search for the non-zero entries of table. A passed byte
+  // Prepares the search for the non-zero entries of table, NUL left out: a
+  // walk must take a NUL inside its text as a plain byte. A passed byte
   // (0 for none) is left out of the search and counted instead where the
   // search goes over it; the walk stops at it only where it walks by its
   // table.

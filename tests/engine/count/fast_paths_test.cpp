@@ -236,10 +236,10 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
   EXPECT_FALSE(count_detail::small_set_of(table).usable);
 }
 
-// A walk by a stop table, as module cutting walks: the passed byte (0 for
-// none) counted where the walk goes over it, every other stop noted with the
-// count so far, and after some stops a jump ahead as a comment or string scan
-// makes. With a finder it searches first and goes on byte by byte from where
+// A walk by a stop table, as module cutting walks: a NUL inside the text
+// passed like a plain byte, the passed byte (0 for none) counted where the
+// walk goes over it, every other stop noted with the count so far, and after
+// some stops a jump ahead as a comment or string scan makes. With a finder it searches first and goes on byte by byte from where
 // the search gives up.
 std::string walk_stops(const char* p, int length, const std::uint8_t table[256], unsigned char passed,
                        count_detail::stop_finder* finder) {
@@ -253,6 +253,10 @@ std::string walk_stops(const char* p, int length, const std::uint8_t table[256],
     }
     while (pos < length && !table[static_cast<unsigned char>(p[pos])]) ++pos;
     if (pos >= length) break;
+    if (p[pos] == '\0') {  // a plain byte inside the text
+      ++pos;
+      continue;
+    }
     if (passed != 0 && static_cast<unsigned char>(p[pos]) == passed) {
       ++count;
       ++pos;
