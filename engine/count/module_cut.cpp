@@ -157,6 +157,35 @@ class cut_walk {
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = quick_['\n'] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
     finder_.reset(stop_, count_line_feeds ? '\n' : 0);
+    filter_token_byte();
+  }
+
+  // The stops that the walk dismisses at once are many at a byte that
+  // begins only whole-word tokens (such as the "_" of "__attribute__" in
+  // identifiers): the search leaves out the first such byte where the walk
+  // would dismiss it, by the byte before it and, where all its tokens go on
+  // with one byte, by the byte after it.
+  void filter_token_byte() {
+    int first = -1;
+    for (int b = 1; b < 256 && first < 0; ++b)
+      if (token_only_[b] && inside_word_[b]) first = b;
+    for (int b = 1; b < 256 && first < 0; ++b)
+      if (token_only_[b] && single_byte_of(second_[b]) >= 0) first = b;
+    if (first < 0) return;
+    const int next = single_byte_of(second_[first]);
+    finder_.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
+                   inside_word_[first] != 0);
+  }
+
+  // The one byte of s, -1 when it holds none or more.
+  static int single_byte_of(const byte_set& s) {
+    int found = -1;
+    for (int w = 0; w < 4; ++w) {
+      if (s.w[w] == 0) continue;
+      if (found >= 0 || (s.w[w] & (s.w[w] - 1)) != 0) return -1;
+      found = w * 64 + __builtin_ctzll(s.w[w]);
+    }
+    return found;
   }
 
   // The head and body conditions of each [HEADJDG] item as headjdg_find

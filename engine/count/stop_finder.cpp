@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "config/byte_class.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define MIRTO_STOP_FINDER_SSSE3 1
 #include <tmmintrin.h>
@@ -33,6 +35,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
     high_[b >> 4] |= bucket;
   }
   passed_byte_ = passed;
+  filter_ = false;
   have_block_ = false;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
@@ -41,13 +44,49 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
 #endif
 }
 
+void stop_finder::filter(unsigned char first, bool any_next, unsigned char next, bool whole_word) {
+  filter_ = !any_next || whole_word;
+  filter_first_ = first;
+  filter_any_next_ = any_next;
+  filter_next_ = next;
+  filter_whole_word_ = whole_word;
+  have_block_ = false;
+}
+
 #if defined(MIRTO_STOP_FINDER_SSSE3)
-__attribute__((target("ssse3"))) void stop_finder::classify(const char* p) {
+namespace {
+
+// The word bytes of bytes::is_word ("0".."9", "A".."Z" and 0x5F..0x7A) as
+// two 16-entry tables by the byte's low and high half: a bucket bit for each
+// high half from 3 to 7, none for the other halves.
+struct word_tables {
+  alignas(16) unsigned char low[16] = {};
+  alignas(16) unsigned char high[16] = {};
+  word_tables() {
+    for (int b = 0x30; b < 0x80; ++b) {
+      if (!bytes::is_word(static_cast<unsigned char>(b))) continue;
+      low[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 3));
+      high[b >> 4] = static_cast<unsigned char>(1u << ((b >> 4) - 3));
+    }
+  }
+};
+
+const word_tables& word_table() {
+  static const word_tables t;
+  return t;
+}
+
+}  // namespace
+
+__attribute__((target("ssse3"))) void stop_finder::classify(const char* p, bool at_start) {
   const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(low_));
   const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(high_));
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i zero = _mm_setzero_si128();
   const __m128i passed = _mm_set1_epi8(static_cast<char>(passed_byte_));
+  const word_tables& words = word_table();
+  const __m128i word_low = _mm_load_si128(reinterpret_cast<const __m128i*>(words.low));
+  const __m128i word_high = _mm_load_si128(reinterpret_cast<const __m128i*>(words.high));
   std::uint64_t stops = 0;
   std::uint64_t over = 0;
   for (int k = 0; k < 4; ++k) {
@@ -55,7 +94,24 @@ __attribute__((target("ssse3"))) void stop_finder::classify(const char* p) {
     const __m128i lows = _mm_shuffle_epi8(low, _mm_and_si128(x, nibble));
     const __m128i highs = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble));
     const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lows, highs), zero));
-    stops |= static_cast<std::uint64_t>(~static_cast<unsigned>(none) & 0xFFFFu) << (16 * k);
+    unsigned hits = ~static_cast<unsigned>(none) & 0xFFFFu;
+    const __m128i first = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(filter_first_)));
+    if (filter_ && _mm_movemask_epi8(first) != 0) {
+      __m128i keep = _mm_set1_epi8(-1);
+      if (!filter_any_next_)
+        keep = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)),
+                              _mm_set1_epi8(static_cast<char>(filter_next_)));
+      if (filter_whole_word_) {
+        const __m128i before = k == 0 && at_start
+                                   ? _mm_slli_si128(x, 1)
+                                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
+        const __m128i word_low_hits = _mm_shuffle_epi8(word_low, _mm_and_si128(before, nibble));
+        const __m128i word_high_hits = _mm_shuffle_epi8(word_high, _mm_and_si128(_mm_srli_epi16(before, 4), nibble));
+        keep = _mm_and_si128(keep, _mm_cmpeq_epi8(_mm_and_si128(word_low_hits, word_high_hits), zero));
+      }
+      hits &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(keep, first)));
+    }
+    stops |= static_cast<std::uint64_t>(hits) << (16 * k);
     over |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, passed))))
             << (16 * k);
   }
@@ -63,7 +119,7 @@ __attribute__((target("ssse3"))) void stop_finder::classify(const char* p) {
   passed_ = passed_byte_ != 0 ? over : 0;
 }
 #else
-void stop_finder::classify(const char*) {
+void stop_finder::classify(const char*, bool) {
   block_ = 0;
   passed_ = 0;
 }

@@ -23,6 +23,13 @@ class stop_finder {
   // table.
   void reset(const std::uint8_t table[256], unsigned char passed = 0);
 
+  // After reset(): the search takes the byte first (a stop of the table) as
+  // a stop only where the byte after it is next (any byte when any_next)
+  // and, when whole_word, where no word byte stands before it (none at the
+  // text's start): the walk dismisses it elsewhere, so the search need not
+  // stop there.
+  void filter(unsigned char first, bool any_next, unsigned char next, bool whole_word);
+
   // The first offset from `from` whose byte may stop, looked for while
   // sixteen bytes up to `length` are left; where fewer are left (or the
   // processor lacks the instructions) the offset at which the search gave
@@ -50,23 +57,30 @@ class stop_finder {
         for (; over != 0; over &= over - 1) ++*passed;
         from = base_ + 64;
       }
-      if (length - from < 64) return from;
+      // The filter reads the byte after the 64.
+      if (length - from < 65) return from;
       base_ = from;
-      classify(text + from);
+      classify(text + from, from == 0);
       have_block_ = true;
     }
   }
 
  private:
-  // block_ and passed_ for the 64 bytes from p: bit k set where p[k] may
-  // stop, and where it is the passed byte.
-  void classify(const char* p);
+  // block_ and passed_ for the 64 bytes from p (at the text's start when
+  // at_start): bit k set where p[k] may stop, and where it is the passed
+  // byte.
+  void classify(const char* p, bool at_start);
 
   alignas(16) unsigned char low_[16] = {};
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
   bool have_block_ = false;
   unsigned char passed_byte_ = 0;
+  bool filter_ = false;
+  bool filter_any_next_ = true;
+  bool filter_whole_word_ = false;
+  unsigned char filter_first_ = 0;
+  unsigned char filter_next_ = 0;
   int base_ = 0;
   std::uint64_t block_ = 0;
   std::uint64_t passed_ = 0;

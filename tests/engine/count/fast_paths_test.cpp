@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "config/byte_class.h"
 #include "config/text_utils.h"
 #include "def_builder.h"
 #include "engine/count/byte_scan.h"
@@ -241,8 +242,23 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
 // walk goes over it, every other stop noted with the count so far, and after
 // some stops a jump ahead as a comment or string scan makes. With a finder it searches first and goes on byte by byte from where
 // the search gives up.
+struct stop_filter {
+  int first = -1;  // none
+  bool any_next = true;
+  unsigned char next = 0;
+  bool whole_word = false;
+  // Whether the walk dismisses the stop at pos, as module cutting dismisses
+  // a byte that only whole-word tokens begin with, or whose tokens all go on
+  // with one byte.
+  bool dismisses(const char* p, int pos) const {
+    if (static_cast<unsigned char>(p[pos]) != first) return false;
+    return (whole_word && pos > 0 && bytes::is_word(static_cast<unsigned char>(p[pos - 1]))) ||
+           (!any_next && static_cast<unsigned char>(p[pos + 1]) != next);
+  }
+};
+
 std::string walk_stops(const char* p, int length, const std::uint8_t table[256], unsigned char passed,
-                       count_detail::stop_finder* finder) {
+                       const stop_filter& filter, count_detail::stop_finder* finder) {
   std::string out;
   int pos = 0, count = 0;
   while (pos < length) {
@@ -253,7 +269,7 @@ std::string walk_stops(const char* p, int length, const std::uint8_t table[256],
     }
     while (pos < length && !table[static_cast<unsigned char>(p[pos])]) ++pos;
     if (pos >= length) break;
-    if (p[pos] == '\0') {  // a plain byte inside the text
+    if (p[pos] == '\0' || filter.dismisses(p, pos)) {  // a plain byte inside the text, or dismissed
       ++pos;
       continue;
     }
@@ -268,15 +284,17 @@ std::string walk_stops(const char* p, int length, const std::uint8_t table[256],
   return out + "end:" + std::to_string(count);
 }
 
-// The search never passes a byte of the table and counts the passed byte
-// exactly, whatever the table (bytes from 0x80 that share the search's
-// buckets with ASCII ones included), across its 64-byte blocks and in the
-// text's last bytes, which it leaves to the byte-by-byte walk.
+// The search never passes a byte of the table that the walk would not
+// dismiss, and counts the passed byte exactly, whatever the table (bytes from
+// 0x80 that share the search's buckets with ASCII ones included) and filter,
+// across its 64-byte blocks and in the text's last bytes, which it leaves to
+// the byte-by-byte walk.
 TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
   std::mt19937 rng(11);
   for (int round = 0; round < 2000; ++round) {
     std::string text = random_text(rng);
-    while (text.size() < 150) text += random_text(rng);
+    static const char* const words[] = {"a__b", " __a", "_", "ab", "x_", "\x81_"};
+    while (text.size() < 150) text += random_text(rng) + words[rng() % 6];
     std::uint8_t table[256] = {};
     const int stops = 1 + static_cast<int>(rng() % 24);
     for (int k = 0; k < stops; ++k) table[rng() % 256] = 1;
@@ -285,11 +303,23 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
     const unsigned char passed = round % 3 == 0 ? 0 : '\n';
     SCOPED_TRACE(testing::Message() << "round " << round);
 
+    stop_filter filter;
+    if (round % 2 == 0) {
+      const char firsts[] = "_a\"{\x81";
+      filter.first = static_cast<unsigned char>(firsts[rng() % 5]);
+      table[filter.first] = 1;
+      filter.whole_word = rng() % 2 == 0;
+      filter.any_next = filter.whole_word && rng() % 2 == 0;
+      filter.next = static_cast<unsigned char>("_b\n "[rng() % 4]);
+    }
+
     text_buf t(text);
     count_detail::stop_finder finder;
     finder.reset(table, passed);
-    EXPECT_EQ(walk_stops(t.data(), t.length(), table, passed, nullptr),
-              walk_stops(t.data(), t.length(), table, passed, &finder));
+    if (filter.first >= 0)
+      finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
+    EXPECT_EQ(walk_stops(t.data(), t.length(), table, passed, filter, nullptr),
+              walk_stops(t.data(), t.length(), table, passed, filter, &finder));
   }
 }
 
