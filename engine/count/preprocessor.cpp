@@ -254,6 +254,29 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     rest_pending = false;
   };
 
+  // Inside a group a line end matters only to the rest of a directive's
+  // line and to the line count: where neither is wanted, the walk searches
+  // without the line end bytes that nothing else begins with.
+  small_byte_set quiet[sizeof d->prepros / sizeof d->prepros[0]];
+  std::uint64_t quiet_made = 0;
+  auto quiet_set = [&](int item) -> const small_byte_set& {
+    small_byte_set& q = quiet[item];
+    if (!((quiet_made >> item) & 1)) {
+      quiet_made |= std::uint64_t{1} << item;
+      q = t.prepro_inside_small[item];
+      int kept = 0;
+      for (int k = 0; k < q.count; ++k) {
+        const unsigned char b = q.bytes[k];
+        const bool line_end = b == '\r' || b == '\n';
+        if (!line_end || t.prepro_next[item].has(b) || (t.prepro_start[b] & t.prepro_with_next) ||
+            (t.comment_start[b][0] | t.comment_start[b][1]) || t.string_start[b])
+          q.bytes[kept++] = b;
+      }
+      q.count = static_cast<std::uint8_t>(kept);
+    }
+    return q;
+  };
+
   inside_search search(encoding);
   while (i < length) {
     level& cur = lv[depth];
@@ -261,7 +284,9 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     // Bytes that neither end, open nor close anything are one-byte steps
     // of the line rest and the inactive run: passed in one loop.
     int from = i;
-    i = search.next(text, i, length, t.prepro_inside[cur.item], t.prepro_inside_small[cur.item]);
+    const small_byte_set& small = t.prepro_inside_small[cur.item];
+    const bool quiet_walk = lines == nullptr && !rest_pending && small.usable && further_directives(pr) > 0;
+    i = search.next(text, i, length, t.prepro_inside[cur.item], quiet_walk ? quiet_set(cur.item) : small);
     if (i > length) i = length;
     if (i > from) {
       if (rest_pending) rest += i - from;
@@ -511,19 +536,19 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
   stop[0] = 1;
   const byte_finder find(stop);
   int total = 0;
-  int lines = 0;
   int i = 0;
   while (i <= last_start) {
     i = find.next(text, i, length);
     if (i > last_start) break;
-    int n = block(t, side, text, i, length, &lines, code, nesting, encoding, fill);
+    // No line count is wanted: the groups pass their line ends quietly.
+    int n = block(t, side, text, i, length, nullptr, code, nesting, encoding, fill);
     if (n) {
       total += n;
       i += n;
       continue;
     }
-    n = scan_delimited(t, text, i, length, &lines, code, nesting, 0, encoding);
-    if (n == 0) n = scan_string_literal(t, text, i, length, &lines, code, encoding);
+    n = scan_delimited(t, text, i, length, nullptr, code, nesting, 0, encoding);
+    if (n == 0) n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
     i += n ? n : char_step(text + i, encoding);
   }
   return total;
