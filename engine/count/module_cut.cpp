@@ -58,8 +58,8 @@ class cut_walk {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
-          // Sixteen bytes at a time as far as the processor allows, then four
-          // plain bytes at a time: the NUL after the text stops.
+          // By 64-byte masks as far as the processor allows, then four plain
+          // bytes at a time: the NUL after the text stops.
           int lines = 0;
           pos = finder_.next(text, pos, length, &lines);
           // The line ends passed on the way, taken as the quick way below

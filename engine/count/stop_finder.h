@@ -1,5 +1,6 @@
-// The next stop of a walk over a stop table of any size, sixteen bytes at a
-// time where the processor can look a byte up in a 16-entry table (SSSE3).
+// The next stop of a walk over a stop table of any size, found in masks of
+// 64 bytes made sixteen bytes at a time where the processor can look a byte
+// up in a 16-entry table (SSSE3).
 //
 // Each byte is split into its high and low four bits; two 16-entry tables
 // give each half a set of eight bucket bits, and a byte may stop when the
@@ -30,8 +31,8 @@ class stop_finder {
   // stop there.
   void filter(unsigned char first, bool any_next, unsigned char next, bool whole_word);
 
-  // The first offset from `from` whose byte may stop, looked for while
-  // sixteen bytes up to `length` are left; where fewer are left (or the
+  // The first offset from `from` whose byte may stop, looked for while more
+  // than 64 bytes up to `length` are left; where fewer are left (or the
   // processor lacks the instructions) the offset at which the search gave
   // up, for a walk by the table to go on from. *passed: the passed bytes
   // between `from` and that offset.
@@ -57,7 +58,7 @@ class stop_finder {
         for (; over != 0; over &= over - 1) ++*passed;
         from = base_ + 64;
       }
-      // The filter reads the byte after the 64.
+      // The filter reads the byte after the 64, which must lie in the text.
       if (length - from < 65) return from;
       base_ = from;
       classify(text + from, from == 0);
