@@ -23,16 +23,50 @@ bool processor_has_ssse3() {
 }  // namespace
 
 void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
+  // For each high half, the low halves that stop with it. NUL, which a
+  // walk's table holds to end the walk at the NUL after the text, is left
+  // out: the search never reads that far, and a NUL inside the text is
+  // passed by the walks like a plain byte.
+  std::uint16_t lows_of[16] = {};
+  for (int b = 1; b < 256; ++b)
+    if (table[b] && !(passed != 0 && b == passed)) lows_of[b >> 4] |= static_cast<std::uint16_t>(1u << (b & 15));
+
+  // High halves with the same low halves share a bucket. Past eight
+  // buckets, the two most alike are merged (a bucket then holds the low
+  // halves of both: false stops, never a missed one).
+  std::uint16_t bucket_lows[16] = {};
+  int bucket_of[16];
+  int buckets = 0;
+  for (int h = 0; h < 16; ++h) {
+    bucket_of[h] = -1;
+    if (lows_of[h] == 0) continue;
+    int k = 0;
+    while (k < buckets && bucket_lows[k] != lows_of[h]) ++k;
+    if (k == buckets) bucket_lows[buckets++] = lows_of[h];
+    bucket_of[h] = k;
+  }
+  while (buckets > 8) {
+    int best_a = 0, best_b = 1, best_cost = 17;
+    for (int a = 0; a < buckets; ++a)
+      for (int b = a + 1; b < buckets; ++b) {
+        const int cost = __builtin_popcount(static_cast<unsigned>(bucket_lows[a] ^ bucket_lows[b]));
+        if (cost < best_cost) best_a = a, best_b = b, best_cost = cost;
+      }
+    bucket_lows[best_a] |= bucket_lows[best_b];
+    bucket_lows[best_b] = bucket_lows[--buckets];
+    for (int& k : bucket_of) {
+      if (k == best_b) k = best_a;
+      else if (k == buckets) k = best_b;
+    }
+  }
+
   std::memset(low_, 0, sizeof low_);
   std::memset(high_, 0, sizeof high_);
-  // NUL, which a walk's table holds to end the walk at the NUL after the
-  // text, is left out: the search never reads that far, and a NUL inside
-  // the text is passed by the walks like a plain byte.
-  for (int b = 1; b < 256; ++b) {
-    if (!table[b] || (passed != 0 && b == passed)) continue;
-    const auto bucket = static_cast<unsigned char>(1u << ((b >> 4) & 7));
-    low_[b & 15] |= bucket;
-    high_[b >> 4] |= bucket;
+  for (int h = 0; h < 16; ++h) {
+    if (bucket_of[h] < 0) continue;
+    high_[h] = static_cast<unsigned char>(1u << bucket_of[h]);
+    for (int l = 0; l < 16; ++l)
+      if ((bucket_lows[bucket_of[h]] >> l) & 1) low_[l] |= high_[h];
   }
   passed_byte_ = passed;
   filter_ = false;

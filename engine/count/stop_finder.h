@@ -4,11 +4,11 @@
 //
 // Each byte is split into its high and low four bits; two 16-entry tables
 // give each half a set of eight bucket bits, and a byte may stop when the
-// sets of its halves meet. A high half and that half with its top bit flipped
-// share a bucket, so a byte from 0x80 can be taken for one below 0x80 with
-// the same low half and the other way round: such a byte is a false stop
-// that the walk dismisses by its table, as it would dismiss any byte. No
-// byte of the table is ever passed, but for NUL (see reset()).
+// sets of its halves meet. High halves with the same low halves share a
+// bucket; where that needs more than eight, some high halves share the low
+// halves of others, and a byte so taken is a false stop that the walk
+// dismisses by its table, as it would dismiss any byte. No byte of the table
+// is ever passed, but for NUL (see reset()).
 #pragma once
 
 #include <cstdint>
