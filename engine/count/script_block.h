@@ -65,6 +65,9 @@ namespace count_detail {
 // kind_mask of the definition in force, a script start or end (when the walk
 // follows script blocks), a Shift_JIS lead byte (encoding 2) or NUL may
 // begin. Every other byte is a plain one-byte step.
+void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t kind_mask,
+                      const script_stack* scripts, int encoding);
+
 // A stop table of build_stop_table with its small set (small_set_of).
 struct prepared_stops {
   std::uint8_t stop[256];
@@ -79,8 +82,5 @@ struct prepared_stops {
 // stays valid only until the next call: a walk copies the table it changes.
 const prepared_stops& prepared_stop_table(const scan_tables& t, std::uint8_t kind_mask, bool scripts, int encoding,
                                           unsigned char extra_byte);
-
-void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t kind_mask,
-                      const script_stack* scripts, int encoding);
 
 }  // namespace count_detail

@@ -214,13 +214,7 @@ const range_reader::held_file* range_reader::hold_whole_file(const char* path, i
   const long file_length = std::ftell(file_);
   if (file_length < 1 || file_length > INT_MAX - 2 * kGuardBytes) return nullptr;
   if (start == 0 && size >= file_length) return nullptr;
-  std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(file_length)]);
-  if (!text) return nullptr;
-  if (std::fseek(file_, 0, SEEK_SET) != 0 ||
-      std::fread(text.get(), 1, static_cast<std::size_t>(file_length), file_) != static_cast<std::size_t>(file_length))
-    return nullptr;
-  close_file();
-  // Make room: the least recently used files go first, down to the number
+  // Make room first: the least recently used files go, down to the number
   // and the bytes the reader may keep (a file larger than the byte budget is
   // still kept alone, as one file always is).
   std::int64_t bytes = file_length;
@@ -231,6 +225,12 @@ const range_reader::held_file* range_reader::hold_whole_file(const char* path, i
     bytes -= oldest->size;
     held_.erase(oldest);
   }
+  std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(file_length)]);
+  if (!text) return nullptr;
+  if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+      std::fread(text.get(), 1, static_cast<std::size_t>(file_length), file_) != static_cast<std::size_t>(file_length))
+    return nullptr;
+  close_file();
   held_file& h = held_.emplace_back();
   h.path = path;
   h.side = side;

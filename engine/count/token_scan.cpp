@@ -46,10 +46,6 @@ int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const cha
   std::uint64_t closes = t.token_close[b];
   if (!(opens | closes)) return 0;
   const bool class_mode = classes != nullptr && def->clsend.flag == 1;
-  {
-    std::uint64_t o = 0, c = 0;
-    if (tokens_decided(t, def, p, class_mode, &o, &c)) return single_byte_tokens(def, o, c, item, kind);
-  }
   int chosen = 0;
 
   while (opens) {

@@ -36,12 +36,16 @@ int token_scan(const char* p, int position, lang_def* def, int* item, int* kind,
                class_stack_hook* classes);
 namespace count_detail {
 
+// Whether the [CLSEND] token is among the items (in class mode): its match
+// may pop a class entry, which only the general scan does.
+inline bool may_pop_class(const lang_def* def, std::uint64_t items, bool class_mode) {
+  return class_mode && def->clsend.item >= 0 && def->clsend.item < 64 && ((items >> def->clsend.item) & 1);
+}
+
 // Whether the byte alone decides the token at b (scan_tables::token_single)
 // and no class entry can be popped there.
 inline bool single_byte_token_at(const scan_tables& t, const lang_def* def, unsigned char b, bool class_mode) {
-  if (!t.token_single[b]) return false;
-  if (!class_mode || def->clsend.item < 0 || def->clsend.item >= 64) return true;
-  return !(((t.token_open[b] | t.token_close[b]) >> def->clsend.item) & 1);
+  return t.token_single[b] && !may_pop_class(def, t.token_open[b] | t.token_close[b], class_mode);
 }
 
 // Whether the byte at p, or with longer texts beside one-byte ones the byte
@@ -60,8 +64,7 @@ inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char
   } else {
     return false;
   }
-  if (!class_mode || def->clsend.item < 0 || def->clsend.item >= 64) return true;
-  return !(((*opens | *closes) >> def->clsend.item) & 1);
+  return !may_pop_class(def, *opens | *closes, class_mode);
 }
 
 // The token scan where single_byte_token_at or tokens_decided holds: every
@@ -94,6 +97,7 @@ inline int single_byte_tokens(lang_def* def, std::uint64_t opens, std::uint64_t 
   return *item < 0 ? 0 : 1;
 }
 
+// The general scan, for a position that tokens_decided left open.
 int token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
                     class_stack_hook* classes);
 }
