@@ -51,11 +51,10 @@ class stop_finder {
         std::uint64_t over = passed_ >> offset;
         if (rest != 0) {
           const int k = __builtin_ctzll(rest);
-          over &= (std::uint64_t{1} << k) - 1;
-          for (; over != 0; over &= over - 1) ++*passed;
+          *passed += __builtin_popcountll(over & ((std::uint64_t{1} << k) - 1));
           return from + k;
         }
-        for (; over != 0; over &= over - 1) ++*passed;
+        *passed += __builtin_popcountll(over);
         from = base_ + 64;
       }
       // The filter reads the byte after the 64, which must lie in the text.
