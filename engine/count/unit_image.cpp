@@ -106,6 +106,15 @@ void gather(std::vector<char16_t>* units, const std::u16string& text) {
     if (u >= 0x80 && u != 0x3000 && std::find(units->begin(), units->end(), u) == units->end()) units->push_back(u);
 }
 
+// The text of a field in the alphabet. Never longer than the field's text:
+// each character of the internal encoding becomes one byte.
+std::string to_alphabet(const std::u16string& units, const unit_alphabet& alphabet) {
+  std::string out;
+  out.reserve(units.size());
+  for (char16_t u : units) out.push_back(static_cast<char>(alphabet.text_byte_of(u)));
+  return out;
+}
+
 // The definition's units as now, made again when its texts changed or
 // definitions were loaded since.
 const definition_units& units_of(lang_def* def) {
@@ -144,11 +153,7 @@ const definition_units& units_of(lang_def* def) {
   }
   for (char16_t u : r.units) r.fits = r.alphabet.add(u) && r.fits;
   if (r.fits)
-    for (const std::u16string& text : r.wide) {
-      std::string image;
-      for (char16_t u : text) image.push_back(static_cast<char>(r.alphabet.text_byte_of(u)));
-      r.images.push_back(std::move(image));
-    }
+    for (const std::u16string& text : r.wide) r.images.push_back(to_alphabet(text, r.alphabet));
   return r;
 }
 
@@ -163,15 +168,6 @@ class unit_set {
  private:
   std::vector<std::uint64_t> bits_;
 };
-
-// The text of a field in the alphabet. Never longer than the field's text:
-// each character of the internal encoding becomes one byte.
-std::string to_alphabet(const std::u16string& units, const unit_alphabet& alphabet) {
-  std::string out;
-  out.reserve(units.size());
-  for (char16_t u : units) out.push_back(static_cast<char>(alphabet.text_byte_of(u)));
-  return out;
-}
 
 unit_definitions* g_active = nullptr;  // the outermost live scope
 const unit_name_source* g_top_source = nullptr;
