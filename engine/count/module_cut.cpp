@@ -106,6 +106,13 @@ class cut_walk {
             continue;
           }
         }
+        // Where nothing but a token may begin (such as ")" before the
+        // longer texts ");" and ") ;"), step() would find no comment,
+        // string, script block or line end there.
+        if (token_only_[ub(text[pos])]) {
+          pos = token_at(pos);
+          continue;
+        }
       }
       pos = step(pos);
     }
@@ -368,16 +375,7 @@ class cut_walk {
       *p = '\0';
     }
 
-    int item = -1, kind = 0;
-    int advance = 0;
-    if (second_[first].has(ub(p[1])))
-      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
-    if (advance > 0) {
-      token_met(pos, item, kind);
-      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
-    } else {
-      advance = char_step(p, c_.encoding);
-    }
+    int advance = token_or_char(pos);
     if (le > 0) {
       // The whole line end is passed, so that no part of it is taken as a
       // byte of the next line.
@@ -386,6 +384,29 @@ class cut_walk {
     } else {
       column_ += advance;
     }
+    return pos + advance;
+  }
+
+  // The token at pos, whose counters move and which the judges see, or
+  // else the character there: the bytes passed.
+  int token_or_char(int pos) {
+    const char* p = c_.text + pos;
+    int item = -1, kind = 0;
+    int advance = 0;
+    if (second_[ub(*p)].has(ub(p[1])))
+      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
+    if (advance > 0) {
+      token_met(pos, item, kind);
+      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
+      return advance;
+    }
+    return char_step(p, c_.encoding);
+  }
+
+  // step() at a token_only_ byte outside [STDELBYTE]'s columns.
+  int token_at(int pos) {
+    const int advance = token_or_char(pos);
+    column_ += advance;
     return pos + advance;
   }
 

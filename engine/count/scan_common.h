@@ -138,8 +138,11 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
 // the text's NUL. A pattern that begins with blanks: the text must begin with
 // as many spaces or TABs, and its first other byte after all its blanks must
 // match the pattern's first other byte. A pattern with blanks after other
-// bytes: those bytes must match one for one and the text must hold a space
-// or TAB where the pattern's first blank stands. Returns 1 with *n the pattern's
+// bytes: those bytes must match one for one, the text must hold a space or
+// TAB where the pattern's first blank stands, and where one other byte
+// follows that blank, the text's first other byte after its blanks must
+// match it (a blank has matched, so the text's further blanks are skipped
+// before it). Returns 1 with *n the pattern's
 // length when it matches, 0 when it cannot, and -1 when the whole match has
 // to decide (an empty pattern, or one that passed the early test).
 inline int loose_match_quick(const char* p, const char* pattern, int flags, int* n) {
@@ -163,7 +166,14 @@ inline int loose_match_quick(const char* p, const char* pattern, int flags, int*
     }
     // The first blank of the pattern: the text bytes before it matched one
     // for one, so no blank has been met and the text must have one here.
-    if (b == ' ' || b == '\t') return (p[i] == ' ' || p[i] == '\t') ? -1 : 0;
+    if (b == ' ' || b == '\t') {
+      if (p[i] != ' ' && p[i] != '\t') return 0;
+      const unsigned char after = ub(pattern[i + 1]);
+      if (after == 0 || after == ' ' || after == '\t') return -1;
+      int j = i + 1;
+      while (p[j] == ' ' || p[j] == '\t') ++j;
+      return may_begin_loose(ub(p[j]), after, flags) ? -1 : 0;
+    }
     if (!may_begin_loose(ub(p[i]), b, flags)) return 0;
   }
 }

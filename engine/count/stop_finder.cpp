@@ -6,7 +6,7 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define MIRTO_STOP_FINDER_SSSE3 1
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace count_detail {
@@ -16,6 +16,11 @@ namespace {
 #if defined(MIRTO_STOP_FINDER_SSSE3)
 bool processor_has_ssse3() {
   static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+
+bool processor_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has;
 }
 #endif
@@ -73,6 +78,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
   have_block_ = false;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
+  wide_ = processor_has_avx2();
 #else
   vector_ = false;
 #endif
@@ -112,7 +118,67 @@ const word_tables& word_table() {
 
 }  // namespace
 
-__attribute__((target("ssse3"))) void stop_finder::classify(const char* p, bool at_start) {
+void stop_finder::classify(const char* p, bool at_start) {
+  if (wide_)
+    classify_wide(p, at_start);
+  else
+    classify_narrow(p, at_start);
+}
+
+// classify() 32 bytes at a time, where the processor has AVX2: the same
+// tables in both 16-byte lanes.
+__attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, bool at_start) {
+  const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low_)));
+  const __m256i high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high_)));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i passed = _mm256_set1_epi8(static_cast<char>(passed_byte_));
+  const __m256i first_byte = _mm256_set1_epi8(static_cast<char>(filter_first_));
+  const word_tables& words = word_table();
+  const __m256i word_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words.low)));
+  const __m256i word_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words.high)));
+  std::uint64_t stops = 0;
+  std::uint64_t over = 0;
+  for (int k = 0; k < 2; ++k) {
+    const char* q = p + 32 * k;
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble));
+    const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
+    const auto none = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), zero)));
+    std::uint32_t hits = ~none;
+    const __m256i first = _mm256_cmpeq_epi8(x, first_byte);
+    if (filter_ && _mm256_movemask_epi8(first) != 0) {
+      __m256i keep = _mm256_set1_epi8(-1);
+      if (!filter_any_next_)
+        keep = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1)),
+                                 _mm256_set1_epi8(static_cast<char>(filter_next_)));
+      if (filter_whole_word_) {
+        __m256i before;
+        if (k == 0 && at_start) {
+          // No byte stands before the text: a NUL, which is no word byte.
+          alignas(32) char shifted[32];
+          shifted[0] = '\0';
+          std::memcpy(shifted + 1, q, 31);
+          before = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifted));
+        } else {
+          before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+        }
+        const __m256i word_low_hits = _mm256_shuffle_epi8(word_low, _mm256_and_si256(before, nibble));
+        const __m256i word_high_hits =
+            _mm256_shuffle_epi8(word_high, _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble));
+        keep = _mm256_and_si256(keep, _mm256_cmpeq_epi8(_mm256_and_si256(word_low_hits, word_high_hits), zero));
+      }
+      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(keep, first)));
+    }
+    stops |= static_cast<std::uint64_t>(hits) << (32 * k);
+    over |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, passed))))
+            << (32 * k);
+  }
+  block_ = stops;
+  passed_ = passed_byte_ != 0 ? over : 0;
+}
+
+__attribute__((target("ssse3"))) void stop_finder::classify_narrow(const char* p, bool at_start) {
   const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(low_));
   const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(high_));
   const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -153,6 +219,8 @@ __attribute__((target("ssse3"))) void stop_finder::classify(const char* p, bool 
   passed_ = passed_byte_ != 0 ? over : 0;
 }
 #else
+void stop_finder::classify_wide(const char*, bool) {}
+void stop_finder::classify_narrow(const char*, bool) {}
 void stop_finder::classify(const char*, bool) {
   block_ = 0;
   passed_ = 0;

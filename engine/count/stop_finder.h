@@ -31,6 +31,13 @@ class stop_finder {
   // stop there.
   void filter(unsigned char first, bool any_next, unsigned char next, bool whole_word);
 
+  // After reset(): classifies 16 bytes at a time even where the processor
+  // could take 32 (the way older processors go; both give the same masks).
+  void narrow() {
+    wide_ = false;
+    have_block_ = false;
+  }
+
   // The first offset from `from` whose byte may stop, looked for while more
   // than 64 bytes up to `length` are left; where fewer are left (or the
   // processor lacks the instructions) the offset at which the search gave
@@ -51,10 +58,10 @@ class stop_finder {
         std::uint64_t over = passed_ >> offset;
         if (rest != 0) {
           const int k = __builtin_ctzll(rest);
-          *passed += __builtin_popcountll(over & ((std::uint64_t{1} << k) - 1));
+          *passed += bit_count(over & ((std::uint64_t{1} << k) - 1));
           return from + k;
         }
-        *passed += __builtin_popcountll(over);
+        *passed += bit_count(over);
         from = base_ + 64;
       }
       // The filter reads the byte after the 64, which must lie in the text.
@@ -66,14 +73,28 @@ class stop_finder {
   }
 
  private:
+  // The set bits of x, counted inline: without a processor-specific build
+  // the compiler's popcount is a library call, too dear at every stop where
+  // mostly no or one passed byte is to be counted.
+  static int bit_count(std::uint64_t x) {
+    if (x == 0) return 0;
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+  }
+
   // block_ and passed_ for the 64 bytes from p (at the text's start when
   // at_start): bit k set where p[k] may stop, and where it is the passed
   // byte.
   void classify(const char* p, bool at_start);
+  void classify_wide(const char* p, bool at_start);
+  void classify_narrow(const char* p, bool at_start);
 
   alignas(16) unsigned char low_[16] = {};
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
+  bool wide_ = false;  // classify 32 bytes at a time
   bool have_block_ = false;
   unsigned char passed_byte_ = 0;
   bool filter_ = false;

@@ -314,12 +314,15 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
     }
 
     text_buf t(text);
-    count_detail::stop_finder finder;
-    finder.reset(table, passed);
-    if (filter.first >= 0)
-      finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
-    EXPECT_EQ(walk_stops(t.data(), t.length(), table, passed, filter, nullptr),
-              walk_stops(t.data(), t.length(), table, passed, filter, &finder));
+    const std::string expected = walk_stops(t.data(), t.length(), table, passed, filter, nullptr);
+    for (const bool narrow : {false, true}) {
+      count_detail::stop_finder finder;
+      finder.reset(table, passed);
+      if (filter.first >= 0)
+        finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
+      if (narrow) finder.narrow();
+      EXPECT_EQ(expected, walk_stops(t.data(), t.length(), table, passed, filter, &finder)) << "narrow " << narrow;
+    }
   }
 }
 
