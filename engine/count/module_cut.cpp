@@ -45,9 +45,50 @@ lang_def* counters_of(const lang_def* d, lang_def* file_def) {
   return file_def;
 }
 
+// The head and body conditions of a [HEADJDG] item as headjdg_find tests
+// them.
+struct head_gate {
+  int text;
+  std::int32_t value;
+  int op;
+  int bodies;
+  int body_token[8];
+  std::int32_t body_bound[8];
+  int body_op[8];
+};
+
+// What the walk prepares from a file's definition before it walks (stop
+// tables, gates, the stop search), kept for the next files of the same
+// definition in one run: the same definition, tables and text encoding make
+// the same preparation.
+struct prepared_walk {
+  std::uint32_t run = 0;  // scan_tables_run_id() when made; 0 empty
+  const lang_def* def = nullptr;
+  const scan_tables* tables = nullptr;
+  std::uint32_t serial = 0;
+  int encoding = 0;
+  int code = 0;
+  std::uint8_t stop[256];
+  std::uint8_t inside_word[256];
+  std::uint8_t token_only[256];
+  std::uint8_t quick[256];
+  byte_set second[256];
+  head_gate gates[64];
+  std::uint64_t gates_of[64];
+  int stdelbyte = 0;
+  stop_finder finder;
+};
+
+// A few definitions take turns in a tree (.c and .h files).
+constexpr int kPreparedWalks = 4;
+prepared_walk g_prepared[kPreparedWalks];
+int g_prepared_next = 0;
+
 class cut_walk {
  public:
-  cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) { enter(c.def); }
+  cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) {
+    enter_file(c.def);
+  }
 
   void run() {
     char* const text = c_.text;
@@ -119,6 +160,59 @@ class cut_walk {
   }
 
  private:
+  // enter() for the file's own definition, with a fresh script stack: taken
+  // from what an earlier file of this run prepared where it can be.
+  void enter_file(lang_def* d) {
+    const std::uint32_t run = scan_tables_run_id();
+    const scan_tables* tables = &scripts_.tables();
+    if (run != 0) {
+      for (const prepared_walk& w : g_prepared) {
+        if (w.run != run || w.def != d || w.tables != tables || w.serial != tables->build_serial ||
+            w.encoding != c_.encoding || w.code != c_.code)
+          continue;
+        c_.def = d;
+        c_.tables = tables;
+        c_.follow_bodies = body_end_followable(d);
+        std::memcpy(stop_, w.stop, sizeof stop_);
+        std::memcpy(inside_word_, w.inside_word, sizeof inside_word_);
+        std::memcpy(token_only_, w.token_only, sizeof token_only_);
+        std::memcpy(quick_, w.quick, sizeof quick_);
+        std::memcpy(second_, w.second, sizeof second_);
+        std::memcpy(gates_of_, w.gates_of, sizeof gates_of_);
+        for (std::uint64_t m = gated(w.gates_of); m; m &= m - 1) gates_[__builtin_ctzll(m)] = w.gates[__builtin_ctzll(m)];
+        stdelbyte_ = w.stdelbyte;
+        finder_ = w.finder;
+        return;
+      }
+    }
+    enter(d);
+    if (run == 0) return;
+    prepared_walk& w = g_prepared[g_prepared_next];
+    g_prepared_next = (g_prepared_next + 1) % kPreparedWalks;
+    w.run = run;
+    w.def = d;
+    w.tables = tables;
+    w.serial = tables->build_serial;
+    w.encoding = c_.encoding;
+    w.code = c_.code;
+    std::memcpy(w.stop, stop_, sizeof stop_);
+    std::memcpy(w.inside_word, inside_word_, sizeof inside_word_);
+    std::memcpy(w.token_only, token_only_, sizeof token_only_);
+    std::memcpy(w.quick, quick_, sizeof quick_);
+    std::memcpy(w.second, second_, sizeof second_);
+    std::memcpy(w.gates_of, gates_of_, sizeof gates_of_);
+    for (std::uint64_t m = gated(gates_of_); m; m &= m - 1) w.gates[__builtin_ctzll(m)] = gates_[__builtin_ctzll(m)];
+    w.stdelbyte = stdelbyte_;
+    w.finder = finder_;
+  }
+
+  // The [HEADJDG] items that build_gates made a gate for.
+  static std::uint64_t gated(const std::uint64_t (&gates_of)[64]) {
+    std::uint64_t all = 0;
+    for (const std::uint64_t g : gates_of) all |= g;
+    return all;
+  }
+
   void enter(lang_def* d) {
     c_.def = d;
     c_.tables = &scripts_.tables();
@@ -478,15 +572,6 @@ class cut_walk {
   byte_set second_[256];
   int column_ = 0;
   int stdelbyte_ = 0;
-  struct head_gate {
-    int text;
-    std::int32_t value;
-    int op;
-    int bodies;
-    int body_token[8];
-    std::int32_t body_bound[8];
-    int body_op[8];
-  };
   head_gate gates_[64];
   std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };

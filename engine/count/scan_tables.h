@@ -168,6 +168,11 @@ class scan_tables_run {
 // definition rewritten in place during a run (the UTF-16 unit image).
 void scan_tables_recheck();
 
+// While a scan_tables_run lives, a number that stays the same as long as no
+// definition can have changed (scan_tables_recheck gives a new one); 0
+// outside a run. What is prepared from a definition may be kept under it.
+std::uint32_t scan_tables_run_id();
+
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);
