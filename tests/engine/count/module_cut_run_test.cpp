@@ -196,6 +196,24 @@ TEST_F(ModuleCutRun, Utf16FilesCutAsTheirByteTextAtTwiceTheOffsets) {
   }
 }
 
+// A line comment that starts with U+6CE8 (Shift_JIS 92 8D) hides the head
+// on its line. Over UTF-16 the definition's texts take other bytes, so what
+// the walk prepares for a definition and keeps for the next files must not
+// be taken across byte and UTF-16 files in one run.
+TEST_F(ModuleCutRun, FilesInTurnAsBytesAndUtf16MeetANonAsciiCommentAlike) {
+  copy_cut(def_->comments[1].texts[0], "\x92\x8d");
+  const std::string heads = "int f(void) {\n}\nint g(void) {\n}\n";
+  const std::string utf16 = utf16_file(u"\u6CE8 int f(void) {\n}\nint g(void) {\n}\n", false, true);
+  const std::vector<std::string> rows = {"a1.tc", "u1.tc", "a2.tc", "u2.tc"};
+  for (const std::string& row : rows) file(row, row[0] == 'a' ? heads : utf16);
+  ASSERT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  Strings names;
+  for (int i = 0; i < g_after_count; ++i)
+    names.push_back(std::string(g_after_records[i].path) + ":" + g_after_records[i].module_name + "@" +
+                    std::to_string(g_after_records[i].start_line));
+  EXPECT_EQ(Strings({"a1.tc:f@1", "a1.tc:g@3", "u1.tc:g@3", "a2.tc:f@1", "a2.tc:g@3", "u2.tc:g@3"}), names);
+}
+
 TEST_F(ModuleCutRun, Utf16NamesInTheInternalEncodingAndAOneUnitTail) {
   // A Japanese function name after a byte-order mark; a file of one unit is a
   // record (a file of one byte is none).
