@@ -62,7 +62,7 @@ struct head_gate {
 // definition in one run: the same definition, tables and text encoding make
 // the same preparation.
 struct prepared_walk {
-  std::uint32_t run = 0;  // scan_tables_run_id() when made; 0 empty
+  std::uint32_t run = 0;  // scan_tables_check_serial() when made; 0 empty
   const lang_def* def = nullptr;
   const scan_tables* tables = nullptr;
   std::uint32_t serial = 0;
@@ -163,7 +163,7 @@ class cut_walk {
   // enter() for the file's own definition, with a fresh script stack: taken
   // from what an earlier file of this run prepared where it can be.
   void enter_file(lang_def* d) {
-    const std::uint32_t run = scan_tables_run_id();
+    const std::uint32_t run = scan_tables_check_serial();
     const scan_tables* tables = &scripts_.tables();
     if (run != 0) {
       for (const prepared_walk& w : g_prepared) {

@@ -459,7 +459,7 @@ void scan_tables_recheck() {
   g_run_current = g_run_serial;
 }
 
-std::uint32_t scan_tables_run_id() { return g_run_current; }
+std::uint32_t scan_tables_check_serial() { return g_run_current; }
 
 scan_tables_run::~scan_tables_run() {
   if (--g_run_depth == 0) g_run_current = 0;

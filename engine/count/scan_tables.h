@@ -169,9 +169,10 @@ class scan_tables_run {
 void scan_tables_recheck();
 
 // While a scan_tables_run lives, a number that stays the same as long as no
-// definition can have changed (scan_tables_recheck gives a new one); 0
-// outside a run. What is prepared from a definition may be kept under it.
-std::uint32_t scan_tables_run_id();
+// definition can have changed (each scan_tables_recheck gives a new one); 0
+// outside every run. What is prepared from a definition may be kept under
+// it.
+std::uint32_t scan_tables_check_serial();
 
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
