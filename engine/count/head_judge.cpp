@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/byte_class.h"
 #include "config/fixed_text.h"
 #include "config/text_utils.h"
@@ -111,6 +115,57 @@ struct cond_texts {
   }
 };
 
+// The bytes at which the backward walk of head_start_find must stop: a line
+// end and the first bytes of the item's rejecting texts. Up to six values
+// are found sixteen bytes at a time; a larger set is tested byte by byte.
+struct back_stops {
+  byte_set set{};
+  int count = 0;  // values in bytes[], -1 when the set is too large for them
+  unsigned char bytes[6] = {};
+#if defined(__SSE2__)
+  __m128i v[6];  // bytes[k], unused ones repeating bytes[0]
+#endif
+
+  void build(const byte_set& walls) {
+    set = walls;
+    set.add('\r');
+    set.add('\n');
+    count = 0;
+    for (int w = 0; w < 4; ++w) {
+      for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
+        if (count == 6) {
+          count = -1;
+          return;
+        }
+        bytes[count++] = static_cast<unsigned char>(w * 64 + __builtin_ctzll(bits));
+      }
+    }
+#if defined(__SSE2__)
+    for (int k = 0; k < 6; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
+#endif
+  }
+
+  // The last offset in [floor, from] whose byte is in the set, floor - 1
+  // when none.
+  int last(const char* t, int from, int floor) const {
+    int i = from;
+#if defined(__SSE2__)
+    if (count > 0) {
+      while (i - 15 >= floor) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
+        __m128i eq = _mm_cmpeq_epi8(x, v[0]);
+        for (int k = 1; k < 6; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+        if (mask != 0) return i - 15 + (31 - __builtin_clz(mask));
+        i -= 16;
+      }
+    }
+#endif
+    while (i >= floor && !set.has(ub(t[i]))) --i;
+    return i;
+  }
+};
+
 bool has_cond_type(const headjdg_rec& h, int type) {
   const int count = clamp_count(h.cond_count, 16);
   for (int k = 0; k < count; ++k)
@@ -129,6 +184,8 @@ struct head_cache {
   bool item_built[64] = {};
   cond_texts walls[64];
   cond_texts words[64];
+  back_stops stops[64];  // per [HEADJDG] item: where its head-start walk stops
+  std::size_t stepjoin_len = 0;
   // The condition entries that the body-start judge tests (types 0 to 2 on a
   // valid token, value other than -1), and the tokens whose openings a head
   // resets.
@@ -157,6 +214,7 @@ head_cache& cache_for(const cut_context& c) {
     k.tables = c.tables;
     k.encoding = c.encoding;
     k.head_tokens = 0;
+    k.stepjoin_len = std::strlen(c.def->stepjoin);
     for (int i = 0; i < headjdg_items(c.def); ++i)
       if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
   }
@@ -168,6 +226,7 @@ void build_item(head_cache& k, const lang_def* d, int item) {
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
+  k.stops[item].build(k.walls[item].first);
   int judged = 0, reset = 0;
   const int conds = clamp_count(h.cond_count, 16);
   for (int e = 0; e < conds; ++e) {
@@ -313,8 +372,7 @@ void drop_head(cut_context& c) {
 }  // namespace
 
 void copy_name_cut(char* out, const char* name) {
-  std::size_t whole = 0;
-  while (whole < 256 && name[whole] != '\0') ++whole;
+  const std::size_t whole = strnlen(name, 256);
   if (whole <= 255) {
     std::memcpy(out, name, whole + 1);
     return;
@@ -335,8 +393,10 @@ void clear_token_counters(lang_def* def) {
   for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
 }
 
-int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
-  const std::size_t n = std::strlen(def->stepjoin);
+namespace {
+
+// stepjoin_test with the length n of the definition's [STEPJOIN] known.
+inline int stepjoin_at(const char* text, int line_end, const lang_def* def, std::size_t n, int code, int encoding) {
   if (n == 0) return 0;
   // Blanks between the text and the line end are skipped, within the line:
   // the skip ends at the last byte of the line end before it (LF, or CR for
@@ -346,10 +406,16 @@ int stepjoin_test(const char* text, int line_end, const lang_def* def, int code,
   while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != stop) --q;
   const int from = q + 1 - static_cast<int>(n);
   if (from < 0) return 0;
-  if (std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
+  if (n == 1 ? text[from] != def->stepjoin[0] : std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
   // The text must begin a character, not end one (a Shift_JIS character
   // whose second byte equals the text's first).
   return char_begins_at(text, line_start_of(text, from, 0), from, encoding) ? 1 : 0;
+}
+
+}  // namespace
+
+int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
+  return stepjoin_at(text, line_end, def, std::strlen(def->stepjoin), code, encoding);
 }
 
 int trim_blank(char* text) {
@@ -433,12 +499,22 @@ int head_start_find(cut_context& c, int item, int match) {
 
   int start = -1;
   bool found = false;
-  bool text_seen = false;  // a byte above 0x20 between the walk's position and the match
-  int nuls = 0;
+  // Whether a byte above 0x20 stands between the walk's position and the
+  // match, and the removed (NUL) bytes there: looked at only where a line
+  // end asks, since the walk passes every other byte but its stops.
+  bool text_seen = false;
+  int seen_low = match;  // [seen_low, match) has been looked at for text_seen
+  auto text_above = [&](int i) {
+    for (int q = seen_low - 1; q > i && !text_seen; --q) text_seen = ub(t[q]) > 0x20;
+    seen_low = i + 1;
+    return text_seen;
+  };
+  auto nuls_above = [&](int i) { return i + 1 < match ? static_cast<int>(std::count(t + i + 1, t + match, '\0')) : 0; };
+  const back_stops& stops = k.stops[item];
   const char end_byte = line_end_first(c.code);
-  for (int i = match - 1; i >= c.floor; --i) {
+  for (int i = stops.last(t, match - 1, c.floor); i >= c.floor; i = stops.last(t, i - 1, c.floor)) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
-    if (le > 0 && !stepjoin_test(t, i, d, c.code, c.encoding)) {
+    if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
       switch (kind) {
         case 1:
@@ -448,17 +524,17 @@ int head_start_find(cut_context& c, int item, int match) {
           break;
         case 3:
           // The head token must begin its line, after nothing but removed bytes.
-          start = candidate + nuls == match ? candidate : -1;
+          start = candidate + nuls_above(i) == match ? candidate : -1;
           found = true;
           break;
         case 6:
-          if (candidate == match || text_seen || ub(t[match]) > 0x20) {
+          if (candidate == match || text_above(i) || ub(t[match]) > 0x20) {
             start = candidate;
             found = true;
           }
           break;
         default:
-          if (candidate != match && text_seen) {
+          if (candidate != match && text_above(i)) {
             start = candidate;
             found = true;
           }
@@ -466,10 +542,7 @@ int head_start_find(cut_context& c, int item, int match) {
       }
       if (found) break;
     }
-    const unsigned char b = ub(t[i]);
-    if (b > 0x20) text_seen = true;
-    if (b == 0) ++nuls;
-    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0 &&
+    if (walls.first.has(ub(t[i])) && walls.longest(d, t + i, i) > 0 &&
         char_begins_at(t, line_start_of(t, i, 0), i, c.encoding)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
@@ -477,7 +550,7 @@ int head_start_find(cut_context& c, int item, int match) {
   }
   if (!found) {
     start = c.floor;
-    if (kind == 3 && c.floor + nuls != match) start = -1;
+    if (kind == 3 && c.floor + nuls_above(c.floor - 1) != match) start = -1;
   }
   if (start < 0) return -1;
   if (start > 0 && t[start - 1] != '\r' && t[start - 1] != '\n') {
@@ -633,6 +706,7 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   int from = 0, to = 0;
+  int word_end = -1;  // kind 7 outside ISO-2022-JP: [from, word_end) is the name, without blanks
   switch (h.kind) {
     case 0:
     case 2:
@@ -651,10 +725,18 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       to = body;
       break;
     case 7: {
-      const int blank = c.encoding == 4 ? jis_last_blank_before_word(c.text + head_start, match - head_start)
-                                        : last_blank_before_word(c.text + head_start, 0x20, match - head_start);
-      from = blank < 0 ? head_start : head_start + blank + 1;
       to = match;
+      if (c.encoding == 4) {
+        const int blank = jis_last_blank_before_word(c.text + head_start, match - head_start);
+        from = blank < 0 ? head_start : head_start + blank + 1;
+        break;
+      }
+      // The last word before the head token: the bytes above 0x20 that end
+      // at the last such byte, back to a blank or the head start.
+      word_end = match;
+      while (word_end > head_start && ub(c.text[word_end - 1]) <= 0x20) --word_end;
+      from = word_end;
+      while (from > head_start && ub(c.text[from - 1]) > 0x20) --from;
       break;
     }
     default:
@@ -675,6 +757,10 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     // kind 5 leaves off is as long as its units are in the internal encoding.
     converted = unit_module_name(*units, from, to, static_cast<int>(drop), &drop);
     name = converted.c_str();
+  } else if (word_end >= 0) {
+    n = std::min(std::max(std::min(word_end, to) - from, 0), static_cast<int>(sizeof raw) - 1);
+    std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
+    raw[n] = '\0';
   } else {
     n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
   }
