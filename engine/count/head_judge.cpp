@@ -2,6 +2,7 @@
 #include "engine/count/head_judge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,14 @@
 #include "platform/codepage.h"
 
 using namespace count_detail;
+
+// Set-up work that runs once per definition or item, kept out of the
+// judges' own code.
+#if defined(__GNUC__)
+#define HEAD_JUDGE_COLD __attribute__((noinline, cold))
+#else
+#define HEAD_JUDGE_COLD
+#endif
 
 namespace {
 
@@ -137,7 +146,7 @@ struct back_stops {
           count = -1;
           return;
         }
-        bytes[count++] = static_cast<unsigned char>(w * 64 + __builtin_ctzll(bits));
+        bytes[count++] = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
       }
     }
 #if defined(__SSE2__)
@@ -156,7 +165,7 @@ struct back_stops {
         __m128i eq = _mm_cmpeq_epi8(x, v[0]);
         for (int k = 1; k < 6; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
-        if (mask != 0) return i - 15 + (31 - __builtin_clz(mask));
+        if (mask != 0) return i - 15 + std::bit_width(mask) - 1;
         i -= 16;
       }
     }
@@ -187,11 +196,16 @@ struct head_cache {
   back_stops stops[64];  // per [HEADJDG] item: where its head-start walk stops
   std::size_t stepjoin_len = 0;
   // The condition entries that the body-start judge tests (types 0 to 2 on a
-  // valid token, value other than -1), and the tokens whose openings a head
-  // resets.
-  std::int8_t judged[64][16];
+  // valid token, value other than -1), as the counter each compares (the
+  // token's depth for type 1, else its openings), its value and operator;
+  // judged_equal when every operator is "equal". And the openings that a
+  // head resets, one per token.
+  std::int32_t* judged_counter[64][16];
+  std::int32_t judged_value[64][16];
+  std::int8_t judged_op[64][16];
   std::int8_t judged_count[64];
-  std::int8_t reset_items[64][16];
+  bool judged_equal[64];
+  std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   bool stop_built[64] = {};
@@ -206,37 +220,49 @@ struct head_cache {
 
 head_cache g_head_cache;
 
-head_cache& cache_for(const cut_context& c) {
+HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
+  k.reset();
+  k.def = c.def;
+  k.tables = c.tables;
+  k.encoding = c.encoding;
+  k.head_tokens = 0;
+  k.stepjoin_len = std::strlen(c.def->stepjoin);
+  for (int i = 0; i < headjdg_items(c.def); ++i)
+    if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
+}
+
+inline head_cache& cache_for(const cut_context& c) {
   head_cache& k = g_head_cache;
-  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) {
-    k.reset();
-    k.def = c.def;
-    k.tables = c.tables;
-    k.encoding = c.encoding;
-    k.head_tokens = 0;
-    k.stepjoin_len = std::strlen(c.def->stepjoin);
-    for (int i = 0; i < headjdg_items(c.def); ++i)
-      if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
-  }
+  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) cache_start(k, c);
   return k;
 }
 
-void build_item(head_cache& k, const lang_def* d, int item) {
+HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const headjdg_rec& h = d->headjdgs[item];
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
   k.stops[item].build(k.walls[item].first);
   int judged = 0, reset = 0;
+  bool equal = true;
+  std::uint64_t reset_seen = 0;
   const int conds = clamp_count(h.cond_count, 16);
   for (int e = 0; e < conds; ++e) {
-    if (!valid_token(d, h.cond_item[e])) continue;
-    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) k.judged[item][judged++] = static_cast<std::int8_t>(e);
-    bool seen = false;
-    for (int r = 0; r < reset; ++r) seen = seen || k.reset_items[item][r] == h.cond_item[e];
-    if (!seen) k.reset_items[item][reset++] = static_cast<std::int8_t>(h.cond_item[e]);
+    const int token = h.cond_item[e];
+    if (!valid_token(d, token)) continue;
+    cntstr_rec& t = d->cntstrs[token];
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) {
+      k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
+      k.judged_value[item][judged] = h.cond_value[e];
+      k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
+      equal = equal && h.cond_op[e] == 0;
+      ++judged;
+    }
+    if (!((reset_seen >> token) & 1)) k.reset_openings[item][reset++] = &t.openings;
+    reset_seen |= std::uint64_t{1} << token;
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
   k.item_built[item] = true;
 }
@@ -300,6 +326,23 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
   return n;
 }
 
+// The last offset in [floor, from] whose byte is 0x20 or less, floor - 1
+// when none.
+int last_blank(const char* t, int from, int floor) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(0x20);
+  while (i - 15 >= floor) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, blank), x)));
+    if (mask != 0) return i - 15 + std::bit_width(mask) - 1;
+    i -= 16;
+  }
+#endif
+  while (i >= floor && ub(t[i]) > 0x20) --i;
+  return i;
+}
+
 // last_blank_before_word over ISO-2022-JP text: the offset of the blank
 // before the last word of buffer[0, length), -1 when none. An escape
 // sequence and the double-byte run it enters belong to a word: the ESC is no
@@ -348,7 +391,7 @@ int start_head(cut_context& c, int item, int position, bool open_at_once) {
   const headjdg_rec& h = d->headjdgs[item];
   head_cache& k = cache_for(c);
   if (!k.item_built[item]) build_item(k, d, item);
-  for (int r = 0; r < k.reset_count[item]; ++r) d->cntstrs[k.reset_items[item][r]].openings = 0;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   const int start = head_start_find(c, item, position);
   if (start < 0) return 0;
   if (open_at_once && h.kind == 3) {
@@ -602,13 +645,19 @@ int body_start_judge(cut_context& c, int item, int token_item, int token_text, i
   if (result != -1) {
     head_cache& cache = cache_for(c);
     if (!cache.item_built[item]) build_item(cache, d, item);
-    for (int j = 0; j < cache.judged_count[item]; ++j) {
-      const int k = cache.judged[item][j];
-      const cntstr_rec& t = d->cntstrs[h.cond_item[k]];
-      const std::int32_t counter = h.cond_type[k] == 1 ? t.depth : t.openings;
-      if (!cond_compare(counter, h.cond_value[k], h.cond_op[k])) {
-        result = -1;
-        break;
+    const int judged = cache.judged_count[item];
+    std::int32_t* const* counter = cache.judged_counter[item];
+    const std::int32_t* value = cache.judged_value[item];
+    if (cache.judged_equal[item]) {
+      bool holds = true;
+      for (int j = 0; j < judged; ++j) holds &= *counter[j] == value[j];
+      if (!holds) result = -1;
+    } else {
+      for (int j = 0; j < judged; ++j) {
+        if (!cond_compare(*counter[j], value[j], cache.judged_op[item][j])) {
+          result = -1;
+          break;
+        }
       }
     }
   }
@@ -735,8 +784,7 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       // at the last such byte, back to a blank or the head start.
       word_end = match;
       while (word_end > head_start && ub(c.text[word_end - 1]) <= 0x20) --word_end;
-      from = word_end;
-      while (from > head_start && ub(c.text[from - 1]) > 0x20) --from;
+      from = last_blank(c.text, word_end - 1, head_start) + 1;
       break;
     }
     default:
@@ -780,7 +828,8 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     const std::size_t len = std::strlen(cut);
     std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
   }
-  trim_blank(cut);
+  // A last word taken as it stands has no blank to trim.
+  if (word_end < 0 || name != raw) trim_blank(cut);
   return class_name_copy(out, cut, d);
 }
 
