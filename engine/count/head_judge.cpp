@@ -38,6 +38,13 @@ namespace {
 constexpr const char* kOutOfModule = "Out of module";
 
 int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
+// A [CLSJDG] item of kind 1 that class_name_copy looks for.
+bool is_class_word(const clsjdg_rec& k) { return k.kind == 1 && k.name[0] != '\0'; }
+bool has_class_words(const lang_def* d) {
+  for (int i = 0; i < clsjdg_items(d); ++i)
+    if (is_class_word(d->clsjdgs[i])) return true;
+  return false;
+}
 bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
 
 // Text text_no of a [CNTSTR] item; empty for a text the item does not have.
@@ -175,6 +182,46 @@ struct back_stops {
   }
 };
 
+// What headjdg_find tests of one [HEADJDG] item: its head token and head
+// condition, and the depth bounds that its body-start entries of a value
+// above 0 set at the head (one below the value).
+struct head_gate {
+  int token = -1;
+  int text = 0;
+  int op = 0;
+  std::int32_t value = -1;
+  int bounds = 0;
+  const std::int32_t* depth[8];
+  std::int32_t bound[8];
+  int bound_op[8];
+
+  void build(const lang_def* d, const headjdg_rec& h) {
+    token = h.head_item;
+    text = h.head_text;
+    op = h.head_op;
+    value = h.head_value;
+    bounds = 0;
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries; ++e) {
+      if (h.body_value[e] <= 0 || !valid_token(d, h.body_item[e])) continue;
+      depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
+      bound[bounds] = h.body_value[e] - 1;
+      bound_op[bounds] = h.body_op[e];
+      ++bounds;
+    }
+  }
+
+  // Whether the token (token_item, token_text), now at token_depth, is the
+  // item's head token and every condition holds.
+  bool opens(int token_item, int token_text, std::int32_t token_depth) const {
+    if (token != token_item || text != token_text) return false;
+    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
+    for (int b = 0; b < bounds; ++b)
+      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
+    return true;
+  }
+};
+
 bool has_cond_type(const headjdg_rec& h, int type) {
   const int count = clamp_count(h.cond_count, 16);
   for (int k = 0; k < count; ++k)
@@ -208,6 +255,9 @@ struct head_cache {
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
+  int items = 0;                  // [HEADJDG] items
+  head_gate gates[64];
+  bool after_conds[64];  // the item has type-3 conditions
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -227,14 +277,28 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.encoding = c.encoding;
   k.head_tokens = 0;
   k.stepjoin_len = std::strlen(c.def->stepjoin);
-  for (int i = 0; i < headjdg_items(c.def); ++i)
-    if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
+  k.items = headjdg_items(c.def);
+  for (int i = 0; i < k.items; ++i) {
+    const headjdg_rec& h = c.def->headjdgs[i];
+    if (valid_token(c.def, h.head_item)) k.head_tokens |= std::uint64_t{1} << h.head_item;
+    k.gates[i].build(c.def, h);
+    k.after_conds[i] = has_cond_type(h, 3);
+  }
 }
 
 inline head_cache& cache_for(const cut_context& c) {
   head_cache& k = g_head_cache;
   if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) cache_start(k, c);
   return k;
+}
+
+// headjdg_find over the cached gates of the definition.
+int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
+  if (!valid_token(d, token_item)) return -1;
+  const std::int32_t depth = d->cntstrs[token_item].depth;
+  for (int i = 0; i < k.items; ++i)
+    if (k.gates[i].opens(token_item, token_text, depth)) return i;
+  return -1;
 }
 
 HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
@@ -474,7 +538,7 @@ int trim_blank(char* text) {
 int class_name_copy(char* out, const char* name, const lang_def* def) {
   for (int i = 0; i < clsjdg_items(def); ++i) {
     const clsjdg_rec& k = def->clsjdgs[i];
-    if (k.kind != 1 || k.name[0] == '\0') continue;
+    if (!is_class_word(k)) continue;
     const char* hit = std::strstr(name, k.name);
     if (hit == nullptr) continue;
     const int len = static_cast<int>(std::strlen(k.name));
@@ -504,18 +568,11 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
 
 int headjdg_find(const lang_def* def, int token_item, int token_text) {
   if (!valid_token(def, token_item)) return -1;
-  const int items = headjdg_items(def);
   const std::int32_t depth = def->cntstrs[token_item].depth;
-  for (int k = 0; k < items; ++k) {
-    const headjdg_rec& h = def->headjdgs[k];
-    if (h.head_item != token_item || h.head_text != token_text) continue;
-    if (h.head_value >= 0 && !cond_compare(depth, h.head_value, h.head_op)) continue;
-    const int entries = clamp_count(h.body_count, 8);
-    int e = 0;
-    while (e < entries && !(h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
-                            !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e])))
-      ++e;
-    if (e == entries) return k;
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    head_gate gate;
+    gate.build(def, def->headjdgs[k]);
+    if (gate.opens(token_item, token_text, depth)) return k;
   }
   return -1;
 }
@@ -822,15 +879,19 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   }
+  // Without class keywords class_name_copy would copy the cut name as it
+  // is: it is cut into out at once.
   char cut[256];
-  copy_name_cut(cut, name);
+  const bool class_words = has_class_words(d);
+  char* const to_cut = class_words ? cut : out;
+  copy_name_cut(to_cut, name);
   if (h.kind == 5) {
-    const std::size_t len = std::strlen(cut);
-    std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
+    const std::size_t len = std::strlen(to_cut);
+    std::memmove(to_cut, to_cut + std::min(drop, len), len - std::min(drop, len) + 1);
   }
   // A last word taken as it stands has no blank to trim.
-  if (word_end < 0 || name != raw) trim_blank(cut);
-  return class_name_copy(out, cut, d);
+  if (word_end < 0 || name != raw) trim_blank(to_cut);
+  return class_words ? class_name_copy(out, cut, d) : 0;
 }
 
 int module_head_open(cut_context& c, const found_head& head) {
@@ -916,9 +977,10 @@ int module_open(cut_context& c, int position, int line) {
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;
   lang_def* d = c.def;
+  const head_cache& k = cache_for(c);
   if (c.head_item < 0) {
-    if (token_item < 0 || token_item >= 64 || !((cache_for(c).head_tokens >> token_item) & 1)) return 0;
-    const int item = headjdg_find(d, token_item, token_text);
+    if (token_item < 0 || token_item >= 64 || !((k.head_tokens >> token_item) & 1)) return 0;
+    const int item = head_item_find(k, d, token_item, token_text);
     if (item < 0) return 0;
     c.last_item = item;
     return start_head(c, item, position, true);
@@ -926,7 +988,7 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
-  if ((h.kind == 2 || h.kind == 4) && headjdg_find(d, token_item, token_text) == item) c.head_match = position;
+  if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
   int judge = body_start_judge(c, item, token_item, token_text, &entry);
   int judge_end = position;
@@ -937,11 +999,11 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   if (judge == 1 && h.kind == 1 && c.follow_bodies && c.followed_count < 16 && entry >= 0 &&
       token_followable(d, h.body_item[entry]))
     follow = true;
-  else if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3)))
+  else if (judge == 1 && (h.kind == 1 || k.after_conds[item]))
     judge = body_end_judge(c, item, entry, position, &judge_end);
   if (judge == -1) {
     drop_head(c);
-    const int next = headjdg_find(d, token_item, token_text);
+    const int next = head_item_find(k, d, token_item, token_text);
     if (next < 0) return 0;
     c.last_item = next;
     return start_head(c, next, position, false);
