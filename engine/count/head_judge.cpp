@@ -502,6 +502,14 @@ void clear_token_counters(lang_def* def) {
 
 namespace {
 
+// char_begins_at from the start of q's line, which is looked for only where
+// the encoding's characters can be longer than their first byte.
+bool begins_char(const char* text, int q, int encoding) {
+  if (encoding != 2 && encoding != 4) return true;
+  if (encoding == 2 && (q == 0 || !is_sjis_lead(ub(text[q - 1])))) return true;
+  return char_begins_at(text, line_start_of(text, q, 0), q, encoding);
+}
+
 // stepjoin_test with the length n of the definition's [STEPJOIN] known.
 inline int stepjoin_at(const char* text, int line_end, const lang_def* def, std::size_t n, int code, int encoding) {
   if (n == 0) return 0;
@@ -516,7 +524,7 @@ inline int stepjoin_at(const char* text, int line_end, const lang_def* def, std:
   if (n == 1 ? text[from] != def->stepjoin[0] : std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
   // The text must begin a character, not end one (a Shift_JIS character
   // whose second byte equals the text's first).
-  return char_begins_at(text, line_start_of(text, from, 0), from, encoding) ? 1 : 0;
+  return begins_char(text, from, encoding) ? 1 : 0;
 }
 
 }  // namespace
@@ -643,7 +651,7 @@ int head_start_find(cut_context& c, int item, int match) {
       if (found) break;
     }
     if (walls.first.has(ub(t[i])) && walls.longest(d, t + i, i) > 0 &&
-        char_begins_at(t, line_start_of(t, i, 0), i, c.encoding)) {
+        begins_char(t, i, c.encoding)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
