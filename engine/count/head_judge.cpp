@@ -25,12 +25,15 @@
 
 using namespace count_detail;
 
-// Set-up work that runs once per definition or item, kept out of the
-// judges' own code.
+// HEAD_JUDGE_COLD: set-up work that runs once per definition or item, kept
+// out of the judges' own code. HEAD_JUDGE_APART: head_judge's two cases stay
+// functions of their own, so that each call pays for the registers of one.
 #if defined(__GNUC__)
 #define HEAD_JUDGE_COLD __attribute__((noinline, cold))
+#define HEAD_JUDGE_APART __attribute__((noinline))
 #else
 #define HEAD_JUDGE_COLD
+#define HEAD_JUDGE_APART
 #endif
 
 namespace {
@@ -447,16 +450,18 @@ int header_start(const cut_context& c, int start) {
   return c.comment_pending ? std::min(c.comment_start, start) : start;
 }
 
+int find_head_start(cut_context& c, head_cache& k, int item, int match);
+int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
-int start_head(cut_context& c, int item, int position, bool open_at_once) {
+int start_head(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
-  head_cache& k = cache_for(c);
   if (!k.item_built[item]) build_item(k, d, item);
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
-  const int start = head_start_find(c, item, position);
+  const int start = find_head_start(c, k, item, position);
   if (start < 0) return 0;
   if (open_at_once && h.kind == 3) {
     const int end = line_end_from(c, position);
@@ -596,11 +601,13 @@ int headjdg_min_value(const lang_def* def) {
   return best < 0 ? 1 : best;
 }
 
-int head_start_find(cut_context& c, int item, int match) {
+namespace {
+
+// head_start_find and body_start_judge with the definition's cache in hand.
+int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   const int kind = h.kind;
-  head_cache& k = cache_for(c);
   if (!k.item_built[item]) build_item(k, d, item);
   const cond_texts& walls = k.walls[item];
   const char* t = c.text;
@@ -686,7 +693,7 @@ int head_start_find(cut_context& c, int item, int match) {
   return result;
 }
 
-int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;
@@ -708,15 +715,14 @@ int body_start_judge(cut_context& c, int item, int token_item, int token_text, i
     result = -1;  // a later entry may still find the body
   }
   if (result != -1) {
-    head_cache& cache = cache_for(c);
     if (!cache.item_built[item]) build_item(cache, d, item);
     const int judged = cache.judged_count[item];
     std::int32_t* const* counter = cache.judged_counter[item];
     const std::int32_t* value = cache.judged_value[item];
     if (cache.judged_equal[item]) {
-      bool holds = true;
-      for (int j = 0; j < judged; ++j) holds &= *counter[j] == value[j];
-      if (!holds) result = -1;
+      std::uint32_t differ = 0;
+      for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
+      if (differ != 0) result = -1;
     } else {
       for (int j = 0; j < judged; ++j) {
         if (!cond_compare(*counter[j], value[j], cache.judged_op[item][j])) {
@@ -728,6 +734,14 @@ int body_start_judge(cut_context& c, int item, int token_item, int token_text, i
   }
   if (result == -1 && h.kind == 4) clear_token_counters(d);
   return result;
+}
+
+}  // namespace
+
+int head_start_find(cut_context& c, int item, int match) { return find_head_start(c, cache_for(c), item, match); }
+
+int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+  return judge_body_start(c, cache_for(c), item, token_item, token_text, entry);
 }
 
 int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end) {
@@ -982,23 +996,26 @@ int module_open(cut_context& c, int position, int line) {
   return result;
 }
 
-int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
-  (void)token_kind;
+namespace {
+
+// head_judge while no head waits: a head token may begin one.
+HEAD_JUDGE_APART int head_begin(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  if (token_item < 0 || token_item >= 64 || !((k.head_tokens >> token_item) & 1)) return 0;
+  const int item = head_item_find(k, c.def, token_item, token_text);
+  if (item < 0) return 0;
+  c.last_item = item;
+  return start_head(c, k, item, position, true);
+}
+
+// head_judge while a head waits for its body.
+HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
-  const head_cache& k = cache_for(c);
-  if (c.head_item < 0) {
-    if (token_item < 0 || token_item >= 64 || !((k.head_tokens >> token_item) & 1)) return 0;
-    const int item = head_item_find(k, d, token_item, token_text);
-    if (item < 0) return 0;
-    c.last_item = item;
-    return start_head(c, item, position, true);
-  }
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
-  int judge = body_start_judge(c, item, token_item, token_text, &entry);
+  int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead
@@ -1014,7 +1031,7 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
     const int next = head_item_find(k, d, token_item, token_text);
     if (next < 0) return 0;
     c.last_item = next;
-    return start_head(c, next, position, false);
+    return start_head(c, k, next, position, false);
   }
   if (judge == 0) return 0;
   found_head f{c.head_start,
@@ -1034,6 +1051,15 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
     c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
   }
   return result;
+}
+
+}  // namespace
+
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
+  (void)token_kind;
+  head_cache& k = cache_for(c);
+  return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
+                         : head_wait(c, k, position, token_item, token_text);
 }
 
 bool body_end_followable(const lang_def* def) {
