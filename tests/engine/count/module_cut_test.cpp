@@ -376,6 +376,41 @@ TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
   EXPECT_EQ(Strings({"f||1|0-83", "g||9|84-98"}), cut(b.get(), text));
 }
 
+// The walk back from a head token to its line start passes the bytes it
+// need not look at in blocks: a head, its last word and a rejecting text
+// before it are found wherever they fall in those blocks, with the few stop
+// bytes of c_rules and with more stop bytes than a block search takes
+// (tested byte by byte).
+TEST_F(ModuleCut, HeadsNamesAndRejectingTextsHoldAtEveryOffsetOfALongLine) {
+  auto few = c_rules();
+  auto many = c_rules();
+  many.token("=", {}).token("#", {}).token("@", {}).token("$", {}).token("%", {});
+  for (int item = test::kBracket + 1; item <= test::kBracket + 5; ++item) add_cond(many->headjdgs[1], item, 0);
+  for (lang_def* d : {few.get(), many.get()}) {
+    for (int pad = 0; pad < 40; ++pad) {
+      for (int width : {1, 15, 16, 17, 40}) {
+        const std::string word(static_cast<std::size_t>(width), 'w');
+        const std::string head = "a;\n" + std::string(static_cast<std::size_t>(pad), ' ') + "int " + word;
+        const std::string text = head + " \t(void) {\n}\n";
+        after_list_clear();
+        EXPECT_EQ(Strings({"Out of module||1|0-2", word + "||2|3-" + std::to_string(text.size() - 1)}), cut(d, text))
+            << d->name << " pad " << pad << " width " << width;
+      }
+      for (int gap = 0; gap < 20; gap += 3) {
+        const std::string text = "a\n" + std::string(static_cast<std::size_t>(pad), ' ') + ";" +
+                                 std::string(static_cast<std::size_t>(gap), ' ') + "int f(void) {\n}\n";
+        after_list_clear();
+        EXPECT_EQ(Strings({"Out of module||1|0-" + std::to_string(text.size() - 1)}), cut(d, text))
+            << d->name << " pad " << pad << " gap " << gap;
+      }
+    }
+  }
+  // A last word longer than a name holds is cut to 255 bytes.
+  after_list_clear();
+  cut(few.get(), "int " + std::string(1100, 'n') + "(void) {\n}\n");
+  EXPECT_EQ(std::string(255, 'n'), rec(0).module_name);
+}
+
 TEST_F(ModuleCut, ABrokenHeadIsTriedAgainAsANewHead) {
   // "struct foo *make(void) {": the parenthesis breaks the struct's head and
   // begins a function's.
