@@ -80,15 +80,17 @@ void add_first_byte(byte_set& set, unsigned char b, int options) {
 
 // The condition texts of one [HEADJDG] item of the given types, with the
 // bytes they can begin with, so that a walk over a line tries them only
-// where one may match.
+// where one may match, and only those that may begin with the byte there.
 struct cond_texts {
   byte_set first{};
   int n = 0;
   int item[16];
   int text_no[16];
+  std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
+    std::memset(by_first, 0, sizeof by_first);
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
@@ -96,7 +98,13 @@ struct cond_texts {
       if (!((type01 && (type == 0 || type == 1)) || (type4 && type == 4))) continue;
       const char* t = token_text(d, h.cond_item[k], h.cond_text[k]);
       if (t[0] == '\0') continue;
-      add_first_byte(first, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      byte_set own{};
+      add_first_byte(own, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      for (int w = 0; w < 4; ++w) {
+        first.w[w] |= own.w[w];
+        for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
+          by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
+      }
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
@@ -104,9 +112,9 @@ struct cond_texts {
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
-    if (!first.has(ub(*p))) return 0;
     int best = 0;
-    for (int k = 0; k < n; ++k) {
+    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+      const int k = std::countr_zero(texts);
       if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
       int len = token_text_len(d, item[k], text_no[k], p, position);
       if (len > best) best = len;
@@ -135,14 +143,15 @@ struct cond_texts {
 };
 
 // The bytes at which the backward walk of head_start_find must stop: a line
-// end and the first bytes of the item's rejecting texts. Up to six values
+// end and the first bytes of the item's rejecting texts. Up to eight values
 // are found sixteen bytes at a time; a larger set is tested byte by byte.
 struct back_stops {
+  static constexpr int kMax = 8;
   byte_set set{};
   int count = 0;  // values in bytes[], -1 when the set is too large for them
-  unsigned char bytes[6] = {};
+  unsigned char bytes[kMax] = {};
 #if defined(__SSE2__)
-  __m128i v[6];  // bytes[k], unused ones repeating bytes[0]
+  __m128i v[kMax];  // bytes[k], unused ones repeating bytes[0]
 #endif
 
   void build(const byte_set& walls) {
@@ -152,7 +161,7 @@ struct back_stops {
     count = 0;
     for (int w = 0; w < 4; ++w) {
       for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
-        if (count == 6) {
+        if (count == kMax) {
           count = -1;
           return;
         }
@@ -160,7 +169,7 @@ struct back_stops {
       }
     }
 #if defined(__SSE2__)
-    for (int k = 0; k < 6; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
+    for (int k = 0; k < kMax; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
 #endif
   }
 
@@ -169,20 +178,32 @@ struct back_stops {
   int last(const char* t, int from, int floor) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0) {
-      while (i - 15 >= floor) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
-        __m128i eq = _mm_cmpeq_epi8(x, v[0]);
-        for (int k = 1; k < 6; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
-        if (mask != 0) return i - 15 + std::bit_width(mask) - 1;
-        i -= 16;
-      }
-    }
+    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
 #endif
     while (i >= floor && !set.has(ub(t[i]))) --i;
     return i;
   }
+
+#if defined(__SSE2__)
+  // Searches back from i sixteen bytes at a time, comparing with the first
+  // n values: true with i at the stop found, else false with i where fewer
+  // than sixteen bytes above floor are left.
+  template <int n>
+  bool blocks(const char* t, int& i, int floor) const {
+    while (i - 15 >= floor) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
+      __m128i eq = _mm_cmpeq_epi8(x, v[0]);
+      for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+      if (mask != 0) {
+        i = i - 15 + std::bit_width(mask) - 1;
+        return true;
+      }
+      i -= 16;
+    }
+    return false;
+  }
+#endif
 };
 
 // What headjdg_find tests of one [HEADJDG] item: its head token and head
@@ -657,7 +678,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
       }
       if (found) break;
     }
-    if (walls.first.has(ub(t[i])) && walls.longest(d, t + i, i) > 0 &&
+    if (walls.longest(d, t + i, i) > 0 &&
         begins_char(t, i, c.encoding)) {
       if (kind == 4) clear_token_counters(d);
       return -1;

@@ -379,14 +379,21 @@ TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
 // The walk back from a head token to its line start passes the bytes it
 // need not look at in blocks: a head, its last word and a rejecting text
 // before it are found wherever they fall in those blocks, with the few stop
-// bytes of c_rules and with more stop bytes than a block search takes
+// bytes of c_rules, with seven, and with more than a block search takes
 // (tested byte by byte).
 TEST_F(ModuleCut, HeadsNamesAndRejectingTextsHoldAtEveryOffsetOfALongLine) {
   auto few = c_rules();
+  auto seven = c_rules();
   auto many = c_rules();
-  many.token("=", {}).token("#", {}).token("@", {}).token("$", {}).token("%", {});
-  for (int item = test::kBracket + 1; item <= test::kBracket + 5; ++item) add_cond(many->headjdgs[1], item, 0);
-  for (lang_def* d : {few.get(), many.get()}) {
+  const char* const walls[] = {"=", "#", "@", "$", "!", "&", "%"};
+  for (int k = 0; k < 7; ++k) {
+    for (def_builder* b : {&seven, &many}) {
+      if (b == &seven && k >= 4) continue;
+      b->token(walls[k], {});
+      add_cond((*b)->headjdgs[1], (*b)->cntstr_count - 1, 0);
+    }
+  }
+  for (lang_def* d : {few.get(), seven.get(), many.get()}) {
     for (int pad = 0; pad < 40; ++pad) {
       for (int width : {1, 15, 16, 17, 40}) {
         const std::string word(static_cast<std::size_t>(width), 'w');
