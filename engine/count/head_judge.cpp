@@ -2,10 +2,15 @@
 #include "engine/count/head_judge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config/byte_class.h"
 #include "config/fixed_text.h"
@@ -20,11 +25,29 @@
 
 using namespace count_detail;
 
+// HEAD_JUDGE_COLD: set-up work that runs once per definition or item, kept
+// out of the judges' own code. HEAD_JUDGE_APART: head_judge's two cases stay
+// functions of their own, so that each call pays for the registers of one.
+#if defined(__GNUC__)
+#define HEAD_JUDGE_COLD __attribute__((noinline, cold))
+#define HEAD_JUDGE_APART __attribute__((noinline))
+#else
+#define HEAD_JUDGE_COLD
+#define HEAD_JUDGE_APART
+#endif
+
 namespace {
 
 constexpr const char* kOutOfModule = "Out of module";
 
 int clsjdg_items(const lang_def* d) { return clamp_count(d->clsjdg_count, 8); }
+// A [CLSJDG] item of kind 1 that class_name_copy looks for.
+bool is_class_word(const clsjdg_rec& k) { return k.kind == 1 && k.name[0] != '\0'; }
+bool has_class_words(const lang_def* d) {
+  for (int i = 0; i < clsjdg_items(d); ++i)
+    if (is_class_word(d->clsjdgs[i])) return true;
+  return false;
+}
 bool valid_token(const lang_def* d, int item) { return item >= 0 && item < token_items(d); }
 
 // Text text_no of a [CNTSTR] item; empty for a text the item does not have.
@@ -57,15 +80,17 @@ void add_first_byte(byte_set& set, unsigned char b, int options) {
 
 // The condition texts of one [HEADJDG] item of the given types, with the
 // bytes they can begin with, so that a walk over a line tries them only
-// where one may match.
+// where one may match, and only those that may begin with the byte there.
 struct cond_texts {
   byte_set first{};
   int n = 0;
   int item[16];
   int text_no[16];
+  std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
+    std::memset(by_first, 0, sizeof by_first);
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
@@ -73,7 +98,13 @@ struct cond_texts {
       if (!((type01 && (type == 0 || type == 1)) || (type4 && type == 4))) continue;
       const char* t = token_text(d, h.cond_item[k], h.cond_text[k]);
       if (t[0] == '\0') continue;
-      add_first_byte(first, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      byte_set own{};
+      add_first_byte(own, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      for (int w = 0; w < 4; ++w) {
+        first.w[w] |= own.w[w];
+        for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
+          by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
+      }
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
@@ -81,9 +112,9 @@ struct cond_texts {
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
-    if (!first.has(ub(*p))) return 0;
     int best = 0;
-    for (int k = 0; k < n; ++k) {
+    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+      const int k = std::countr_zero(texts);
       if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
       int len = token_text_len(d, item[k], text_no[k], p, position);
       if (len > best) best = len;
@@ -111,6 +142,110 @@ struct cond_texts {
   }
 };
 
+// The bytes at which the backward walk of head_start_find must stop: a line
+// end and the first bytes of the item's rejecting texts. Up to eight values
+// are found sixteen bytes at a time; a larger set is tested byte by byte.
+struct back_stops {
+  static constexpr int kMax = 8;
+  byte_set set{};
+  int count = 0;  // values in bytes[], -1 when the set is too large for them
+  unsigned char bytes[kMax] = {};
+#if defined(__SSE2__)
+  __m128i v[kMax];  // bytes[k], unused ones repeating bytes[0]
+#endif
+
+  void build(const byte_set& walls) {
+    set = walls;
+    set.add('\r');
+    set.add('\n');
+    count = 0;
+    for (int w = 0; w < 4; ++w) {
+      for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
+        if (count == kMax) {
+          count = -1;
+          return;
+        }
+        bytes[count++] = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+      }
+    }
+#if defined(__SSE2__)
+    for (int k = 0; k < kMax; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
+#endif
+  }
+
+  // The last offset in [floor, from] whose byte is in the set, floor - 1
+  // when none.
+  int last(const char* t, int from, int floor) const {
+    int i = from;
+#if defined(__SSE2__)
+    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
+#endif
+    while (i >= floor && !set.has(ub(t[i]))) --i;
+    return i;
+  }
+
+#if defined(__SSE2__)
+  // Searches back from i sixteen bytes at a time, comparing with the first
+  // n values: true with i at the stop found, else false with i where fewer
+  // than sixteen bytes above floor are left.
+  template <int n>
+  bool blocks(const char* t, int& i, int floor) const {
+    while (i - 15 >= floor) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
+      __m128i eq = _mm_cmpeq_epi8(x, v[0]);
+      for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+      if (mask != 0) {
+        i = i - 15 + std::bit_width(mask) - 1;
+        return true;
+      }
+      i -= 16;
+    }
+    return false;
+  }
+#endif
+};
+
+// What headjdg_find tests of one [HEADJDG] item: its head token and head
+// condition, and the depth bounds that its body-start entries of a value
+// above 0 set at the head (one below the value).
+struct head_gate {
+  int token = -1;
+  int text = 0;
+  int op = 0;
+  std::int32_t value = -1;
+  int bounds = 0;
+  const std::int32_t* depth[8];
+  std::int32_t bound[8];
+  int bound_op[8];
+
+  void build(const lang_def* d, const headjdg_rec& h) {
+    token = h.head_item;
+    text = h.head_text;
+    op = h.head_op;
+    value = h.head_value;
+    bounds = 0;
+    const int entries = clamp_count(h.body_count, 8);
+    for (int e = 0; e < entries; ++e) {
+      if (h.body_value[e] <= 0 || !valid_token(d, h.body_item[e])) continue;
+      depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
+      bound[bounds] = h.body_value[e] - 1;
+      bound_op[bounds] = h.body_op[e];
+      ++bounds;
+    }
+  }
+
+  // Whether the token (token_item, token_text), now at token_depth, is the
+  // item's head token and every condition holds.
+  bool opens(int token_item, int token_text, std::int32_t token_depth) const {
+    if (token != token_item || text != token_text) return false;
+    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
+    for (int b = 0; b < bounds; ++b)
+      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
+    return true;
+  }
+};
+
 bool has_cond_type(const headjdg_rec& h, int type) {
   const int count = clamp_count(h.cond_count, 16);
   for (int k = 0; k < count; ++k)
@@ -129,14 +264,24 @@ struct head_cache {
   bool item_built[64] = {};
   cond_texts walls[64];
   cond_texts words[64];
+  back_stops stops[64];  // per [HEADJDG] item: where its head-start walk stops
+  std::size_t stepjoin_len = 0;
   // The condition entries that the body-start judge tests (types 0 to 2 on a
-  // valid token, value other than -1), and the tokens whose openings a head
-  // resets.
-  std::int8_t judged[64][16];
+  // valid token, value other than -1), as the counter each compares (the
+  // token's depth for type 1, else its openings), its value and operator;
+  // judged_equal when every operator is "equal". And the openings that a
+  // head resets, one per token.
+  std::int32_t* judged_counter[64][16];
+  std::int32_t judged_value[64][16];
+  std::int8_t judged_op[64][16];
   std::int8_t judged_count[64];
-  std::int8_t reset_items[64][16];
+  bool judged_equal[64];
+  std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
+  int items = 0;                  // [HEADJDG] items
+  head_gate gates[64];
+  bool after_conds[64];  // the item has type-3 conditions
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -149,35 +294,63 @@ struct head_cache {
 
 head_cache g_head_cache;
 
-head_cache& cache_for(const cut_context& c) {
-  head_cache& k = g_head_cache;
-  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) {
-    k.reset();
-    k.def = c.def;
-    k.tables = c.tables;
-    k.encoding = c.encoding;
-    k.head_tokens = 0;
-    for (int i = 0; i < headjdg_items(c.def); ++i)
-      if (valid_token(c.def, c.def->headjdgs[i].head_item)) k.head_tokens |= std::uint64_t{1} << c.def->headjdgs[i].head_item;
+HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
+  k.reset();
+  k.def = c.def;
+  k.tables = c.tables;
+  k.encoding = c.encoding;
+  k.head_tokens = 0;
+  k.stepjoin_len = std::strlen(c.def->stepjoin);
+  k.items = headjdg_items(c.def);
+  for (int i = 0; i < k.items; ++i) {
+    const headjdg_rec& h = c.def->headjdgs[i];
+    if (valid_token(c.def, h.head_item)) k.head_tokens |= std::uint64_t{1} << h.head_item;
+    k.gates[i].build(c.def, h);
+    k.after_conds[i] = has_cond_type(h, 3);
   }
+}
+
+inline head_cache& cache_for(const cut_context& c) {
+  head_cache& k = g_head_cache;
+  if (k.def != c.def || k.tables != c.tables || k.encoding != c.encoding) cache_start(k, c);
   return k;
 }
 
-void build_item(head_cache& k, const lang_def* d, int item) {
+// headjdg_find over the cached gates of the definition.
+int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
+  if (!valid_token(d, token_item)) return -1;
+  const std::int32_t depth = d->cntstrs[token_item].depth;
+  for (int i = 0; i < k.items; ++i)
+    if (k.gates[i].opens(token_item, token_text, depth)) return i;
+  return -1;
+}
+
+HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const headjdg_rec& h = d->headjdgs[item];
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
+  k.stops[item].build(k.walls[item].first);
   int judged = 0, reset = 0;
+  bool equal = true;
+  std::uint64_t reset_seen = 0;
   const int conds = clamp_count(h.cond_count, 16);
   for (int e = 0; e < conds; ++e) {
-    if (!valid_token(d, h.cond_item[e])) continue;
-    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) k.judged[item][judged++] = static_cast<std::int8_t>(e);
-    bool seen = false;
-    for (int r = 0; r < reset; ++r) seen = seen || k.reset_items[item][r] == h.cond_item[e];
-    if (!seen) k.reset_items[item][reset++] = static_cast<std::int8_t>(h.cond_item[e]);
+    const int token = h.cond_item[e];
+    if (!valid_token(d, token)) continue;
+    cntstr_rec& t = d->cntstrs[token];
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) {
+      k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
+      k.judged_value[item][judged] = h.cond_value[e];
+      k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
+      equal = equal && h.cond_op[e] == 0;
+      ++judged;
+    }
+    if (!((reset_seen >> token) & 1)) k.reset_openings[item][reset++] = &t.openings;
+    reset_seen |= std::uint64_t{1} << token;
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
   k.item_built[item] = true;
 }
@@ -241,6 +414,23 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
   return n;
 }
 
+// The last offset in [floor, from] whose byte is 0x20 or less, floor - 1
+// when none.
+int last_blank(const char* t, int from, int floor) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(0x20);
+  while (i - 15 >= floor) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, blank), x)));
+    if (mask != 0) return i - 15 + std::bit_width(mask) - 1;
+    i -= 16;
+  }
+#endif
+  while (i >= floor && ub(t[i]) > 0x20) --i;
+  return i;
+}
+
 // last_blank_before_word over ISO-2022-JP text: the offset of the blank
 // before the last word of buffer[0, length), -1 when none. An escape
 // sequence and the double-byte run it enters belong to a word: the ESC is no
@@ -281,16 +471,18 @@ int header_start(const cut_context& c, int start) {
   return c.comment_pending ? std::min(c.comment_start, start) : start;
 }
 
+int find_head_start(cut_context& c, head_cache& k, int item, int match);
+int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
-int start_head(cut_context& c, int item, int position, bool open_at_once) {
+int start_head(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
-  head_cache& k = cache_for(c);
   if (!k.item_built[item]) build_item(k, d, item);
-  for (int r = 0; r < k.reset_count[item]; ++r) d->cntstrs[k.reset_items[item][r]].openings = 0;
-  const int start = head_start_find(c, item, position);
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  const int start = find_head_start(c, k, item, position);
   if (start < 0) return 0;
   if (open_at_once && h.kind == 3) {
     const int end = line_end_from(c, position);
@@ -313,8 +505,7 @@ void drop_head(cut_context& c) {
 }  // namespace
 
 void copy_name_cut(char* out, const char* name) {
-  std::size_t whole = 0;
-  while (whole < 256 && name[whole] != '\0') ++whole;
+  const std::size_t whole = strnlen(name, 256);
   if (whole <= 255) {
     std::memcpy(out, name, whole + 1);
     return;
@@ -335,8 +526,18 @@ void clear_token_counters(lang_def* def) {
   for (int i = 0; i < token_items(def); ++i) def->cntstrs[i].depth = def->cntstrs[i].openings = 0;
 }
 
-int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
-  const std::size_t n = std::strlen(def->stepjoin);
+namespace {
+
+// char_begins_at from the start of q's line, which is looked for only where
+// the encoding's characters can be longer than their first byte.
+bool begins_char(const char* text, int q, int encoding) {
+  if (encoding != 2 && encoding != 4) return true;
+  if (encoding == 2 && (q == 0 || !is_sjis_lead(ub(text[q - 1])))) return true;
+  return char_begins_at(text, line_start_of(text, q, 0), q, encoding);
+}
+
+// stepjoin_test with the length n of the definition's [STEPJOIN] known.
+inline int stepjoin_at(const char* text, int line_end, const lang_def* def, std::size_t n, int code, int encoding) {
   if (n == 0) return 0;
   // Blanks between the text and the line end are skipped, within the line:
   // the skip ends at the last byte of the line end before it (LF, or CR for
@@ -346,10 +547,16 @@ int stepjoin_test(const char* text, int line_end, const lang_def* def, int code,
   while (q >= 0 && ub(text[q]) <= 0x20 && text[q] != stop) --q;
   const int from = q + 1 - static_cast<int>(n);
   if (from < 0) return 0;
-  if (std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
+  if (n == 1 ? text[from] != def->stepjoin[0] : std::memcmp(text + from, def->stepjoin, n) != 0) return 0;
   // The text must begin a character, not end one (a Shift_JIS character
   // whose second byte equals the text's first).
-  return char_begins_at(text, line_start_of(text, from, 0), from, encoding) ? 1 : 0;
+  return begins_char(text, from, encoding) ? 1 : 0;
+}
+
+}  // namespace
+
+int stepjoin_test(const char* text, int line_end, const lang_def* def, int code, int encoding) {
+  return stepjoin_at(text, line_end, def, std::strlen(def->stepjoin), code, encoding);
 }
 
 int trim_blank(char* text) {
@@ -365,7 +572,7 @@ int trim_blank(char* text) {
 int class_name_copy(char* out, const char* name, const lang_def* def) {
   for (int i = 0; i < clsjdg_items(def); ++i) {
     const clsjdg_rec& k = def->clsjdgs[i];
-    if (k.kind != 1 || k.name[0] == '\0') continue;
+    if (!is_class_word(k)) continue;
     const char* hit = std::strstr(name, k.name);
     if (hit == nullptr) continue;
     const int len = static_cast<int>(std::strlen(k.name));
@@ -395,18 +602,11 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
 
 int headjdg_find(const lang_def* def, int token_item, int token_text) {
   if (!valid_token(def, token_item)) return -1;
-  const int items = headjdg_items(def);
   const std::int32_t depth = def->cntstrs[token_item].depth;
-  for (int k = 0; k < items; ++k) {
-    const headjdg_rec& h = def->headjdgs[k];
-    if (h.head_item != token_item || h.head_text != token_text) continue;
-    if (h.head_value >= 0 && !cond_compare(depth, h.head_value, h.head_op)) continue;
-    const int entries = clamp_count(h.body_count, 8);
-    int e = 0;
-    while (e < entries && !(h.body_value[e] > 0 && valid_token(def, h.body_item[e]) &&
-                            !cond_compare(def->cntstrs[h.body_item[e]].depth, h.body_value[e] - 1, h.body_op[e])))
-      ++e;
-    if (e == entries) return k;
+  for (int k = 0; k < headjdg_items(def); ++k) {
+    head_gate gate;
+    gate.build(def, def->headjdgs[k]);
+    if (gate.opens(token_item, token_text, depth)) return k;
   }
   return -1;
 }
@@ -422,23 +622,35 @@ int headjdg_min_value(const lang_def* def) {
   return best < 0 ? 1 : best;
 }
 
-int head_start_find(cut_context& c, int item, int match) {
+namespace {
+
+// head_start_find and body_start_judge with the definition's cache in hand.
+int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   const int kind = h.kind;
-  head_cache& k = cache_for(c);
   if (!k.item_built[item]) build_item(k, d, item);
   const cond_texts& walls = k.walls[item];
   const char* t = c.text;
 
   int start = -1;
   bool found = false;
-  bool text_seen = false;  // a byte above 0x20 between the walk's position and the match
-  int nuls = 0;
+  // Whether a byte above 0x20 stands between the walk's position and the
+  // match, and the removed (NUL) bytes there: looked at only where a line
+  // end asks, since the walk passes every other byte but its stops.
+  bool text_seen = false;
+  int seen_low = match;  // [seen_low, match) has been looked at for text_seen
+  auto text_above = [&](int i) {
+    for (int q = seen_low - 1; q > i && !text_seen; --q) text_seen = ub(t[q]) > 0x20;
+    seen_low = i + 1;
+    return text_seen;
+  };
+  auto nuls_above = [&](int i) { return i + 1 < match ? static_cast<int>(std::count(t + i + 1, t + match, '\0')) : 0; };
+  const back_stops& stops = k.stops[item];
   const char end_byte = line_end_first(c.code);
-  for (int i = match - 1; i >= c.floor; --i) {
+  for (int i = stops.last(t, match - 1, c.floor); i >= c.floor; i = stops.last(t, i - 1, c.floor)) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
-    if (le > 0 && !stepjoin_test(t, i, d, c.code, c.encoding)) {
+    if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
       switch (kind) {
         case 1:
@@ -448,17 +660,17 @@ int head_start_find(cut_context& c, int item, int match) {
           break;
         case 3:
           // The head token must begin its line, after nothing but removed bytes.
-          start = candidate + nuls == match ? candidate : -1;
+          start = candidate + nuls_above(i) == match ? candidate : -1;
           found = true;
           break;
         case 6:
-          if (candidate == match || text_seen || ub(t[match]) > 0x20) {
+          if (candidate == match || text_above(i) || ub(t[match]) > 0x20) {
             start = candidate;
             found = true;
           }
           break;
         default:
-          if (candidate != match && text_seen) {
+          if (candidate != match && text_above(i)) {
             start = candidate;
             found = true;
           }
@@ -466,18 +678,15 @@ int head_start_find(cut_context& c, int item, int match) {
       }
       if (found) break;
     }
-    const unsigned char b = ub(t[i]);
-    if (b > 0x20) text_seen = true;
-    if (b == 0) ++nuls;
-    if (walls.first.has(b) && walls.longest(d, t + i, i) > 0 &&
-        char_begins_at(t, line_start_of(t, i, 0), i, c.encoding)) {
+    if (walls.longest(d, t + i, i) > 0 &&
+        begins_char(t, i, c.encoding)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
   }
   if (!found) {
     start = c.floor;
-    if (kind == 3 && c.floor + nuls != match) start = -1;
+    if (kind == 3 && c.floor + nuls_above(c.floor - 1) != match) start = -1;
   }
   if (start < 0) return -1;
   if (start > 0 && t[start - 1] != '\r' && t[start - 1] != '\n') {
@@ -505,7 +714,7 @@ int head_start_find(cut_context& c, int item, int match) {
   return result;
 }
 
-int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;
@@ -527,20 +736,33 @@ int body_start_judge(cut_context& c, int item, int token_item, int token_text, i
     result = -1;  // a later entry may still find the body
   }
   if (result != -1) {
-    head_cache& cache = cache_for(c);
     if (!cache.item_built[item]) build_item(cache, d, item);
-    for (int j = 0; j < cache.judged_count[item]; ++j) {
-      const int k = cache.judged[item][j];
-      const cntstr_rec& t = d->cntstrs[h.cond_item[k]];
-      const std::int32_t counter = h.cond_type[k] == 1 ? t.depth : t.openings;
-      if (!cond_compare(counter, h.cond_value[k], h.cond_op[k])) {
-        result = -1;
-        break;
+    const int judged = cache.judged_count[item];
+    std::int32_t* const* counter = cache.judged_counter[item];
+    const std::int32_t* value = cache.judged_value[item];
+    if (cache.judged_equal[item]) {
+      std::uint32_t differ = 0;
+      for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
+      if (differ != 0) result = -1;
+    } else {
+      for (int j = 0; j < judged; ++j) {
+        if (!cond_compare(*counter[j], value[j], cache.judged_op[item][j])) {
+          result = -1;
+          break;
+        }
       }
     }
   }
   if (result == -1 && h.kind == 4) clear_token_counters(d);
   return result;
+}
+
+}  // namespace
+
+int head_start_find(cut_context& c, int item, int match) { return find_head_start(c, cache_for(c), item, match); }
+
+int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
+  return judge_body_start(c, cache_for(c), item, token_item, token_text, entry);
 }
 
 int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end) {
@@ -633,6 +855,7 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   int from = 0, to = 0;
+  int word_end = -1;  // kind 7 outside ISO-2022-JP: [from, word_end) is the name, without blanks
   switch (h.kind) {
     case 0:
     case 2:
@@ -651,10 +874,17 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       to = body;
       break;
     case 7: {
-      const int blank = c.encoding == 4 ? jis_last_blank_before_word(c.text + head_start, match - head_start)
-                                        : last_blank_before_word(c.text + head_start, 0x20, match - head_start);
-      from = blank < 0 ? head_start : head_start + blank + 1;
       to = match;
+      if (c.encoding == 4) {
+        const int blank = jis_last_blank_before_word(c.text + head_start, match - head_start);
+        from = blank < 0 ? head_start : head_start + blank + 1;
+        break;
+      }
+      // The last word before the head token: the bytes above 0x20 that end
+      // at the last such byte, back to a blank or the head start.
+      word_end = match;
+      while (word_end > head_start && ub(c.text[word_end - 1]) <= 0x20) --word_end;
+      from = last_blank(c.text, word_end - 1, head_start) + 1;
       break;
     }
     default:
@@ -675,6 +905,10 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     // kind 5 leaves off is as long as its units are in the internal encoding.
     converted = unit_module_name(*units, from, to, static_cast<int>(drop), &drop);
     name = converted.c_str();
+  } else if (word_end >= 0) {
+    n = std::min(std::max(std::min(word_end, to) - from, 0), static_cast<int>(sizeof raw) - 1);
+    std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
+    raw[n] = '\0';
   } else {
     n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
   }
@@ -688,14 +922,19 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   }
+  // Without class keywords class_name_copy would copy the cut name as it
+  // is: it is cut into out at once.
   char cut[256];
-  copy_name_cut(cut, name);
+  const bool class_words = has_class_words(d);
+  char* const to_cut = class_words ? cut : out;
+  copy_name_cut(to_cut, name);
   if (h.kind == 5) {
-    const std::size_t len = std::strlen(cut);
-    std::memmove(cut, cut + std::min(drop, len), len - std::min(drop, len) + 1);
+    const std::size_t len = std::strlen(to_cut);
+    std::memmove(to_cut, to_cut + std::min(drop, len), len - std::min(drop, len) + 1);
   }
-  trim_blank(cut);
-  return class_name_copy(out, cut, d);
+  // A last word taken as it stands has no blank to trim.
+  if (word_end < 0 || name != raw) trim_blank(to_cut);
+  return class_words ? class_name_copy(out, cut, d) : 0;
 }
 
 int module_head_open(cut_context& c, const found_head& head) {
@@ -778,22 +1017,26 @@ int module_open(cut_context& c, int position, int line) {
   return result;
 }
 
-int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
-  (void)token_kind;
+namespace {
+
+// head_judge while no head waits: a head token may begin one.
+HEAD_JUDGE_APART int head_begin(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  if (token_item < 0 || token_item >= 64 || !((k.head_tokens >> token_item) & 1)) return 0;
+  const int item = head_item_find(k, c.def, token_item, token_text);
+  if (item < 0) return 0;
+  c.last_item = item;
+  return start_head(c, k, item, position, true);
+}
+
+// head_judge while a head waits for its body.
+HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
-  if (c.head_item < 0) {
-    if (token_item < 0 || token_item >= 64 || !((cache_for(c).head_tokens >> token_item) & 1)) return 0;
-    const int item = headjdg_find(d, token_item, token_text);
-    if (item < 0) return 0;
-    c.last_item = item;
-    return start_head(c, item, position, true);
-  }
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
-  if ((h.kind == 2 || h.kind == 4) && headjdg_find(d, token_item, token_text) == item) c.head_match = position;
+  if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
-  int judge = body_start_judge(c, item, token_item, token_text, &entry);
+  int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead
@@ -802,14 +1045,14 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   if (judge == 1 && h.kind == 1 && c.follow_bodies && c.followed_count < 16 && entry >= 0 &&
       token_followable(d, h.body_item[entry]))
     follow = true;
-  else if (judge == 1 && (h.kind == 1 || has_cond_type(h, 3)))
+  else if (judge == 1 && (h.kind == 1 || k.after_conds[item]))
     judge = body_end_judge(c, item, entry, position, &judge_end);
   if (judge == -1) {
     drop_head(c);
-    const int next = headjdg_find(d, token_item, token_text);
+    const int next = head_item_find(k, d, token_item, token_text);
     if (next < 0) return 0;
     c.last_item = next;
-    return start_head(c, next, position, false);
+    return start_head(c, k, next, position, false);
   }
   if (judge == 0) return 0;
   found_head f{c.head_start,
@@ -829,6 +1072,15 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
     c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
   }
   return result;
+}
+
+}  // namespace
+
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
+  (void)token_kind;
+  head_cache& k = cache_for(c);
+  return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
+                         : head_wait(c, k, position, token_item, token_text);
 }
 
 bool body_end_followable(const lang_def* def) {

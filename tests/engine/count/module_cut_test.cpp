@@ -376,6 +376,48 @@ TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
   EXPECT_EQ(Strings({"f||1|0-83", "g||9|84-98"}), cut(b.get(), text));
 }
 
+// The walk back from a head token to its line start passes the bytes it
+// need not look at in blocks: a head, its last word and a rejecting text
+// before it are found wherever they fall in those blocks, with the few stop
+// bytes of c_rules, with seven, and with more than a block search takes
+// (tested byte by byte).
+TEST_F(ModuleCut, HeadsNamesAndRejectingTextsHoldAtEveryOffsetOfALongLine) {
+  auto few = c_rules();
+  auto seven = c_rules();
+  auto many = c_rules();
+  const char* const walls[] = {"=", "#", "@", "$", "!", "&", "%"};
+  for (int k = 0; k < 7; ++k) {
+    for (def_builder* b : {&seven, &many}) {
+      if (b == &seven && k >= 4) continue;
+      b->token(walls[k], {});
+      add_cond((*b)->headjdgs[1], (*b)->cntstr_count - 1, 0);
+    }
+  }
+  for (lang_def* d : {few.get(), seven.get(), many.get()}) {
+    for (int pad = 0; pad < 40; ++pad) {
+      for (int width : {1, 15, 16, 17, 40}) {
+        const std::string word(static_cast<std::size_t>(width), 'w');
+        const std::string head = "a;\n" + std::string(static_cast<std::size_t>(pad), ' ') + "int " + word;
+        const std::string text = head + " \t(void) {\n}\n";
+        after_list_clear();
+        EXPECT_EQ(Strings({"Out of module||1|0-2", word + "||2|3-" + std::to_string(text.size() - 1)}), cut(d, text))
+            << d->name << " pad " << pad << " width " << width;
+      }
+      for (int gap = 0; gap < 20; gap += 3) {
+        const std::string text = "a\n" + std::string(static_cast<std::size_t>(pad), ' ') + ";" +
+                                 std::string(static_cast<std::size_t>(gap), ' ') + "int f(void) {\n}\n";
+        after_list_clear();
+        EXPECT_EQ(Strings({"Out of module||1|0-" + std::to_string(text.size() - 1)}), cut(d, text))
+            << d->name << " pad " << pad << " gap " << gap;
+      }
+    }
+  }
+  // A last word longer than a name holds is cut to 255 bytes.
+  after_list_clear();
+  cut(few.get(), "int " + std::string(1100, 'n') + "(void) {\n}\n");
+  EXPECT_EQ(std::string(255, 'n'), rec(0).module_name);
+}
+
 TEST_F(ModuleCut, ABrokenHeadIsTriedAgainAsANewHead) {
   // "struct foo *make(void) {": the parenthesis breaks the struct's head and
   // begins a function's.
