@@ -77,25 +77,54 @@ std::FILE* open_record_file(const module_rec* rec, int side) {
   return f;
 }
 
+// The buffer the count reads each record's text into, kept from record to
+// record: most records are a few hundred bytes, and a fresh allocation for
+// each costs as much as counting a short one. A buffer grown for a very large
+// file is let go afterwards rather than kept for the rest of the run.
+class record_buffer {
+ public:
+  // Room for size bytes and the guard bytes, or null when it cannot be had.
+  char* room_for(std::int64_t size) {
+    const std::size_t need = static_cast<std::size_t>(size) + kGuardBytes;
+    if (need > capacity_) {
+      text_.reset();
+      capacity_ = 0;
+      text_.reset(new (std::nothrow) char[need]);
+      if (!text_) return nullptr;
+      capacity_ = need;
+    }
+    return text_.get();
+  }
+  void trim() {
+    if (capacity_ > kKeptBytes) {
+      text_.reset();
+      capacity_ = 0;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kKeptBytes = 4 << 20;
+  std::unique_ptr<char[]> text_;
+  std::size_t capacity_ = 0;
+};
+
 // Counts one record: reads its range, runs the passes and the
 // multi-statement count. Failures leave the record's counts at zero.
-void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader) {
+void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader, record_buffer& buffer) {
   const std::int64_t size = record_range_size(rec, s);
   if (size < 1) {
     log_write("step count data size Error", rec->path, rec->module_name);
     return;
   }
   // The passes measure texts in int; a larger range cannot be held.
-  char* text = size <= INT_MAX - 2 * kGuardBytes
-                   ? static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + kGuardBytes))
-                   : nullptr;
+  char* text = size <= INT_MAX - 2 * kGuardBytes ? buffer.room_for(size) : nullptr;
   if (text == nullptr) {
     log_write("step count malloc Error", rec->path, rec->module_name);
     return;
   }
   const int idx = rec->lang_index;
   if (reader.read(rec, text, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
-    std::free(text);
+    buffer.trim();
     return;
   }
   std::memset(text + size, 0, kGuardBytes);
@@ -103,7 +132,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s, range_reader
   if (rec->is_utf16 == 1) {
     swap_utf16_bytes(text, static_cast<std::size_t>(size), rec->text_encoding);
     int units = static_cast<int>(size / 2);
-    // The buffer comes from malloc, so it is aligned for 16-bit units.
+    // The buffer comes from new[], so it is aligned for 16-bit units.
     auto* wide = reinterpret_cast<char16_t*>(text);
     utf_count_file(side, wide, &units, s, def, rec, kCountModeCount);
     if (s->multflg == 1)
@@ -117,7 +146,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s, range_reader
           rec, count_multistmt(text, length, def, s->delimit, s->cmtmlflg, s->dlnonflg, rec->text_encoding),
           s->dlnonflg);
   }
-  std::free(text);
+  buffer.trim();
 }
 
 }  // namespace
@@ -131,6 +160,7 @@ int count_before(platform::Progress& progress) {
 int stepcnt_run(module_rec* records, int count, platform::Progress& progress, int side) {
   const sys_settings* s = &g_sys_settings;
   range_reader reader;
+  record_buffer buffer;
   // No definition changes during the run: each is checked once.
   const scan_tables_run run;
   progress.set_range(0, count);
@@ -144,7 +174,7 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
     char label[48];
     count_detail::progress_label(label, sizeof label, s->lcntknd == 1 ? "Module" : "File", i + 1);
     progress.set_label(label);
-    count_record(&records[i], side, s, reader);
+    count_record(&records[i], side, s, reader, buffer);
   }
   return 0;
 }
