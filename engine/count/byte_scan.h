@@ -170,6 +170,14 @@ inline int count_byte(const char* text, int length, char b) {
     const __m128i sums = _mm_sad_epu8(acc, zero);
     n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
   }
+  // The last bytes: one block ending at the text's end, the bytes already
+  // counted shifted out of its mask (a short record would otherwise pay a
+  // byte loop of up to fifteen rounds).
+  if (i < length && length >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 16));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vb)));
+    return n + __builtin_popcount(mask >> (16 - (length - i)));
+  }
 #endif
   for (; i < length; ++i) n += text[i] == b;
   return n;
@@ -188,6 +196,15 @@ inline int count_crlf(const char* text, int length) {
     const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf)));
     n += __builtin_popcount(static_cast<unsigned>(mask));
     i += 16;
+  }
+  // The last pairs from one block of pair starts ending at the last byte but
+  // one, as count_byte does.
+  if (i + 1 < length && length >= 17) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 17));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 16));
+    const unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf))));
+    return n + __builtin_popcount(mask >> (16 - (length - 1 - i)));
   }
 #endif
   for (; i + 1 < length; ++i) n += text[i] == '\r' && text[i + 1] == '\n';

@@ -176,26 +176,40 @@ void walk_line_ends(const char* text, int length, int code, BlockClass block_cla
   const __m128i first = _mm_set1_epi8(line_end_first(code));
   const __m128i lf = _mm_set1_epi8('\n');
   const int reach = code == 0 ? 17 : 16;  // CR LF looks at the byte after the block
-  while (i + reach <= length) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+  // The sixteen bytes at from, of which only those whose bits keep holds are
+  // walked (the others were walked before).
+  auto block = [&](int from, unsigned keep) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
     unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, first)));
     if (code == 0)
-      ends &= static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), lf)));
+      ends &= static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1)), lf)));
     unsigned text_bits = 0, special_bits = 0;
     block_class(v, &text_bits, &special_bits);
+    ends &= keep;
+    text_bits &= keep;
+    special_bits &= keep;
     unsigned done = 0;  // the bits up to the last line end met in the block
     while (ends) {
       const int b = __builtin_ctz(ends);
       const unsigned line = ((1u << b) - 1) & ~done;
-      on_end(i + b, has_text || (text_bits & line), has_special || (special_bits & line));
+      on_end(from + b, has_text || (text_bits & line), has_special || (special_bits & line));
       has_text = has_special = false;
       done = (2u << b) - 1;
       ends &= ends - 1;
     }
     has_text = has_text || (text_bits & ~done & 0xFFFFu);
     has_special = has_special || (special_bits & ~done & 0xFFFFu);
-    i += 16;
+  };
+  for (; i + reach <= length; i += 16) block(i, 0xFFFFu);
+  // The last bytes: one block ending where a block may reach, its bytes
+  // already walked masked out, so that a short record pays no byte loop of up
+  // to sixteen rounds. Its first byte to walk may have been changed by the
+  // line end before it, exactly as the next block of the loop would read it.
+  if (i < length && length >= reach) {
+    const int from = length - reach;
+    block(from, 0xFFFFu & ~((1u << (i - from)) - 1));
+    i = from + 16;
   }
 #endif
   for (; i < length; ++i) {
