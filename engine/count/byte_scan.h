@@ -22,8 +22,10 @@
 // The searches are called at every stop of the walks: inlined into them.
 #if defined(__GNUC__)
 #define MIRTO_SCAN_INLINE inline __attribute__((always_inline))
+#define MIRTO_SCAN_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define MIRTO_SCAN_INLINE inline
+#define MIRTO_SCAN_LAMBDA_INLINE
 #endif
 
 namespace count_detail {
@@ -88,14 +90,25 @@ class small_finder {
   template <int N>
   MIRTO_SCAN_INLINE int find(const char* text, int i, int length) const {
 #if defined(__SSE2__)
-    const int high_mask = high_ ? 0xFFFF : 0;
-    while (i + 16 <= length) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const unsigned high_mask = high_ ? 0xFFFFu : 0u;
+    // The bits of the stopping bytes among the sixteen at at.
+    auto stops = [&](int at) MIRTO_SCAN_LAMBDA_INLINE {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
       __m128i eq = _mm_cmpeq_epi8(x, v_[0]);
       for (int k = 1; k < N; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v_[k]));
-      const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(x) & high_mask);
-      if (mask) return i + __builtin_ctz(static_cast<unsigned>(mask));
+      return static_cast<unsigned>(_mm_movemask_epi8(eq)) | (static_cast<unsigned>(_mm_movemask_epi8(x)) & high_mask);
+    };
+    while (i + 16 <= length) {
+      const unsigned mask = stops(i);
+      if (mask) return i + __builtin_ctz(mask);
       i += 16;
+    }
+    // Fewer than sixteen bytes left: the block that ends at length, the
+    // bytes before i masked out, instead of a byte loop.
+    if (i < length && length >= 16) {
+      const int from = length - 16;
+      const unsigned mask = stops(from) & (0xFFFFu << (i - from));
+      return mask ? from + __builtin_ctz(mask) : length;
     }
 #endif
     for (; i < length; ++i) {

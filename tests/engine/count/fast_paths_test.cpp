@@ -229,6 +229,15 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
   EXPECT_EQ(33, count_detail::find_small(text.data(), 18, 40, set));
   EXPECT_EQ(34, count_detail::find_small(text.data(), 34, 34, set));
   EXPECT_EQ(40, count_detail::find_small(text.data(), 34, 40, set));
+  // The last sixteen bytes are searched at once: a stop among them before
+  // from is passed over; a text shorter than that is searched byte by byte.
+  text[30] = '*';
+  text[37] = '"';
+  EXPECT_EQ(37, count_detail::find_small(text.data(), 34, 40, set));
+  EXPECT_EQ(30, count_detail::find_small(text.data(), 18, 40, set));
+  EXPECT_EQ(40, count_detail::find_small(text.data(), 38, 40, set));
+  EXPECT_EQ(12, count_detail::find_small(text.data(), 0, 12, set));
+  EXPECT_EQ(17, count_detail::find_small(text.data(), 5, 18, set));
   text[20] = '\x90';
   EXPECT_EQ(20, count_detail::find_small(text.data(), 18, 40, set, true));
   table[0x90] = 1;
