@@ -139,6 +139,8 @@ MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const s
 // The next stop of a walk over a stop table.
 class byte_finder {
  public:
+  // Stops nowhere until reset.
+  byte_finder() : usable_(true), table_(nullptr) {}
   explicit byte_finder(const std::uint8_t table[256]) { reset(table); }
   // With the table's small set already made (small_set_of of the table).
   byte_finder(const std::uint8_t table[256], const small_byte_set& s) { reset(table, s); }

@@ -317,16 +317,13 @@ int blank_line_numbers(char* text, int length, const lang_def* def, int code) {
 
 int measure_comments(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
   script_stack scripts(def);
-  std::uint8_t stop[256];
   const std::uint8_t kinds = kScanComment | kScanString;
-  const prepared_stops& first = prepared_stop_table(scripts.tables(), kinds, true, encoding, 0);
-  std::memcpy(stop, first.stop, sizeof stop);
-  byte_finder find(stop, first.small);
+  script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int total = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    i = find.next(text, i, length);
+    i = stops.next(text, i, length);
     if (i >= length) break;
     const scan_tables& t = scripts.tables();
     int n = scan_delimited(t, text, i, length, &lines, code, nesting, 1, encoding);
@@ -339,10 +336,7 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
-      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) {
-        build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
-        find.reset(stop);
-      }
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) stops.rebuild(scripts, kinds, encoding);
     }
     i += n ? n : char_step(text + i, encoding);
   }
@@ -400,11 +394,8 @@ int trim_segment(char* first, char* last, int mode, int encoding) {
 
 int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
   const scan_tables& t = scan_tables_of(def);
-  std::uint8_t stop[256];
-  const prepared_stops& prepared =
-      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code)));
-  std::memcpy(stop, prepared.stop, sizeof stop);
-  const byte_finder find(stop, prepared.small);
+  const byte_finder find =
+      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code))).find;
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {

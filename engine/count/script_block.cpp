@@ -136,6 +136,7 @@ const prepared_stops& prepared_stop_table(const scan_tables& t, std::uint8_t kin
   build_stop_table(e.stops.stop, t, scripts ? kind_mask | kScanScript : kind_mask, nullptr, encoding);
   if (extra_byte != 0) e.stops.stop[extra_byte] = 1;
   e.stops.small = small_set_of(e.stops.stop);
+  e.stops.find.reset(e.stops.stop, e.stops.small);
   e.tables = &t;
   e.serial = t.build_serial;
   e.kinds = kind_mask;
