@@ -161,6 +161,7 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
   const sys_settings* s = &g_sys_settings;
   range_reader reader;
   record_buffer buffer;
+  count_detail::numbered_labels labels(s->lcntknd == 1 ? "Module" : "File");
   // No definition changes during the run: each is checked once.
   const scan_tables_run run;
   progress.set_range(0, count);
@@ -171,9 +172,7 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
       return 1;
     }
     progress.set_position(i);
-    char label[48];
-    count_detail::progress_label(label, sizeof label, s->lcntknd == 1 ? "Module" : "File", i + 1);
-    progress.set_label(label);
+    progress.set_label(labels.label(i + 1));
     count_record(&records[i], side, s, reader, buffer);
   }
   return 0;

@@ -88,6 +88,24 @@ TEST(ProgressLabel, AsTheFormattedPrintWritesIt) {
   EXPECT_STREQ("Module\n", small) << "cut short, never past the buffer";
 }
 
+TEST(ProgressLabel, NumberedLabelsCountUpAsTheLabelsAreWritten) {
+  count_detail::numbered_labels labels("Module");
+  char expected[64];
+  // One after another across every change of width, then a jump back and
+  // on past the six places.
+  std::vector<int> numbers;
+  for (int n = 1; n <= 1000002; ++n) numbers.push_back(n);
+  for (int n : {5, 6, 9999998, 9999999, 10000000, 10000001}) numbers.push_back(n);
+  for (int number : numbers) {
+    count_detail::progress_label(expected, sizeof expected, "Module", number);
+    const char* label = labels.label(number);
+    if (std::strcmp(expected, label) != 0) {
+      ADD_FAILURE() << number << ": " << label;
+      break;
+    }
+  }
+}
+
 TEST(CountFile, SettingsAndDefinitionSwitches) {
   struct {
     const char* name;
