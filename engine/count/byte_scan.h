@@ -165,34 +165,63 @@ class byte_finder {
   const std::uint8_t* table_;
 };
 
+#if defined(__SSE2__)
+// Sixteen bytes 0 and sixteen bytes 0xFF: the sixteen from kLastLanes + k
+// keep the last k lanes of a block.
+inline constexpr unsigned char kLastLanes[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The number of positions p in [0, length - reach + 16) at which match
+// finds what it looks for: match(at) gives a 0xFF lane for each of the
+// sixteen positions at..at + 15 that match, reading no byte past
+// at + reach - 1. The last positions come from one block ending where a
+// block may reach, the lanes already counted masked out, instead of a byte
+// loop. *next is the first position not looked at: 0 when the text is
+// shorter than reach, else all were.
+template <typename Match>
+MIRTO_SCAN_INLINE int count_matches(int length, int reach, Match match, int* next) {
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes_sum = [&](__m128i acc) {
+    const __m128i sums = _mm_sad_epu8(acc, zero);
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  };
+  int n = 0;
+  int i = 0;
+  while (i + reach <= length) {
+    // Up to 255 blocks add into byte lanes before the lanes are summed.
+    __m128i acc = zero;
+    int blocks = 0;
+    while (blocks < 255 && i + reach <= length) {
+      acc = _mm_sub_epi8(acc, match(i));
+      i += 16;
+      ++blocks;
+    }
+    n += lanes_sum(acc);
+  }
+  *next = 0;
+  if (length < reach) return n;
+  const int from = length - reach;
+  const int left = from + 16 - i;
+  if (left > 0) {
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastLanes + left));
+    n += lanes_sum(_mm_sub_epi8(zero, _mm_and_si128(match(from), keep)));
+  }
+  *next = from + 16;
+  return n;
+}
+#endif
+
 // The number of bytes equal to b in text[0, length).
 inline int count_byte(const char* text, int length, char b) {
   int n = 0;
   int i = 0;
 #if defined(__SSE2__)
   const __m128i vb = _mm_set1_epi8(b);
-  const __m128i zero = _mm_setzero_si128();
-  while (i + 16 <= length) {
-    // Up to 255 blocks add into byte lanes before the lanes are summed.
-    __m128i acc = zero;
-    int blocks = 0;
-    while (blocks < 255 && i + 16 <= length) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, vb));
-      i += 16;
-      ++blocks;
-    }
-    const __m128i sums = _mm_sad_epu8(acc, zero);
-    n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-  }
-  // The last bytes: one block ending at the text's end, the bytes already
-  // counted shifted out of its mask (a short record would otherwise pay a
-  // byte loop of up to fifteen rounds).
-  if (i < length && length >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 16));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vb)));
-    return n + __builtin_popcount(mask >> (16 - (length - i)));
-  }
+  n = count_matches(
+      length, 16,
+      [&](int at) { return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), vb); },
+      &i);
 #endif
   for (; i < length; ++i) n += text[i] == b;
   return n;
@@ -205,22 +234,14 @@ inline int count_crlf(const char* text, int length) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  while (i + 17 <= length) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
-    const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf)));
-    n += __builtin_popcount(static_cast<unsigned>(mask));
-    i += 16;
-  }
-  // The last pairs from one block of pair starts ending at the last byte but
-  // one, as count_byte does.
-  if (i + 1 < length && length >= 17) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 17));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 16));
-    const unsigned mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf))));
-    return n + __builtin_popcount(mask >> (16 - (length - 1 - i)));
-  }
+  n = count_matches(
+      length, 17,
+      [&](int at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf));
+      },
+      &i);
 #endif
   for (; i + 1 < length; ++i) n += text[i] == '\r' && text[i + 1] == '\n';
   return n;
