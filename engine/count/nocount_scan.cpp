@@ -144,10 +144,10 @@ int scan_nocount(char* text, int position, int length, const lang_def* def, int*
   return scan_nocount(scan_tables_of(def), text, position, length, lines, code, nesting, encoding);
 }
 
+bool nocount_may_strip(const lang_def* def) { return nocount_items(def) != 0 || script_items(def) != 0; }
+
 int strip_nocount(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
-  // Without regions of its own and without script blocks that could switch
-  // to a definition that has some, nothing is removed.
-  if (nocount_items(def) == 0 && script_items(def) == 0) return 0;
+  if (!nocount_may_strip(def)) return 0;
   script_stack scripts(def);
   const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
   script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
