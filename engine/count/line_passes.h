@@ -50,6 +50,13 @@ int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag);
 // without a line end stays. Returns the number of bytes so removed.
 int remove_blank_lines(char* text, int length, int code);
 
+// remove_blank_lines, which also sets *kept_empty to the number of the lines
+// it keeps that count_empty_lines with flag 1 would count in the text it
+// leaves: the lines the removed ones leave behind hold only bytes up to 0x20
+// that are no part of any line the rule reads, so the count is taken in the
+// same walk, line by line, instead of a second walk afterwards.
+int remove_blank_lines(char* text, int length, int code, int encoding, int* kept_empty);
+
 // Removes every NUL byte of the first *length bytes, closing up the text; a
 // NUL follows the shortened text and *length becomes its length. Returns 0.
 int squeeze_nuls(char* text, int* length);

@@ -318,11 +318,16 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
   const int trim = final_trim_mode(s, mode);
   if (trim >= 0) trim_line_blanks(text, len, def, code, encoding, trim);
   if (def->spccount == 0) {
-    remove_blank_lines(text, len, code);
     // Blanks inside a string literal are never trimmed: a line of blanks
     // inside one (a multi-line string's blank line) stays and is code. The
     // blank rule took it for an empty line; it is counted once, as code.
-    if (blank_rule == 1) rec->empty_steps -= count_empty_lines(text, len, code, encoding, 1);
+    if (blank_rule == 1) {
+      int kept_empty = 0;
+      remove_blank_lines(text, len, code, encoding, &kept_empty);
+      rec->empty_steps -= kept_empty;
+    } else {
+      remove_blank_lines(text, len, code);
+    }
   }
   return bom;
 }

@@ -194,6 +194,13 @@ TEST(FastPaths, LineCountersAgreeWithLineByLineReferences) {
     EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1));
     EXPECT_EQ(removed, remove_blank_lines(t.data(), t.length(), code));
     EXPECT_EQ(cleaned, t.str());
+    // The removal that also counts the kept lines empty by the blank rule
+    // counts what a walk over the text it leaves would.
+    text_buf k(text), left(cleaned);
+    int kept_empty = -1;
+    EXPECT_EQ(removed, remove_blank_lines(k.data(), k.length(), code, encoding, &kept_empty));
+    EXPECT_EQ(cleaned, k.str());
+    EXPECT_EQ(count_empty_lines(left.data(), left.length(), code, encoding, 1), kept_empty);
 
     std::string normalized = text;
     for (std::size_t i = 0; i < normalized.size(); ++i)
