@@ -246,36 +246,38 @@ inline bool empty_by_blank_rule(const char* line, int n, bool has_text, bool has
 
 }  // namespace
 
-int count_lines(const char* text, int length, int code, int eof) {
-  if (length <= 0) return 0;
-  int n = 0;
-  if (code == 0)
-    n = count_crlf(text, length);
-  else if (code >= 1 && code <= 3)
-    n = count_byte(text, length, line_end_first(code));
-  if (eof != 1) return n;
-  // A byte above 0x20 after the last line end: read back from the end.
+namespace {
+
+// 1 when eof is 1 and a byte above 0x20 follows the last line end of the
+// code, else 0: read back from the end.
+int unended_last_line(const char* text, int length, int code, int eof) {
+  if (eof != 1) return 0;
   const char first = (code >= 1 && code <= 3) ? line_end_first(code) : 0;
   for (int k = length - 1; k >= 0; --k) {
     const unsigned char c = ub(text[k]);
-    if (c > 0x20) return n + 1;
-    if (code == 0 ? (c == '\n' && k > 0 && text[k - 1] == '\r') : (first != 0 && c == ub(first))) return n;
+    if (c > 0x20) return 1;
+    if (code == 0 ? (c == '\n' && k > 0 && text[k - 1] == '\r') : (first != 0 && c == ub(first))) return 0;
   }
-  return n;
+  return 0;
 }
 
-int count_empty_lines(const char* text, int length, int code, int encoding, int flag) {
+// count_empty_lines, adding the number of line ends to *ends when ends is
+// not null.
+int count_empty_lines_walk(const char* text, int length, int code, int encoding, int flag, int* ends) {
   if (code < 0 || code > 3 || length <= 0) return 0;
   const int le = code == 0 ? 2 : 1;
   int n = 0;
+  int met = 0;
   int start = 0;
   if (flag != 1) {
     walk_line_ends<0>(
         text, length, code, [](auto, auto&) {}, [](unsigned char, auto&) {},
         [&](int at, const auto&) {
           if (at == start) ++n;
+          ++met;
           start = at + le;
         });
+    if (ends != nullptr) *ends += met;
     return n;
   }
   // Lines of bytes up to 0x20 are empty, lines with a byte of 0x21..0x7F
@@ -296,8 +298,34 @@ int count_empty_lines(const char* text, int length, int code, int encoding, int 
   };
   walk_line_ends<2>(text, length, code, block_class, byte_class, [&](int at, const std::array<unsigned, 2>& has) {
     if (empty_by_blank_rule(text + start, at - start, has[0] != 0, has[1] != 0, encoding)) ++n;
+    ++met;
     start = at + le;
   });
+  if (ends != nullptr) *ends += met;
+  return n;
+}
+
+}  // namespace
+
+int count_lines(const char* text, int length, int code, int eof) {
+  if (length <= 0) return 0;
+  int n = 0;
+  if (code == 0)
+    n = count_crlf(text, length);
+  else if (code >= 1 && code <= 3)
+    n = count_byte(text, length, line_end_first(code));
+  return n + unended_last_line(text, length, code, eof);
+}
+
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag) {
+  return count_empty_lines_walk(text, length, code, encoding, flag, nullptr);
+}
+
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag, int eof, int* lines) {
+  *lines = 0;
+  if (length <= 0) return 0;
+  const int n = count_empty_lines_walk(text, length, code, encoding, flag, lines);
+  *lines += unended_last_line(text, length, code, eof);
   return n;
 }
 

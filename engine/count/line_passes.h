@@ -20,6 +20,10 @@ int count_lines(const char* text, int length, int code, int eof);
 // counted.
 int count_empty_lines(const char* text, int length, int code, int encoding, int flag);
 
+// count_empty_lines, which also sets *lines to count_lines of the text with
+// the same code and eof: the walk meets every line end anyway.
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag, int eof, int* lines);
+
 // When the definition's [NONUM] is 1, blanks the line-number area at the
 // start of every line: digits up to the first space (which goes too) or the
 // first other byte above 0x20. Returns 0.

@@ -289,23 +289,31 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
 
   const int bom = strip_utf8_bom(text);
   normalize_cr_to_lf(text, len, code);
-  const int before = count_lines(text, len, code, eof);
 
-  // Whether the text may change before its steps are counted: when it
-  // cannot, they are the lines just counted.
-  bool changed = nocount_may_strip(def);
-  int removed = changed ? strip_nocount(text, len, def, code, nesting, encoding) : 0;
-  if (def->allcount == 1 || s->allcount == 1) {
-    if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
-    removed += remove_blank_lines(text, len, code);
-    changed = true;
-  }
-  rec->removed_bytes = removed;
-  rec->counted_bytes = len - removed;
-  rec->total_steps = changed ? count_lines(text, len, code, eof) : before;
-  rec->uncounted_lines = before - rec->total_steps;
   const int blank_rule = (s->noneflg == 1 || (mode != kCountModeCount && s->cmpnoflg == 1)) ? 1 : 0;
-  rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule);
+  const bool all_count = def->allcount == 1 || s->allcount == 1;
+  if (nocount_may_strip(def) || all_count) {
+    const int before = count_lines(text, len, code, eof);
+    int removed = strip_nocount(text, len, def, code, nesting, encoding);
+    if (all_count) {
+      if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
+      removed += remove_blank_lines(text, len, code);
+    }
+    rec->removed_bytes = removed;
+    rec->counted_bytes = len - removed;
+    rec->total_steps = count_lines(text, len, code, eof);
+    rec->uncounted_lines = before - rec->total_steps;
+    rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule);
+  } else {
+    // Nothing can change the text before its steps are counted: the walk
+    // that counts the empty lines counts them all.
+    int lines = 0;
+    rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule, eof, &lines);
+    rec->removed_bytes = 0;
+    rec->counted_bytes = len;
+    rec->total_steps = lines;
+    rec->uncounted_lines = 0;
+  }
 
   if (def->nonum == 1) blank_line_numbers(text, len, def, code);
   rec->pp_lines = (def->prepro_count > 0 && s->preproct == 0)

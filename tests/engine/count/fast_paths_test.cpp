@@ -192,6 +192,13 @@ TEST(FastPaths, LineCountersAgreeWithLineByLineReferences) {
     EXPECT_EQ(lines + (tail_text ? 1 : 0), count_lines(t.data(), t.length(), code, 1));
     EXPECT_EQ(empty0, count_empty_lines(t.data(), t.length(), code, encoding, 0));
     EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1));
+    for (int eof : {0, 1}) {
+      int lines_met = -1;
+      EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1, eof, &lines_met));
+      EXPECT_EQ(count_lines(t.data(), t.length(), code, eof), lines_met) << "eof " << eof;
+      EXPECT_EQ(empty0, count_empty_lines(t.data(), t.length(), code, encoding, 0, eof, &lines_met));
+      EXPECT_EQ(count_lines(t.data(), t.length(), code, eof), lines_met) << "eof " << eof;
+    }
     EXPECT_EQ(removed, remove_blank_lines(t.data(), t.length(), code));
     EXPECT_EQ(cleaned, t.str());
     // The removal that also counts the kept lines empty by the blank rule
