@@ -246,10 +246,6 @@ inline bool empty_by_blank_rule(const char* line, int n, bool has_text, bool has
 
 }  // namespace
 
-namespace {
-
-// 1 when eof is 1 and a byte above 0x20 follows the last line end of the
-// code, else 0: read back from the end.
 int unended_last_line(const char* text, int length, int code, int eof) {
   if (eof != 1) return 0;
   const char first = (code >= 1 && code <= 3) ? line_end_first(code) : 0;
@@ -260,6 +256,8 @@ int unended_last_line(const char* text, int length, int code, int eof) {
   }
   return 0;
 }
+
+namespace {
 
 // count_empty_lines, adding the number of line ends to *ends when ends is
 // not null.
@@ -486,16 +484,18 @@ int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag) {
 
 namespace {
 
-// remove_blank_lines, and with Kept also the count of the lines it keeps
-// that are empty by the blank rule (0 for the other).
+// remove_blank_lines that also counts the line ends it keeps into
+// *kept_lines, and with Kept the kept lines empty by the blank rule into
+// *kept_empty.
 template <bool Kept>
-int remove_blank_lines_walk(char* text, int length, int code, int encoding, int* kept_empty) {
+int remove_blank_lines_walk(char* text, int length, int code, int encoding, int* kept_empty, int* kept_lines) {
   if (code < 0 || code > 3 || length <= 0) return 0;
   constexpr int K = Kept ? 3 : 1;  // a byte other than NUL, CR and LF; above 0x20; special
   const int le = code == 0 ? 2 : 1;
   const bool wide = Kept && has_wide_blanks(encoding);
   int removed = 0;
   int kept = 0;
+  int lines = 0;
   int start = 0;
   // A line is blank when it holds only NUL, CR or LF bytes.
   auto block_class = [&](auto v, std::array<unsigned, K>& bits) {
@@ -524,24 +524,29 @@ int remove_blank_lines_walk(char* text, int length, int code, int encoding, int*
       const int from = (code == 3 && at > start && text[at - 1] == '\r') ? at - 1 : at;
       for (int k = from; k < at + le; ++k) text[k] = 0;
       removed += at + le - from;
-    } else if constexpr (Kept) {
-      if (empty_by_blank_rule(text + start, at - start, has[1] != 0, has[2] != 0, encoding)) ++kept;
+    } else {
+      ++lines;
+      if constexpr (Kept)
+        if (empty_by_blank_rule(text + start, at - start, has[1] != 0, has[2] != 0, encoding)) ++kept;
     }
     start = at + le;
   });
   if (kept_empty != nullptr) *kept_empty = kept;
+  if (kept_lines != nullptr) *kept_lines = lines;
   return removed;
 }
 
 }  // namespace
 
 int remove_blank_lines(char* text, int length, int code) {
-  return remove_blank_lines_walk<false>(text, length, code, 0, nullptr);
+  return remove_blank_lines_walk<false>(text, length, code, 0, nullptr, nullptr);
 }
 
-int remove_blank_lines(char* text, int length, int code, int encoding, int* kept_empty) {
+int remove_blank_lines(char* text, int length, int code, int encoding, int* kept_empty, int* kept_lines) {
+  *kept_lines = 0;
+  if (kept_empty == nullptr) return remove_blank_lines_walk<false>(text, length, code, encoding, nullptr, kept_lines);
   *kept_empty = 0;
-  return remove_blank_lines_walk<true>(text, length, code, encoding, kept_empty);
+  return remove_blank_lines_walk<true>(text, length, code, encoding, kept_empty, kept_lines);
 }
 
 int squeeze_nuls(char* text, int* length) {

@@ -280,7 +280,8 @@ int read_range(const module_rec* rec, char* buffer, int side) {
 }
 
 int count_passes(int side, char* text, int len, const sys_settings* s, const lang_def* def, module_rec* rec,
-                 int mode, int encoding) {
+                 int mode, int encoding, int* actual_lines) {
+  if (actual_lines != nullptr) *actual_lines = -1;
   const int code = s->delimit;
   const int eof = s->eofflg;
   const int nesting = s->cmtmlflg;
@@ -329,13 +330,14 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
     // Blanks inside a string literal are never trimmed: a line of blanks
     // inside one (a multi-line string's blank line) stays and is code. The
     // blank rule took it for an empty line; it is counted once, as code.
-    if (blank_rule == 1) {
-      int kept_empty = 0;
-      remove_blank_lines(text, len, code, encoding, &kept_empty);
-      rec->empty_steps -= kept_empty;
-    } else {
-      remove_blank_lines(text, len, code);
-    }
+    int kept_empty = 0;
+    int kept_lines = 0;
+    remove_blank_lines(text, len, code, encoding, blank_rule == 1 ? &kept_empty : nullptr, &kept_lines);
+    rec->empty_steps -= kept_empty;
+    // A line end of one byte is counted alike with the NUL bytes in the
+    // text or taken out; a CR LF may close up around them.
+    if (actual_lines != nullptr && code >= 1 && code <= 3)
+      *actual_lines = kept_lines + unended_last_line(text, len, code, eof);
   }
   return bom;
 }
@@ -346,10 +348,11 @@ int count_file(int side, char* text, int* length, const sys_settings* s, const l
   const int eof = s->eofflg;
   const int original = *length;
   int len = original;
-  const int bom = count_passes(side, text, len, s, def, rec, mode, rec->text_encoding);
+  int actual_lines = -1;
+  const int bom = count_passes(side, text, len, s, def, rec, mode, rec->text_encoding, &actual_lines);
   squeeze_nuls(text, &len);
   rec->code_bytes = len;
-  rec->actual_steps = count_lines(text, len, code, eof);
+  rec->actual_steps = actual_lines >= 0 ? actual_lines : count_lines(text, len, code, eof);
   // With [SPCCOUNT] the lines left blank stay and count as actual steps; the
   // lines that were empty to begin with stay empty steps, so that no line is
   // counted twice (and comment steps never come out negative).

@@ -112,6 +112,25 @@ TEST(FastPaths, WalksAgreeWithByteByByteWalks) {
     both("blank_delstr", [&](text_buf& t, const lang_def* d) {
       return blank_delstr(t.data(), t.length(), d, code, encoding);
     });
+    {
+      // The line count the passes take on their way is that of the text
+      // squeezed, with every one-byte line end.
+      text_buf t(text);
+      sys_settings s{};
+      s.delimit = code;
+      s.eofflg = round % 2;
+      s.noneflg = mode % 2;
+      s.cmtmlflg = nesting;
+      module_rec r{};
+      int actual = -2;
+      count_passes(0, t.data(), t.length(), &s, narrow.get(), &r, kCountModeCount, encoding, &actual);
+      int length = t.length();
+      squeeze_nuls(t.data(), &length);
+      if (code == 0)
+        EXPECT_EQ(-1, actual);
+      else
+        EXPECT_EQ(count_lines(t.data(), length, code, s.eofflg), actual);
+    }
     both("count_file", [&](text_buf& t, const lang_def* d) {
       sys_settings s{};
       s.delimit = code;
@@ -201,13 +220,14 @@ TEST(FastPaths, LineCountersAgreeWithLineByLineReferences) {
     }
     EXPECT_EQ(removed, remove_blank_lines(t.data(), t.length(), code));
     EXPECT_EQ(cleaned, t.str());
-    // The removal that also counts the kept lines empty by the blank rule
-    // counts what a walk over the text it leaves would.
+    // The removal that also counts the kept line ends and the kept lines
+    // empty by the blank rule counts what walks over the text it leaves would.
     text_buf k(text), left(cleaned);
-    int kept_empty = -1;
-    EXPECT_EQ(removed, remove_blank_lines(k.data(), k.length(), code, encoding, &kept_empty));
+    int kept_empty = -1, kept_lines = -1;
+    EXPECT_EQ(removed, remove_blank_lines(k.data(), k.length(), code, encoding, &kept_empty, &kept_lines));
     EXPECT_EQ(cleaned, k.str());
     EXPECT_EQ(count_empty_lines(left.data(), left.length(), code, encoding, 1), kept_empty);
+    EXPECT_EQ(count_lines(left.data(), left.length(), code, 0), kept_lines);
 
     std::string normalized = text;
     for (std::size_t i = 0; i < normalized.size(); ++i)
