@@ -38,7 +38,14 @@ class script_stack {
   // Returns the length to step over (0 when nothing is there) and writes
   // what was met to *met. With set_name a start also sets the pending
   // module name as multscr_switch does.
-  int step(const char* text, int position, outcome* met, bool set_name = false);
+  // Most positions hold no byte that may begin either, which one table read
+  // each tells, inline.
+  int step(const char* text, int position, outcome* met, bool set_name = false) {
+    *met = kNone;
+    const unsigned char b = static_cast<unsigned char>(text[position]);
+    if (!tables_->script_start[b] && !end_first_.has(b)) return 0;
+    return step_here(text, position, met, set_name);
+  }
 
   // The bytes at which the end text of the block in force may begin (none
   // outside a block).
@@ -49,6 +56,8 @@ class script_stack {
     int item;  // the item of def that opened the block above it, -1 none
     const lang_def* def;
   };
+  // step at a byte that may begin a start or an end text.
+  int step_here(const char* text, int position, outcome* met, bool set_name);
   void enter(const lang_def* def);
 
   static constexpr int kMaxSaved = 15;
