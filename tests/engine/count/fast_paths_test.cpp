@@ -259,19 +259,19 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
   text[3] = '\0';
   text[17] = '*';
   text[33] = '"';
-  EXPECT_EQ(17, count_detail::find_small(text.data(), 0, 40, set));
-  EXPECT_EQ(33, count_detail::find_small(text.data(), 18, 40, set));
-  EXPECT_EQ(34, count_detail::find_small(text.data(), 34, 34, set));
-  EXPECT_EQ(40, count_detail::find_small(text.data(), 34, 40, set));
+  struct find_case {
+    int from, length, stop;
+  };
+  auto expect_stops = [&](std::initializer_list<find_case> cases) {
+    for (const find_case& c : cases)
+      EXPECT_EQ(c.stop, count_detail::find_small(text.data(), c.from, c.length, set)) << c.from << ".." << c.length;
+  };
+  expect_stops({{0, 40, 17}, {18, 40, 33}, {34, 34, 34}, {34, 40, 40}});
   // The last sixteen bytes are searched at once: a stop among them before
   // from is passed over; a text shorter than that is searched byte by byte.
   text[30] = '*';
   text[37] = '"';
-  EXPECT_EQ(37, count_detail::find_small(text.data(), 34, 40, set));
-  EXPECT_EQ(30, count_detail::find_small(text.data(), 18, 40, set));
-  EXPECT_EQ(40, count_detail::find_small(text.data(), 38, 40, set));
-  EXPECT_EQ(12, count_detail::find_small(text.data(), 0, 12, set));
-  EXPECT_EQ(17, count_detail::find_small(text.data(), 5, 18, set));
+  expect_stops({{34, 40, 37}, {18, 40, 30}, {38, 40, 40}, {0, 12, 12}, {5, 18, 17}});
   text[20] = '\x90';
   EXPECT_EQ(20, count_detail::find_small(text.data(), 18, 40, set, true));
   table[0x90] = 1;
