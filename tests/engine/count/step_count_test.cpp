@@ -623,6 +623,14 @@ TEST_F(StepCountRun, Utf16FilesAmongByteFilesMeetANonAsciiDefinitionTextAlike) {
     EXPECT_EQ(1, r->actual_steps) << r->path;
     EXPECT_EQ(1, comment_steps(*r)) << r->path;
   }
+  // A text changed between two runs is read afresh by the next: the line
+  // comment now starts with U+203B, which neither file holds.
+  copy_cut(g_lang_defs[0].comments[1].texts[0], "\x81\xa6");
+  EXPECT_EQ(0, count_after(progress));
+  for (const module_rec* r : recs) {
+    EXPECT_EQ(2, r->actual_steps) << r->path;
+    EXPECT_EQ(0, comment_steps(*r)) << r->path;
+  }
 }
 
 TEST_F(StepCountRun, DumpsTheCleanedTextOfWholeFilesInACount) {
