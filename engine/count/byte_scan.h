@@ -22,8 +22,10 @@
 // The searches are called at every stop of the walks: inlined into them.
 #if defined(__GNUC__)
 #define MIRTO_SCAN_INLINE inline __attribute__((always_inline))
+#define MIRTO_SCAN_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define MIRTO_SCAN_INLINE inline
+#define MIRTO_SCAN_LAMBDA_INLINE
 #endif
 
 namespace count_detail {
@@ -88,14 +90,25 @@ class small_finder {
   template <int N>
   MIRTO_SCAN_INLINE int find(const char* text, int i, int length) const {
 #if defined(__SSE2__)
-    const int high_mask = high_ ? 0xFFFF : 0;
-    while (i + 16 <= length) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const unsigned high_mask = high_ ? 0xFFFFu : 0u;
+    // The bits of the stopping bytes among the sixteen at at.
+    auto stops = [&](int at) MIRTO_SCAN_LAMBDA_INLINE {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
       __m128i eq = _mm_cmpeq_epi8(x, v_[0]);
       for (int k = 1; k < N; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v_[k]));
-      const int mask = _mm_movemask_epi8(eq) | (_mm_movemask_epi8(x) & high_mask);
-      if (mask) return i + __builtin_ctz(static_cast<unsigned>(mask));
+      return static_cast<unsigned>(_mm_movemask_epi8(eq)) | (static_cast<unsigned>(_mm_movemask_epi8(x)) & high_mask);
+    };
+    while (i + 16 <= length) {
+      const unsigned mask = stops(i);
+      if (mask) return i + __builtin_ctz(mask);
       i += 16;
+    }
+    // Fewer than sixteen bytes left: the block that ends at length, the
+    // bytes before i masked out, instead of a byte loop.
+    if (i < length && length >= 16) {
+      const int from = length - 16;
+      const unsigned mask = stops(from) & (0xFFFFu << (i - from));
+      return mask ? from + __builtin_ctz(mask) : length;
     }
 #endif
     for (; i < length; ++i) {
@@ -126,6 +139,8 @@ MIRTO_SCAN_INLINE int find_small(const char* text, int from, int length, const s
 // The next stop of a walk over a stop table.
 class byte_finder {
  public:
+  // Stops nowhere until reset.
+  byte_finder() : usable_(true), table_(nullptr) {}
   explicit byte_finder(const std::uint8_t table[256]) { reset(table); }
   // With the table's small set already made (small_set_of of the table).
   byte_finder(const std::uint8_t table[256], const small_byte_set& s) { reset(table, s); }
@@ -150,26 +165,63 @@ class byte_finder {
   const std::uint8_t* table_;
 };
 
+#if defined(__SSE2__)
+// Sixteen bytes 0 and sixteen bytes 0xFF: the sixteen from kLastLanes + k
+// keep the last k lanes of a block.
+inline constexpr unsigned char kLastLanes[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The number of positions p in [0, length - reach + 16) at which match
+// finds what it looks for: match(at) gives a 0xFF lane for each of the
+// sixteen positions at..at + 15 that match, reading no byte past
+// at + reach - 1. The last positions come from one block ending where a
+// block may reach, the lanes already counted masked out, instead of a byte
+// loop. *next is the first position not looked at: 0 when the text is
+// shorter than reach, else all were.
+template <typename Match>
+MIRTO_SCAN_INLINE int count_matches(int length, int reach, Match match, int* next) {
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes_sum = [&](__m128i acc) {
+    const __m128i sums = _mm_sad_epu8(acc, zero);
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  };
+  int n = 0;
+  int i = 0;
+  while (i + reach <= length) {
+    // Up to 255 blocks add into byte lanes before the lanes are summed.
+    __m128i acc = zero;
+    int blocks = 0;
+    while (blocks < 255 && i + reach <= length) {
+      acc = _mm_sub_epi8(acc, match(i));
+      i += 16;
+      ++blocks;
+    }
+    n += lanes_sum(acc);
+  }
+  *next = 0;
+  if (length < reach) return n;
+  const int from = length - reach;
+  const int left = from + 16 - i;
+  if (left > 0) {
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastLanes + left));
+    n += lanes_sum(_mm_sub_epi8(zero, _mm_and_si128(match(from), keep)));
+  }
+  *next = from + 16;
+  return n;
+}
+#endif
+
 // The number of bytes equal to b in text[0, length).
 inline int count_byte(const char* text, int length, char b) {
   int n = 0;
   int i = 0;
 #if defined(__SSE2__)
   const __m128i vb = _mm_set1_epi8(b);
-  const __m128i zero = _mm_setzero_si128();
-  while (i + 16 <= length) {
-    // Up to 255 blocks add into byte lanes before the lanes are summed.
-    __m128i acc = zero;
-    int blocks = 0;
-    while (blocks < 255 && i + 16 <= length) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, vb));
-      i += 16;
-      ++blocks;
-    }
-    const __m128i sums = _mm_sad_epu8(acc, zero);
-    n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-  }
+  n = count_matches(
+      length, 16,
+      [&](int at) { return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), vb); },
+      &i);
 #endif
   for (; i < length; ++i) n += text[i] == b;
   return n;
@@ -182,13 +234,14 @@ inline int count_crlf(const char* text, int length) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  while (i + 17 <= length) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
-    const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf)));
-    n += __builtin_popcount(static_cast<unsigned>(mask));
-    i += 16;
-  }
+  n = count_matches(
+      length, 17,
+      [&](int at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf));
+      },
+      &i);
 #endif
   for (; i + 1 < length; ++i) n += text[i] == '\r' && text[i + 1] == '\n';
   return n;

@@ -1,6 +1,7 @@
 // Line counters and clean-up passes over byte texts.
 #include "engine/count/line_passes.h"
 
+#include <array>
 #include <cstring>
 
 #include "config/text_utils.h"
@@ -160,53 +161,146 @@ bool trailing_blanks_from_end(char* first, char* last, int encoding) {
 }
 
 // Walks the line ends of the code (0..3) in text[0, length) in order and
-// calls on_end(at, has_text, has_special) for each, at its offset: has_text
-// and has_special tell whether a byte of the line before it is of the two
-// classes that the classifiers give. block_class(v, &text_bits, &special_bits)
-// classifies sixteen bytes at once, byte_class(b, &text, &special) one byte
-// (setting, never clearing). A CR LF line end needs both bytes inside the
-// text. on_end may change the bytes of the line end and before it.
-template <typename BlockClass, typename ByteClass, typename OnEnd>
+// calls on_end(at, has) for each, at its offset: has[k] is not 0 when a byte
+// of the line before it is of class k of the K classes that the classifiers
+// give. block_class(v, bits) sets the bits of the sixteen bytes of v in
+// bits[k] for each class, byte_class(b, has) makes has[k] not 0 for one byte
+// of class k (never clearing). The classes are kept as bits, not flags, so
+// that a block adds them without a branch. A CR LF line end needs both bytes inside the text. on_end may
+// change the bytes of the line end and before it.
+template <int K, typename BlockClass, typename ByteClass, typename OnEnd>
 void walk_line_ends(const char* text, int length, int code, BlockClass block_class, ByteClass byte_class,
                     OnEnd on_end) {
+  using classes = std::array<unsigned, K>;
   const int le = code == 0 ? 2 : 1;
-  bool has_text = false, has_special = false;
+  classes has{};
   int i = 0;
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(line_end_first(code));
   const __m128i lf = _mm_set1_epi8('\n');
   const int reach = code == 0 ? 17 : 16;  // CR LF looks at the byte after the block
-  while (i + reach <= length) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+  // The sixteen bytes at from, of which only those whose bits keep holds are
+  // walked (the others were walked before).
+  auto block = [&](int from, unsigned keep) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
     unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, first)));
     if (code == 0)
-      ends &= static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), lf)));
-    unsigned text_bits = 0, special_bits = 0;
-    block_class(v, &text_bits, &special_bits);
+      ends &= static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1)), lf)));
+    std::array<unsigned, K> bits{};
+    block_class(v, bits);
+    ends &= keep;
+    for (unsigned& b : bits) b &= keep;
     unsigned done = 0;  // the bits up to the last line end met in the block
     while (ends) {
       const int b = __builtin_ctz(ends);
       const unsigned line = ((1u << b) - 1) & ~done;
-      on_end(i + b, has_text || (text_bits & line), has_special || (special_bits & line));
-      has_text = has_special = false;
+      classes line_has;
+      for (int k = 0; k < K; ++k) line_has[k] = has[k] | (bits[k] & line);
+      on_end(from + b, line_has);
+      has = classes{};
       done = (2u << b) - 1;
       ends &= ends - 1;
     }
-    has_text = has_text || (text_bits & ~done & 0xFFFFu);
-    has_special = has_special || (special_bits & ~done & 0xFFFFu);
-    i += 16;
+    for (int k = 0; k < K; ++k) has[k] |= bits[k] & ~done;
+  };
+  for (; i + reach <= length; i += 16) block(i, 0xFFFFu);
+  // The last bytes: one block ending where a block may reach, its bytes
+  // already walked masked out, so that a short record pays no byte loop of up
+  // to sixteen rounds. Its first byte to walk may have been changed by the
+  // line end before it, exactly as the next block of the loop would read it.
+  if (i < length && length >= reach) {
+    const int from = length - reach;
+    block(from, 0xFFFFu & ~((1u << (i - from)) - 1));
+    i = from + 16;
   }
 #endif
   for (; i < length; ++i) {
     if (line_end_len(text + i, code) && (code != 0 || i + 1 < length)) {
-      on_end(i, has_text, has_special);
-      has_text = has_special = false;
+      on_end(i, has);
+      has = classes{};
       i += le - 1;
       continue;
     }
-    byte_class(ub(text[i]), &has_text, &has_special);
+    byte_class(ub(text[i]), has);
   }
+}
+
+// The blank rule's classes of bytes: above 0x20, and (for the encodings
+// with full-width blanks) a byte from 0x80 or an ISO-2022-JP escape, which
+// makes a line to be read whole.
+#if defined(__SSE2__)
+inline unsigned special_bits(__m128i v, int encoding) {
+  unsigned special = static_cast<unsigned>(_mm_movemask_epi8(v));
+  if (encoding == 4) special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1B))));
+  return special;
+}
+#endif
+inline bool is_special(unsigned char b, int encoding) { return b >= 0x80 || (encoding == 4 && b == 0x1B); }
+inline bool has_wide_blanks(int encoding) { return encoding >= 1 && encoding <= kUnitImageEncoding; }
+
+// A line of the blank rule's classes that is empty by it.
+inline bool empty_by_blank_rule(const char* line, int n, bool has_text, bool has_special, int encoding) {
+  return has_special ? only_blanks(line, n, encoding) : !has_text;
+}
+
+}  // namespace
+
+int unended_last_line(const char* text, int length, int code, int eof) {
+  if (eof != 1) return 0;
+  const char first = (code >= 1 && code <= 3) ? line_end_first(code) : 0;
+  for (int k = length - 1; k >= 0; --k) {
+    const unsigned char c = ub(text[k]);
+    if (c > 0x20) return 1;
+    if (code == 0 ? (c == '\n' && k > 0 && text[k - 1] == '\r') : (first != 0 && c == ub(first))) return 0;
+  }
+  return 0;
+}
+
+namespace {
+
+// count_empty_lines, adding the number of line ends to *ends when ends is
+// not null.
+int count_empty_lines_walk(const char* text, int length, int code, int encoding, int flag, int* ends) {
+  if (code < 0 || code > 3 || length <= 0) return 0;
+  const int le = code == 0 ? 2 : 1;
+  int n = 0;
+  int met = 0;
+  int start = 0;
+  if (flag != 1) {
+    walk_line_ends<0>(
+        text, length, code, [](auto, auto&) {}, [](unsigned char, auto&) {},
+        [&](int at, const auto&) {
+          if (at == start) ++n;
+          ++met;
+          start = at + le;
+        });
+    if (ends != nullptr) *ends += met;
+    return n;
+  }
+  // Lines of bytes up to 0x20 are empty, lines with a byte of 0x21..0x7F
+  // are not; a line with a byte from 0x80 (or, for ISO-2022-JP, an escape)
+  // may hold full-width blanks and is read whole.
+  const bool wide = has_wide_blanks(encoding);
+  auto block_class = [&](auto v, std::array<unsigned, 2>& bits) {
+#if defined(__SSE2__)
+    bits[0] = above_blank_bits(v);
+    if (wide) bits[1] = special_bits(v, encoding);
+#else
+    (void)v, (void)bits;
+#endif
+  };
+  auto byte_class = [&](unsigned char b, std::array<unsigned, 2>& has) {
+    if (b > 0x20) has[0] = 1;
+    if (wide && is_special(b, encoding)) has[1] = 1;
+  };
+  walk_line_ends<2>(text, length, code, block_class, byte_class, [&](int at, const std::array<unsigned, 2>& has) {
+    if (empty_by_blank_rule(text + start, at - start, has[0] != 0, has[1] != 0, encoding)) ++n;
+    ++met;
+    start = at + le;
+  });
+  if (ends != nullptr) *ends += met;
+  return n;
 }
 
 }  // namespace
@@ -218,56 +312,18 @@ int count_lines(const char* text, int length, int code, int eof) {
     n = count_crlf(text, length);
   else if (code >= 1 && code <= 3)
     n = count_byte(text, length, line_end_first(code));
-  if (eof != 1) return n;
-  // A byte above 0x20 after the last line end: read back from the end.
-  const char first = (code >= 1 && code <= 3) ? line_end_first(code) : 0;
-  for (int k = length - 1; k >= 0; --k) {
-    const unsigned char c = ub(text[k]);
-    if (c > 0x20) return n + 1;
-    if (code == 0 ? (c == '\n' && k > 0 && text[k - 1] == '\r') : (first != 0 && c == ub(first))) return n;
-  }
-  return n;
+  return n + unended_last_line(text, length, code, eof);
 }
 
 int count_empty_lines(const char* text, int length, int code, int encoding, int flag) {
-  if (code < 0 || code > 3 || length <= 0) return 0;
-  const int le = code == 0 ? 2 : 1;
-  int n = 0;
-  int start = 0;
-  if (flag != 1) {
-    walk_line_ends(
-        text, length, code, [](auto, unsigned*, unsigned*) {}, [](unsigned char, bool*, bool*) {},
-        [&](int at, bool, bool) {
-          if (at == start) ++n;
-          start = at + le;
-        });
-    return n;
-  }
-  // Lines of bytes up to 0x20 are empty, lines with a byte of 0x21..0x7F
-  // are not; a line with a byte from 0x80 (or, for ISO-2022-JP, an escape)
-  // may hold full-width blanks and is read whole.
-  const bool wide = encoding >= 1 && encoding <= kUnitImageEncoding;
-  auto block_class = [&](auto v, unsigned* text_bits, unsigned* special_bits) {
-#if defined(__SSE2__)
-    *text_bits = above_blank_bits(v);
-    if (wide) {
-      unsigned special = static_cast<unsigned>(_mm_movemask_epi8(v));
-      if (encoding == 4)
-        special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1B))));
-      *special_bits = special;
-    }
-#else
-    (void)v, (void)text_bits, (void)special_bits;
-#endif
-  };
-  auto byte_class = [&](unsigned char b, bool* has_text, bool* has_special) {
-    if (b > 0x20) *has_text = true;
-    if (wide && (b >= 0x80 || (encoding == 4 && b == 0x1B))) *has_special = true;
-  };
-  walk_line_ends(text, length, code, block_class, byte_class, [&](int at, bool has_text, bool has_special) {
-    if (has_special ? only_blanks(text + start, at - start, encoding) : !has_text) ++n;
-    start = at + le;
-  });
+  return count_empty_lines_walk(text, length, code, encoding, flag, nullptr);
+}
+
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag, int eof, int* lines) {
+  *lines = 0;
+  if (length <= 0) return 0;
+  const int n = count_empty_lines_walk(text, length, code, encoding, flag, lines);
+  *lines += unended_last_line(text, length, code, eof);
   return n;
 }
 
@@ -303,16 +359,13 @@ int blank_line_numbers(char* text, int length, const lang_def* def, int code) {
 
 int measure_comments(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
   script_stack scripts(def);
-  std::uint8_t stop[256];
   const std::uint8_t kinds = kScanComment | kScanString;
-  const prepared_stops& first = prepared_stop_table(scripts.tables(), kinds, true, encoding, 0);
-  std::memcpy(stop, first.stop, sizeof stop);
-  byte_finder find(stop, first.small);
+  script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int total = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    i = find.next(text, i, length);
+    i = stops.next(text, i, length);
     if (i >= length) break;
     const scan_tables& t = scripts.tables();
     int n = scan_delimited(t, text, i, length, &lines, code, nesting, 1, encoding);
@@ -325,10 +378,7 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
-      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) {
-        build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
-        find.reset(stop);
-      }
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) stops.rebuild(scripts, kinds, encoding);
     }
     i += n ? n : char_step(text + i, encoding);
   }
@@ -386,11 +436,8 @@ int trim_segment(char* first, char* last, int mode, int encoding) {
 
 int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
   const scan_tables& t = scan_tables_of(def);
-  std::uint8_t stop[256];
-  const prepared_stops& prepared =
-      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code)));
-  std::memcpy(stop, prepared.stop, sizeof stop);
-  const byte_finder find(stop, prepared.small);
+  const byte_finder find =
+      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code))).find;
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {
@@ -435,34 +482,71 @@ int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag) {
   return static_cast<int>(w - first);
 }
 
-int remove_blank_lines(char* text, int length, int code) {
+namespace {
+
+// remove_blank_lines that also counts the line ends it keeps into
+// *kept_lines, and with Kept the kept lines empty by the blank rule into
+// *kept_empty.
+template <bool Kept>
+int remove_blank_lines_walk(char* text, int length, int code, int encoding, int* kept_empty, int* kept_lines) {
   if (code < 0 || code > 3 || length <= 0) return 0;
+  constexpr int K = Kept ? 3 : 1;  // a byte other than NUL, CR and LF; above 0x20; special
   const int le = code == 0 ? 2 : 1;
+  const bool wide = Kept && has_wide_blanks(encoding);
   int removed = 0;
+  int kept = 0;
+  int lines = 0;
   int start = 0;
   // A line is blank when it holds only NUL, CR or LF bytes.
-  auto block_class = [](auto v, unsigned* text_bits, unsigned*) {
+  auto block_class = [&](auto v, std::array<unsigned, K>& bits) {
 #if defined(__SSE2__)
     const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    *text_bits = ~static_cast<unsigned>(_mm_movemask_epi8(other)) & 0xFFFFu;
+    bits[0] = ~static_cast<unsigned>(_mm_movemask_epi8(other)) & 0xFFFFu;
+    if constexpr (Kept) {
+      bits[1] = above_blank_bits(v);
+      if (wide) bits[2] = special_bits(v, encoding);
+    }
 #else
-    (void)v, (void)text_bits;
+    (void)v, (void)bits;
 #endif
   };
-  auto byte_class = [](unsigned char b, bool* has_text, bool*) {
-    if (b != 0 && b != '\r' && b != '\n') *has_text = true;
+  auto byte_class = [&](unsigned char b, std::array<unsigned, K>& has) {
+    if (b != 0 && b != '\r' && b != '\n') has[0] = 1;
+    if constexpr (Kept) {
+      if (b > 0x20) has[1] = 1;
+      if (wide && is_special(b, encoding)) has[2] = 1;
+    }
   };
-  walk_line_ends(text, length, code, block_class, byte_class, [&](int at, bool has_text, bool) {
-    if (!has_text) {
+  walk_line_ends<K>(text, length, code, block_class, byte_class, [&](int at, const std::array<unsigned, K>& has) {
+    if (has[0] == 0) {
       const int from = (code == 3 && at > start && text[at - 1] == '\r') ? at - 1 : at;
       for (int k = from; k < at + le; ++k) text[k] = 0;
       removed += at + le - from;
+    } else {
+      ++lines;
+      if constexpr (Kept)
+        if (empty_by_blank_rule(text + start, at - start, has[1] != 0, has[2] != 0, encoding)) ++kept;
     }
     start = at + le;
   });
+  if (kept_empty != nullptr) *kept_empty = kept;
+  if (kept_lines != nullptr) *kept_lines = lines;
   return removed;
+}
+
+}  // namespace
+
+int remove_blank_lines(char* text, int length, int code) {
+  return remove_blank_lines_walk<false>(text, length, code, 0, nullptr, nullptr);
+}
+
+int remove_blank_lines(char* text, int length, int code, int encoding, int* kept_empty, int* kept_lines) {
+  *kept_lines = 0;
+  if (kept_empty == nullptr) return remove_blank_lines_walk<false>(text, length, code, encoding, nullptr, kept_lines);
+  *kept_empty = 0;
+  return remove_blank_lines_walk<true>(text, length, code, encoding, kept_empty, kept_lines);
 }
 
 int squeeze_nuls(char* text, int* length) {

@@ -14,11 +14,18 @@
 // 1 when eof is 1 and a byte above 0x20 follows the last line end.
 int count_lines(const char* text, int length, int code, int eof);
 
+// The 1 that count_lines adds for a last line without a line end, else 0.
+int unended_last_line(const char* text, int length, int code, int eof);
+
 // The number of lines, each ended by a line end, that are empty: with flag 0
 // only lines without any byte; with flag 1 also lines of bytes up to 0x20 and
 // the encoding's full-width blanks. A last line without a line end is never
 // counted.
 int count_empty_lines(const char* text, int length, int code, int encoding, int flag);
+
+// count_empty_lines, which also sets *lines to count_lines of the text with
+// the same code and eof: the walk meets every line end anyway.
+int count_empty_lines(const char* text, int length, int code, int encoding, int flag, int eof, int* lines);
 
 // When the definition's [NONUM] is 1, blanks the line-number area at the
 // start of every line: digits up to the first space (which goes too) or the
@@ -49,6 +56,14 @@ int strip_blanks_unquoted(char* first, char* last, int mode, int quote_flag);
 // (both bytes of CR LF; with code 3 also the CR before the LF). A last line
 // without a line end stays. Returns the number of bytes so removed.
 int remove_blank_lines(char* text, int length, int code);
+
+// remove_blank_lines, which also sets *kept_lines to the number of line ends
+// it keeps and, unless kept_empty is null, *kept_empty to the number of the
+// lines it keeps that count_empty_lines with flag 1 would count in the text
+// it leaves: the lines the removed ones leave behind hold only bytes up to
+// 0x20 that are no part of any line the rule reads, so the count is taken in
+// the same walk, line by line, instead of a second walk afterwards.
+int remove_blank_lines(char* text, int length, int code, int encoding, int* kept_empty, int* kept_lines);
 
 // Removes every NUL byte of the first *length bytes, closing up the text; a
 // NUL follows the shortened text and *length becomes its length. Returns 0.

@@ -144,21 +144,18 @@ int scan_nocount(char* text, int position, int length, const lang_def* def, int*
   return scan_nocount(scan_tables_of(def), text, position, length, lines, code, nesting, encoding);
 }
 
+bool nocount_may_strip(const lang_def* def) { return nocount_items(def) != 0 || script_items(def) != 0; }
+
 int strip_nocount(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
-  // Without regions of its own and without script blocks that could switch
-  // to a definition that has some, nothing is removed.
-  if (nocount_items(def) == 0 && script_items(def) == 0) return 0;
+  if (!nocount_may_strip(def)) return 0;
   script_stack scripts(def);
-  std::uint8_t stop[256];
   const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
-  const prepared_stops& first = prepared_stop_table(scripts.tables(), kinds, true, encoding, 0);
-  std::memcpy(stop, first.stop, sizeof stop);
-  byte_finder find(stop, first.small);
+  script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int removed = 0;
   int lines = 0;
   int i = 0;
   while (i < length) {
-    i = find.next(text, i, length);
+    i = stops.next(text, i, length);
     if (i >= length) break;
     const scan_tables& t = scripts.tables();
     int n = scan_nocount(t, text, i, length, &lines, code, nesting, encoding);
@@ -172,10 +169,7 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
-      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) {
-        build_stop_table(stop, scripts.tables(), kinds, &scripts, encoding);
-        find.reset(stop);
-      }
+      if (met != script_stack::kNone && met != script_stack::kStartNotLoaded) stops.rebuild(scripts, kinds, encoding);
     }
     i += n ? n : char_step(text + i, encoding);
   }

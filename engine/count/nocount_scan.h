@@ -18,6 +18,11 @@
 // stepped over.
 int strip_nocount(char* text, int length, const lang_def* def, int code, int nesting, int encoding);
 
+// False when strip_nocount leaves every text of the definition as it is: it
+// has no [NOCOUNT] item and no script block that could switch to a
+// definition with one.
+bool nocount_may_strip(const lang_def* def);
+
 // Length of the region that begins at position (0 when none), blanked.
 int scan_nocount(char* text, int position, int length, const lang_def* def, int* lines, int code, int nesting,
                  int encoding);

@@ -39,4 +39,50 @@ inline void progress_label(char* out, std::size_t size, const char* unit, int nu
   out[len] = '\0';
 }
 
+// The labels of a run that numbers its records 1, 2, 3, ... in turn, as
+// progress_label writes them: the label of the number after the last one is
+// that label with its number counted up in place, which costs a few byte
+// steps instead of writing the whole label.
+class numbered_labels {
+ public:
+  explicit numbered_labels(const char* unit) : unit_(unit) {}
+  numbered_labels(const numbered_labels&) = delete;
+  numbered_labels& operator=(const numbered_labels&) = delete;
+
+  // The label of number, valid until the next call.
+  const char* label(int number) {
+    if (number_ <= 0 || number != number_ + 1 || !count_up()) {
+      progress_label(text_, sizeof text_, unit_, number);
+      last_digit_ = std::strlen(text_) - kTailBytes - 1;
+    }
+    number_ = number;
+    return text_;
+  }
+
+ private:
+  static constexpr std::size_t kTailBytes = 10;  // " Analyzing"
+
+  // Adds one to the number in text_; false when it needs one more place
+  // than the label gives it (the label is then written anew).
+  bool count_up() {
+    for (std::size_t p = last_digit_;; --p) {
+      char& c = text_[p];
+      if (c == '9') {
+        c = '0';
+        if (p == 0) return false;
+        continue;
+      }
+      if (c == ' ') c = '1';
+      else if (c >= '0' && c <= '8') ++c;
+      else return false;
+      return true;
+    }
+  }
+
+  const char* unit_;
+  int number_ = 0;
+  std::size_t last_digit_ = 0;
+  char text_[96] = {};
+};
+
 }  // namespace count_detail

@@ -392,6 +392,7 @@ struct cache_entry {
 int g_run_depth = 0;
 std::uint32_t g_run_serial = 0;
 std::uint32_t g_run_current = 0;
+std::uint32_t g_run_id = 0;  // the number the outermost scope took
 
 cache_entry g_slot_cache[kMaxLangDefs];
 constexpr int kOtherEntries = 16;
@@ -450,6 +451,7 @@ scan_tables_run::scan_tables_run() {
   if (g_run_depth++ == 0) {
     if (++g_run_serial == 0) ++g_run_serial;  // 0 stands for no run
     g_run_current = g_run_serial;
+    g_run_id = g_run_serial;
   }
 }
 
@@ -462,8 +464,10 @@ void scan_tables_recheck() {
 std::uint32_t scan_tables_check_serial() { return g_run_current; }
 
 scan_tables_run::~scan_tables_run() {
-  if (--g_run_depth == 0) g_run_current = 0;
+  if (--g_run_depth == 0) g_run_current = g_run_id = 0;
 }
+
+std::uint32_t scan_tables_run_id() { return g_run_id; }
 
 scan_tables_pin::scan_tables_pin(const lang_def* def)
     : def_(def), tables_(&scan_tables_of(def)), previous_(g_top_pin) {

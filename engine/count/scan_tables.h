@@ -174,6 +174,10 @@ void scan_tables_recheck();
 // it.
 std::uint32_t scan_tables_check_serial();
 
+// The number of the outermost live scan_tables_run scope, which no recheck
+// changes; 0 outside every scope.
+std::uint32_t scan_tables_run_id();
+
 // Adds to out the bytes at which a match of the wildcard pattern
 // (match_wildcard with the case mode given) can begin.
 void wildcard_first_bytes(const char* pattern, int mode, byte_set& out);

@@ -60,10 +60,7 @@ void script_stack::enter(const lang_def* def) {
   }
 }
 
-int script_stack::step(const char* text, int position, outcome* met, bool set_name) {
-  *met = kNone;
-  unsigned char b = ub(text[position]);
-  if (!tables_->script_start[b] && !end_first_.has(b)) return 0;
+int script_stack::step_here(const char* text, int position, outcome* met, bool set_name) {
   int item = -1;
   int n = find_switch(&item, text, position, *tables_, saved_[top_].def, saved_[top_].item, set_name);
   if (n == 0) return 0;
@@ -136,6 +133,7 @@ const prepared_stops& prepared_stop_table(const scan_tables& t, std::uint8_t kin
   build_stop_table(e.stops.stop, t, scripts ? kind_mask | kScanScript : kind_mask, nullptr, encoding);
   if (extra_byte != 0) e.stops.stop[extra_byte] = 1;
   e.stops.small = small_set_of(e.stops.stop);
+  e.stops.find.reset(e.stops.stop, e.stops.small);
   e.tables = &t;
   e.serial = t.build_serial;
   e.kinds = kind_mask;

@@ -38,7 +38,14 @@ class script_stack {
   // Returns the length to step over (0 when nothing is there) and writes
   // what was met to *met. With set_name a start also sets the pending
   // module name as multscr_switch does.
-  int step(const char* text, int position, outcome* met, bool set_name = false);
+  // Most positions hold no byte that may begin either, which one table read
+  // each tells, inline.
+  int step(const char* text, int position, outcome* met, bool set_name = false) {
+    *met = kNone;
+    const unsigned char b = static_cast<unsigned char>(text[position]);
+    if (!tables_->script_start[b] && !end_first_.has(b)) return 0;
+    return step_here(text, position, met, set_name);
+  }
 
   // The bytes at which the end text of the block in force may begin (none
   // outside a block).
@@ -49,6 +56,8 @@ class script_stack {
     int item;  // the item of def that opened the block above it, -1 none
     const lang_def* def;
   };
+  // step at a byte that may begin a start or an end text.
+  int step_here(const char* text, int position, outcome* met, bool set_name);
   void enter(const lang_def* def);
 
   static constexpr int kMaxSaved = 15;
@@ -68,19 +77,41 @@ namespace count_detail {
 void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t kind_mask,
                       const script_stack* scripts, int encoding);
 
-// A stop table of build_stop_table with its small set (small_set_of).
+// A stop table of build_stop_table with its small set (small_set_of) and
+// the search over it.
 struct prepared_stops {
   std::uint8_t stop[256];
   small_byte_set small;
+  byte_finder find;
 };
 
 // The stop table that build_stop_table gives for the kinds of t, with a
 // script stack that has entered no block yet (scripts true: script starts
 // stop) or none, plus extra_byte (0 adds nothing: NUL stops always), and its
-// small set. Kept for the most recent tables and masks, so that passes run
-// once per record do not build the same table for every record. The result
-// stays valid only until the next call: a walk copies the table it changes.
+// small set and search. Kept for the most recent tables and masks, so that
+// passes run once per record do not build the same table and search for
+// every record. The result stays valid only until the next call (no walk
+// calls it again before it ends); a walk builds a table of its own when it
+// needs another.
 const prepared_stops& prepared_stop_table(const scan_tables& t, std::uint8_t kind_mask, bool scripts, int encoding,
                                           unsigned char extra_byte);
+
+// The stops of a walk that follows script blocks: a copy of the prepared
+// search of the definition it starts in, until the walk enters or leaves a
+// block; from then on the search of a table of its own, built for the stack
+// at that point.
+class script_stops {
+ public:
+  explicit script_stops(const prepared_stops& first) : find_(first.find) {}
+  MIRTO_SCAN_INLINE int next(const char* text, int from, int length) const { return find_.next(text, from, length); }
+  void rebuild(const script_stack& scripts, std::uint8_t kinds, int encoding) {
+    build_stop_table(stop_, scripts.tables(), kinds, &scripts, encoding);
+    find_.reset(stop_);
+  }
+
+ private:
+  byte_finder find_;
+  std::uint8_t stop_[256];
+};
 
 }  // namespace count_detail

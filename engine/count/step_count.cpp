@@ -77,25 +77,54 @@ std::FILE* open_record_file(const module_rec* rec, int side) {
   return f;
 }
 
+// The buffer the count reads each record's text into, kept from record to
+// record: most records are a few hundred bytes, and a fresh allocation for
+// each costs as much as counting a short one. A buffer grown for a very large
+// file is let go afterwards rather than kept for the rest of the run.
+class record_buffer {
+ public:
+  // Room for size bytes and the guard bytes, or null when it cannot be had.
+  char* room_for(std::int64_t size) {
+    const std::size_t need = static_cast<std::size_t>(size) + kGuardBytes;
+    if (need > capacity_) {
+      text_.reset();
+      capacity_ = 0;
+      text_.reset(new (std::nothrow) char[need]);
+      if (!text_) return nullptr;
+      capacity_ = need;
+    }
+    return text_.get();
+  }
+  void trim() {
+    if (capacity_ > kKeptBytes) {
+      text_.reset();
+      capacity_ = 0;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kKeptBytes = 4 << 20;
+  std::unique_ptr<char[]> text_;
+  std::size_t capacity_ = 0;
+};
+
 // Counts one record: reads its range, runs the passes and the
 // multi-statement count. Failures leave the record's counts at zero.
-void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader) {
+void count_record(module_rec* rec, int side, const sys_settings* s, range_reader& reader, record_buffer& buffer) {
   const std::int64_t size = record_range_size(rec, s);
   if (size < 1) {
     log_write("step count data size Error", rec->path, rec->module_name);
     return;
   }
   // The passes measure texts in int; a larger range cannot be held.
-  char* text = size <= INT_MAX - 2 * kGuardBytes
-                   ? static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + kGuardBytes))
-                   : nullptr;
+  char* text = size <= INT_MAX - 2 * kGuardBytes ? buffer.room_for(size) : nullptr;
   if (text == nullptr) {
     log_write("step count malloc Error", rec->path, rec->module_name);
     return;
   }
   const int idx = rec->lang_index;
   if (reader.read(rec, text, side) != 0 || idx < 0 || idx >= kMaxLangDefs) {
-    std::free(text);
+    buffer.trim();
     return;
   }
   std::memset(text + size, 0, kGuardBytes);
@@ -103,7 +132,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s, range_reader
   if (rec->is_utf16 == 1) {
     swap_utf16_bytes(text, static_cast<std::size_t>(size), rec->text_encoding);
     int units = static_cast<int>(size / 2);
-    // The buffer comes from malloc, so it is aligned for 16-bit units.
+    // The buffer comes from new[], so it is aligned for 16-bit units.
     auto* wide = reinterpret_cast<char16_t*>(text);
     utf_count_file(side, wide, &units, s, def, rec, kCountModeCount);
     if (s->multflg == 1)
@@ -117,7 +146,7 @@ void count_record(module_rec* rec, int side, const sys_settings* s, range_reader
           rec, count_multistmt(text, length, def, s->delimit, s->cmtmlflg, s->dlnonflg, rec->text_encoding),
           s->dlnonflg);
   }
-  std::free(text);
+  buffer.trim();
 }
 
 }  // namespace
@@ -131,6 +160,8 @@ int count_before(platform::Progress& progress) {
 int stepcnt_run(module_rec* records, int count, platform::Progress& progress, int side) {
   const sys_settings* s = &g_sys_settings;
   range_reader reader;
+  record_buffer buffer;
+  count_detail::numbered_labels labels(s->lcntknd == 1 ? "Module" : "File");
   // No definition changes during the run: each is checked once.
   const scan_tables_run run;
   progress.set_range(0, count);
@@ -141,10 +172,8 @@ int stepcnt_run(module_rec* records, int count, platform::Progress& progress, in
       return 1;
     }
     progress.set_position(i);
-    char label[48];
-    count_detail::progress_label(label, sizeof label, s->lcntknd == 1 ? "Module" : "File", i + 1);
-    progress.set_label(label);
-    count_record(&records[i], side, s, reader);
+    progress.set_label(labels.label(i + 1));
+    count_record(&records[i], side, s, reader, buffer);
   }
   return 0;
 }
@@ -251,7 +280,8 @@ int read_range(const module_rec* rec, char* buffer, int side) {
 }
 
 int count_passes(int side, char* text, int len, const sys_settings* s, const lang_def* def, module_rec* rec,
-                 int mode, int encoding) {
+                 int mode, int encoding, int* actual_lines) {
+  if (actual_lines != nullptr) *actual_lines = -1;
   const int code = s->delimit;
   const int eof = s->eofflg;
   const int nesting = s->cmtmlflg;
@@ -260,19 +290,31 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
 
   const int bom = strip_utf8_bom(text);
   normalize_cr_to_lf(text, len, code);
-  const int before = count_lines(text, len, code, eof);
 
-  int removed = strip_nocount(text, len, def, code, nesting, encoding);
-  if (def->allcount == 1 || s->allcount == 1) {
-    if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
-    removed += remove_blank_lines(text, len, code);
-  }
-  rec->removed_bytes = removed;
-  rec->counted_bytes = len - removed;
-  rec->total_steps = count_lines(text, len, code, eof);
-  rec->uncounted_lines = before - rec->total_steps;
   const int blank_rule = (s->noneflg == 1 || (mode != kCountModeCount && s->cmpnoflg == 1)) ? 1 : 0;
-  rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule);
+  const bool all_count = def->allcount == 1 || s->allcount == 1;
+  if (nocount_may_strip(def) || all_count) {
+    const int before = count_lines(text, len, code, eof);
+    int removed = strip_nocount(text, len, def, code, nesting, encoding);
+    if (all_count) {
+      if (s->noneflg == 1) trim_line_blanks(text, len, def, code, encoding, mode);
+      removed += remove_blank_lines(text, len, code);
+    }
+    rec->removed_bytes = removed;
+    rec->counted_bytes = len - removed;
+    rec->total_steps = count_lines(text, len, code, eof);
+    rec->uncounted_lines = before - rec->total_steps;
+    rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule);
+  } else {
+    // Nothing can change the text before its steps are counted: the walk
+    // that counts the empty lines counts them all.
+    int lines = 0;
+    rec->empty_steps = count_empty_lines(text, len, code, encoding, blank_rule, eof, &lines);
+    rec->removed_bytes = 0;
+    rec->counted_bytes = len;
+    rec->total_steps = lines;
+    rec->uncounted_lines = 0;
+  }
 
   if (def->nonum == 1) blank_line_numbers(text, len, def, code);
   rec->pp_lines = (def->prepro_count > 0 && s->preproct == 0)
@@ -285,11 +327,17 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
   const int trim = final_trim_mode(s, mode);
   if (trim >= 0) trim_line_blanks(text, len, def, code, encoding, trim);
   if (def->spccount == 0) {
-    remove_blank_lines(text, len, code);
     // Blanks inside a string literal are never trimmed: a line of blanks
     // inside one (a multi-line string's blank line) stays and is code. The
     // blank rule took it for an empty line; it is counted once, as code.
-    if (blank_rule == 1) rec->empty_steps -= count_empty_lines(text, len, code, encoding, 1);
+    int kept_empty = 0;
+    int kept_lines = 0;
+    remove_blank_lines(text, len, code, encoding, blank_rule == 1 ? &kept_empty : nullptr, &kept_lines);
+    rec->empty_steps -= kept_empty;
+    // A line end of one byte is counted alike with the NUL bytes in the
+    // text or taken out; a CR LF may close up around them.
+    if (actual_lines != nullptr && code >= 1 && code <= 3)
+      *actual_lines = kept_lines + unended_last_line(text, len, code, eof);
   }
   return bom;
 }
@@ -300,10 +348,11 @@ int count_file(int side, char* text, int* length, const sys_settings* s, const l
   const int eof = s->eofflg;
   const int original = *length;
   int len = original;
-  const int bom = count_passes(side, text, len, s, def, rec, mode, rec->text_encoding);
+  int actual_lines = -1;
+  const int bom = count_passes(side, text, len, s, def, rec, mode, rec->text_encoding, &actual_lines);
   squeeze_nuls(text, &len);
   rec->code_bytes = len;
-  rec->actual_steps = count_lines(text, len, code, eof);
+  rec->actual_steps = actual_lines >= 0 ? actual_lines : count_lines(text, len, code, eof);
   // With [SPCCOUNT] the lines left blank stay and count as actual steps; the
   // lines that were empty to begin with stay empty steps, so that no line is
   // counted twice (and comment steps never come out negative).

@@ -107,10 +107,12 @@ int count_file(int side, char* text, int* length, const sys_settings* settings, 
 // given encoding: fills total_steps, uncounted_lines, empty_steps, pp_lines,
 // counted_bytes and comment_bytes of rec and leaves what the passes removed as
 // NUL bytes in place (the length does not change). The UTF-16 count runs it
-// over a one-byte-per-unit image of its text. Returns 1 when the text began
-// with a UTF-8 byte-order mark (blanked), else 0.
+// over a one-byte-per-unit image of its text. Unless actual_lines is null,
+// sets *actual_lines to count_lines of the text with its NUL bytes taken out
+// when the passes counted it on their way, else to -1. Returns 1 when the
+// text began with a UTF-8 byte-order mark (blanked), else 0.
 int count_passes(int side, char* text, int len, const sys_settings* settings, const lang_def* def,
-                 module_rec* rec, int mode, int encoding);
+                 module_rec* rec, int mode, int encoding, int* actual_lines = nullptr);
 
 // Writes the cleaned text of a record counted whole below [DBGPATH]: the
 // record's path under that folder when the path is relative, else its file

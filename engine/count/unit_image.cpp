@@ -86,6 +86,7 @@ std::vector<lang_def*> definitions_of(lang_def* def) {
 // all fit, their alphabet and the fields' texts in it.
 struct definition_units {
   unsigned generation = 0;
+  std::uint32_t run = 0;  // the scan_tables_run in which it was last checked, 0 none
   std::vector<char*> fields;
   std::vector<std::string> originals;
   std::vector<std::u16string> wide;
@@ -118,6 +119,16 @@ std::string to_alphabet(const std::u16string& units, const unit_alphabet& alphab
 // The definition's units as now, made again when its texts changed or
 // definitions were loaded since.
 const definition_units& units_of(lang_def* def) {
+  // During a run no definition changes but for the rewrites of the scopes,
+  // which each scope undoes before the next begins: once checked in a run,
+  // the units hold for the rest of it, and a record need not gather the
+  // texts again.
+  const std::uint32_t run = scan_tables_run_id();
+  if (run != 0) {
+    const auto known = units_cache().find(def);
+    if (known != units_cache().end() && known->second.run == run && known->second.generation == g_lang_defs_generation)
+      return known->second;
+  }
   std::vector<lang_def*> defs = definitions_of(def);
   std::vector<char*> fields;
   std::vector<std::string> originals;
@@ -128,10 +139,13 @@ const definition_units& units_of(lang_def* def) {
       originals.emplace_back(field, strnlen(field, size));
     });
   definition_units& r = units_cache()[def];
-  if (r.generation == g_lang_defs_generation && r.defs == defs && r.fields == fields && r.originals == originals)
+  if (r.generation == g_lang_defs_generation && r.defs == defs && r.fields == fields && r.originals == originals) {
+    r.run = run;
     return r;
+  }
   r = definition_units{};
   r.generation = g_lang_defs_generation;
+  r.run = run;
   r.defs = defs;
   r.fields = std::move(fields);
   r.originals = std::move(originals);

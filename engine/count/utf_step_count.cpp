@@ -60,7 +60,8 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
 
   const unit_definitions defs(const_cast<lang_def*>(def), text, original);
   std::vector<char> image = defs.image(text, original);
-  count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding);
+  int actual_lines = -1;
+  count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding, &actual_lines);
   rec->counted_bytes *= 2;
   rec->comment_bytes *= 2;
   rec->pp_lines *= 2;
@@ -74,7 +75,7 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
   }
   image[static_cast<std::size_t>(len)] = '\0';
   rec->code_bytes = len * 2;
-  rec->actual_steps = count_lines(image.data(), len, code, s->eofflg);
+  rec->actual_steps = actual_lines >= 0 ? actual_lines : count_lines(image.data(), len, code, s->eofflg);
   if (def->spccount == 1) rec->actual_steps = std::max(0, rec->actual_steps - rec->empty_steps);
 
   if (s->dbgpath[0] != '\0' && s->lcntknd == 0 && mode == kCountModeCount) utf_dump(s, rec, text, len, bom);

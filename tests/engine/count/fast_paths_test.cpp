@@ -112,6 +112,25 @@ TEST(FastPaths, WalksAgreeWithByteByByteWalks) {
     both("blank_delstr", [&](text_buf& t, const lang_def* d) {
       return blank_delstr(t.data(), t.length(), d, code, encoding);
     });
+    {
+      // The line count the passes take on their way is that of the text
+      // squeezed, with every one-byte line end.
+      text_buf t(text);
+      sys_settings s{};
+      s.delimit = code;
+      s.eofflg = round % 2;
+      s.noneflg = mode % 2;
+      s.cmtmlflg = nesting;
+      module_rec r{};
+      int actual = -2;
+      count_passes(0, t.data(), t.length(), &s, narrow.get(), &r, kCountModeCount, encoding, &actual);
+      int length = t.length();
+      squeeze_nuls(t.data(), &length);
+      if (code == 0)
+        EXPECT_EQ(-1, actual);
+      else
+        EXPECT_EQ(count_lines(t.data(), length, code, s.eofflg), actual);
+    }
     both("count_file", [&](text_buf& t, const lang_def* d) {
       sys_settings s{};
       s.delimit = code;
@@ -192,8 +211,23 @@ TEST(FastPaths, LineCountersAgreeWithLineByLineReferences) {
     EXPECT_EQ(lines + (tail_text ? 1 : 0), count_lines(t.data(), t.length(), code, 1));
     EXPECT_EQ(empty0, count_empty_lines(t.data(), t.length(), code, encoding, 0));
     EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1));
+    for (int eof : {0, 1}) {
+      int lines_met = -1;
+      EXPECT_EQ(empty1, count_empty_lines(t.data(), t.length(), code, encoding, 1, eof, &lines_met));
+      EXPECT_EQ(count_lines(t.data(), t.length(), code, eof), lines_met) << "eof " << eof;
+      EXPECT_EQ(empty0, count_empty_lines(t.data(), t.length(), code, encoding, 0, eof, &lines_met));
+      EXPECT_EQ(count_lines(t.data(), t.length(), code, eof), lines_met) << "eof " << eof;
+    }
     EXPECT_EQ(removed, remove_blank_lines(t.data(), t.length(), code));
     EXPECT_EQ(cleaned, t.str());
+    // The removal that also counts the kept line ends and the kept lines
+    // empty by the blank rule counts what walks over the text it leaves would.
+    text_buf k(text), left(cleaned);
+    int kept_empty = -1, kept_lines = -1;
+    EXPECT_EQ(removed, remove_blank_lines(k.data(), k.length(), code, encoding, &kept_empty, &kept_lines));
+    EXPECT_EQ(cleaned, k.str());
+    EXPECT_EQ(count_empty_lines(left.data(), left.length(), code, encoding, 1), kept_empty);
+    EXPECT_EQ(count_lines(left.data(), left.length(), code, 0), kept_lines);
 
     std::string normalized = text;
     for (std::size_t i = 0; i < normalized.size(); ++i)
@@ -225,10 +259,19 @@ TEST(FastPaths, FindSmallStopsAtEveryByteOfItsSet) {
   text[3] = '\0';
   text[17] = '*';
   text[33] = '"';
-  EXPECT_EQ(17, count_detail::find_small(text.data(), 0, 40, set));
-  EXPECT_EQ(33, count_detail::find_small(text.data(), 18, 40, set));
-  EXPECT_EQ(34, count_detail::find_small(text.data(), 34, 34, set));
-  EXPECT_EQ(40, count_detail::find_small(text.data(), 34, 40, set));
+  struct find_case {
+    int from, length, stop;
+  };
+  auto expect_stops = [&](std::initializer_list<find_case> cases) {
+    for (const find_case& c : cases)
+      EXPECT_EQ(c.stop, count_detail::find_small(text.data(), c.from, c.length, set)) << c.from << ".." << c.length;
+  };
+  expect_stops({{0, 40, 17}, {18, 40, 33}, {34, 34, 34}, {34, 40, 40}});
+  // The last sixteen bytes are searched at once: a stop among them before
+  // from is passed over; a text shorter than that is searched byte by byte.
+  text[30] = '*';
+  text[37] = '"';
+  expect_stops({{34, 40, 37}, {18, 40, 30}, {38, 40, 40}, {0, 12, 12}, {5, 18, 17}});
   text[20] = '\x90';
   EXPECT_EQ(20, count_detail::find_small(text.data(), 18, 40, set, true));
   table[0x90] = 1;

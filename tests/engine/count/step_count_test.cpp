@@ -88,6 +88,24 @@ TEST(ProgressLabel, AsTheFormattedPrintWritesIt) {
   EXPECT_STREQ("Module\n", small) << "cut short, never past the buffer";
 }
 
+TEST(ProgressLabel, NumberedLabelsCountUpAsTheLabelsAreWritten) {
+  count_detail::numbered_labels labels("Module");
+  char expected[64];
+  // One after another across every change of width, then a jump back and
+  // on past the six places.
+  std::vector<int> numbers;
+  for (int n = 1; n <= 1000002; ++n) numbers.push_back(n);
+  for (int n : {5, 6, 9999998, 9999999, 10000000, 10000001}) numbers.push_back(n);
+  for (int number : numbers) {
+    count_detail::progress_label(expected, sizeof expected, "Module", number);
+    const char* label = labels.label(number);
+    if (std::strcmp(expected, label) != 0) {
+      ADD_FAILURE() << number << ": " << label;
+      break;
+    }
+  }
+}
+
 TEST(CountFile, SettingsAndDefinitionSwitches) {
   struct {
     const char* name;
@@ -604,6 +622,14 @@ TEST_F(StepCountRun, Utf16FilesAmongByteFilesMeetANonAsciiDefinitionTextAlike) {
     EXPECT_EQ(2, r->total_steps) << r->path;
     EXPECT_EQ(1, r->actual_steps) << r->path;
     EXPECT_EQ(1, comment_steps(*r)) << r->path;
+  }
+  // A text changed between two runs is read afresh by the next: the line
+  // comment now starts with U+203B, which neither file holds.
+  copy_cut(g_lang_defs[0].comments[1].texts[0], "\x81\xa6");
+  EXPECT_EQ(0, count_after(progress));
+  for (const module_rec* r : recs) {
+    EXPECT_EQ(2, r->actual_steps) << r->path;
+    EXPECT_EQ(0, comment_steps(*r)) << r->path;
   }
 }
 
