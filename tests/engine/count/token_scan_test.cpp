@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,52 @@ TEST(LooseMatchQuick, AgreesWithTheWholeMatch) {
         } else if (quick == 0) {
           EXPECT_NE(0, full) << "[" << text << "] [" << pattern << "] " << flags;
         }
+      }
+    }
+  }
+}
+
+// The scan's early decision by the byte and what follows it (one-byte texts
+// beside longer ones, blanks between) counts exactly as the general scan:
+// random definitions of one-byte and longer texts over a few bytes and
+// blanks, with and without case folding, over random texts.
+TEST(TokenScan, EarlyDecisionsCountAsTheGeneralScan) {
+  std::mt19937 rng(5);
+  const char bytes[] = {')', ';', ']', 'a', 'A', ' ', '\t', ' '};
+  auto word = [&](int max) {
+    std::string w(1, ")a"[rng() % 2]);
+    const int more = static_cast<int>(rng() % static_cast<unsigned>(max));
+    for (int k = 0; k < more; ++k) w += bytes[rng() % sizeof bytes];
+    return w;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    def_builder a;
+    def_builder b;
+    const int items = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < items; ++i) {
+      const std::string open = rng() % 3 == 0 ? std::string() : word(4);
+      const std::string close = word(4);
+      const int options = (rng() % 2 ? 4 : 0) | (rng() % 4 == 0 ? 1 : 0);
+      a.token(open.c_str(), {close.c_str()}, options);
+      b.token(open.c_str(), {close.c_str()}, options);
+    }
+    std::string text;
+    const int len = 1 + static_cast<int>(rng() % 24);
+    for (int k = 0; k < len; ++k) text += bytes[rng() % sizeof bytes];
+    text += std::string(5, '\0');
+    const scan_tables_pin pin_a(a.get());
+    const scan_tables_pin pin_b(b.get());
+    for (int i = 0; i + 5 < static_cast<int>(text.size()); ++i) {
+      int item_a = -1, kind_a = 0, item_b = -1, kind_b = 0;
+      const int n_a = token_scan(scan_tables_of(a.get()), a.get(), text.data() + i, i, &item_a, &kind_a, 2, nullptr);
+      const int n_b = count_detail::token_scan_here(scan_tables_of(b.get()), b.get(), text.data() + i, i, &item_b,
+                                                    &kind_b, 2, nullptr);
+      ASSERT_EQ(n_b, n_a) << round << " at " << i;
+      ASSERT_EQ(item_b, item_a) << round << " at " << i;
+      ASSERT_EQ(kind_b, kind_a) << round << " at " << i;
+      for (int k = 0; k < items; ++k) {
+        ASSERT_EQ(b->cntstrs[k].depth, a->cntstrs[k].depth) << round << " at " << i;
+        ASSERT_EQ(b->cntstrs[k].openings, a->cntstrs[k].openings) << round << " at " << i;
       }
     }
   }
