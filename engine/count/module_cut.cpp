@@ -256,7 +256,7 @@ class cut_walk {
     build_quick(d);
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
-    const bool count_line_feeds = quick_['\n'] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
+    const bool count_line_feeds = quick_[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
     finder_.reset(stop_, count_line_feeds ? '\n' : 0);
     filter_token_byte();
   }

@@ -61,6 +61,9 @@ utf_cut_text::utf_cut_text(const char16_t* text, int units, lang_def* def, const
   context_.records = records;
   context_.count = count;
   context_.capacity = g_record_capacity;
+  // The head judges keep what they prepare from a definition's texts, which
+  // the image has just rewritten.
+  head_cache_reset();
 }
 
 int utf_head_judge(utf_cut_text& cut, int position, int token_item, int token_kind, int token_text) {
