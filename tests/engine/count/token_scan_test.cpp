@@ -181,7 +181,8 @@ TEST(LooseMatchQuick, AgreesWithTheWholeMatch) {
 // The scan's early decision by the byte and what follows it (one-byte texts
 // beside longer ones, blanks between) counts exactly as the general scan:
 // random definitions of one-byte and longer texts over a few bytes and
-// blanks, with and without case folding, over random texts.
+// blanks (one or two closing texts an item), with and without case folding,
+// over random texts.
 TEST(TokenScan, EarlyDecisionsCountAsTheGeneralScan) {
   std::mt19937 rng(5);
   const char bytes[] = {')', ';', ']', 'a', 'A', ' ', '\t', ' '};
@@ -191,16 +192,22 @@ TEST(TokenScan, EarlyDecisionsCountAsTheGeneralScan) {
     for (int k = 0; k < more; ++k) w += bytes[rng() % sizeof bytes];
     return w;
   };
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 20000; ++round) {
     def_builder a;
     def_builder b;
     const int items = 1 + static_cast<int>(rng() % 5);
     for (int i = 0; i < items; ++i) {
       const std::string open = rng() % 3 == 0 ? std::string() : word(4);
       const std::string close = word(4);
+      const std::string other = word(3);  // a second closing text, tried after the first
       const int options = (rng() % 2 ? 4 : 0) | (rng() % 4 == 0 ? 1 : 0);
-      a.token(open.c_str(), {close.c_str()}, options);
-      b.token(open.c_str(), {close.c_str()}, options);
+      if (rng() % 3 == 0) {
+        a.token(open.c_str(), {close.c_str(), other.c_str()}, options);
+        b.token(open.c_str(), {close.c_str(), other.c_str()}, options);
+      } else {
+        a.token(open.c_str(), {close.c_str()}, options);
+        b.token(open.c_str(), {close.c_str()}, options);
+      }
     }
     std::string text;
     const int len = 1 + static_cast<int>(rng() % 24);
