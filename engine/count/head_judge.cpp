@@ -206,46 +206,6 @@ struct back_stops {
 #endif
 };
 
-// What headjdg_find tests of one [HEADJDG] item: its head token and head
-// condition, and the depth bounds that its body-start entries of a value
-// above 0 set at the head (one below the value).
-struct head_gate {
-  int token = -1;
-  int text = 0;
-  int op = 0;
-  std::int32_t value = -1;
-  int bounds = 0;
-  const std::int32_t* depth[8];
-  std::int32_t bound[8];
-  int bound_op[8];
-
-  void build(const lang_def* d, const headjdg_rec& h) {
-    token = h.head_item;
-    text = h.head_text;
-    op = h.head_op;
-    value = h.head_value;
-    bounds = 0;
-    const int entries = clamp_count(h.body_count, 8);
-    for (int e = 0; e < entries; ++e) {
-      if (h.body_value[e] <= 0 || !valid_token(d, h.body_item[e])) continue;
-      depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
-      bound[bounds] = h.body_value[e] - 1;
-      bound_op[bounds] = h.body_op[e];
-      ++bounds;
-    }
-  }
-
-  // Whether the token (token_item, token_text), now at token_depth, is the
-  // item's head token and every condition holds.
-  bool opens(int token_item, int token_text, std::int32_t token_depth) const {
-    if (token != token_item || text != token_text) return false;
-    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
-    for (int b = 0; b < bounds; ++b)
-      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
-    return true;
-  }
-};
-
 bool has_cond_type(const headjdg_rec& h, int type) {
   const int count = clamp_count(h.cond_count, 16);
   for (int k = 0; k < count; ++k)
@@ -598,6 +558,22 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
   for (int j = 1; j <= closing_texts(c); ++j)
     if (token_text_len(def, item, j, p, position) > 0) return j;
   return 1;
+}
+
+void head_gate::build(const lang_def* d, const headjdg_rec& h) {
+  token = h.head_item;
+  text = h.head_text;
+  op = h.head_op;
+  value = h.head_value;
+  bounds = 0;
+  const int entries = clamp_count(h.body_count, 8);
+  for (int e = 0; e < entries; ++e) {
+    if (h.body_value[e] <= 0 || !valid_token(d, h.body_item[e])) continue;
+    depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
+    bound[bounds] = h.body_value[e] - 1;
+    bound_op[bounds] = h.body_op[e];
+    ++bounds;
+  }
 }
 
 int headjdg_find(const lang_def* def, int token_item, int token_text) {

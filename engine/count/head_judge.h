@@ -136,6 +136,34 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
 // here and whose head and body-start depth conditions hold; -1 when none.
 int headjdg_find(const lang_def* def, int token_item, int token_text);
 
+// What headjdg_find tests of one [HEADJDG] item: its head token and head
+// condition, and the depth bounds that its body-start entries of a value
+// above 0 set at the head (one below the value), read from the counters of
+// the definition it was built from.
+struct head_gate {
+  int token = -1;
+  int text = 0;
+  int op = 0;
+  std::int32_t value = -1;
+  int bounds = 0;
+  // The first `bounds` entries are set.
+  const std::int32_t* depth[8];
+  std::int32_t bound[8];
+  int bound_op[8];
+
+  void build(const lang_def* d, const headjdg_rec& h);
+
+  // Whether the token (token_item, token_text), now at token_depth, is the
+  // item's head token and every condition holds.
+  bool opens(int token_item, int token_text, std::int32_t token_depth) const {
+    if (token != token_item || text != token_text) return false;
+    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
+    for (int b = 0; b < bounds; ++b)
+      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
+    return true;
+  }
+};
+
 // The smallest body-start value of 0 or more over all [HEADJDG] items of the
 // definition, 1 when there is none: a head whose body starts at a value not
 // above it is a class when its item's class flag is 0.

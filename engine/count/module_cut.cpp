@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "config/autoexec_file.h"
 #include "config/byte_class.h"
@@ -45,22 +46,26 @@ lang_def* counters_of(const lang_def* d, lang_def* file_def) {
   return file_def;
 }
 
-// The head and body conditions of a [HEADJDG] item as headjdg_find tests
-// them.
-struct head_gate {
-  int text;
-  std::int32_t value;
-  int op;
-  int bodies;
-  int body_token[8];
-  std::int32_t body_bound[8];
-  int body_op[8];
+// What the walk prepares from a definition before it walks: the stops and
+// how each is taken, the stop search, the head gates.
+struct walk_prep {
+  std::uint8_t stop_[256];
+  stop_finder finder_;  // searches stop_
+  std::uint8_t inside_word_[256];
+  std::uint8_t token_only_[256];  // nothing but a token may begin here
+  byte_set second_[256];
+  int stdelbyte_ = 0;
+  head_gate gates_[64];
+  std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
+  std::uint8_t quick_[256];
 };
 
-// What the walk prepares from a file's definition before it walks (stop
-// tables, gates, the stop search), kept for the next files of the same
-// definition in one run: the same definition, tables and text encoding make
-// the same preparation.
+// Copied whole, with the gates of no item among them.
+static_assert(std::is_trivially_copyable_v<walk_prep>);
+
+// The preparation for a file's own definition, kept for the next files of
+// the same definition in one run: the same definition, tables, text
+// encoding and line-end code make the same preparation.
 struct prepared_walk {
   std::uint32_t run = 0;  // scan_tables_check_serial() when made; 0 empty
   const lang_def* def = nullptr;
@@ -68,15 +73,7 @@ struct prepared_walk {
   std::uint32_t serial = 0;
   int encoding = 0;
   int code = 0;
-  std::uint8_t stop[256];
-  std::uint8_t inside_word[256];
-  std::uint8_t token_only[256];
-  std::uint8_t quick[256];
-  byte_set second[256];
-  head_gate gates[64];
-  std::uint64_t gates_of[64];
-  int stdelbyte = 0;
-  stop_finder finder;
+  walk_prep prep;
 };
 
 // A few definitions take turns in a tree (.c and .h files).
@@ -84,7 +81,7 @@ constexpr int kPreparedWalks = 4;
 prepared_walk g_prepared[kPreparedWalks];
 int g_prepared_next = 0;
 
-class cut_walk {
+class cut_walk : walk_prep {
  public:
   cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) {
     enter_file(c.def);
@@ -173,15 +170,7 @@ class cut_walk {
         c_.def = d;
         c_.tables = tables;
         c_.follow_bodies = body_end_followable(d);
-        std::memcpy(stop_, w.stop, sizeof stop_);
-        std::memcpy(inside_word_, w.inside_word, sizeof inside_word_);
-        std::memcpy(token_only_, w.token_only, sizeof token_only_);
-        std::memcpy(quick_, w.quick, sizeof quick_);
-        std::memcpy(second_, w.second, sizeof second_);
-        std::memcpy(gates_of_, w.gates_of, sizeof gates_of_);
-        for (std::uint64_t m = gated(w.gates_of); m; m &= m - 1) gates_[__builtin_ctzll(m)] = w.gates[__builtin_ctzll(m)];
-        stdelbyte_ = w.stdelbyte;
-        finder_ = w.finder;
+        std::memcpy(static_cast<walk_prep*>(this), &w.prep, sizeof w.prep);
         return;
       }
     }
@@ -195,22 +184,7 @@ class cut_walk {
     w.serial = tables->build_serial;
     w.encoding = c_.encoding;
     w.code = c_.code;
-    std::memcpy(w.stop, stop_, sizeof stop_);
-    std::memcpy(w.inside_word, inside_word_, sizeof inside_word_);
-    std::memcpy(w.token_only, token_only_, sizeof token_only_);
-    std::memcpy(w.quick, quick_, sizeof quick_);
-    std::memcpy(w.second, second_, sizeof second_);
-    std::memcpy(w.gates_of, gates_of_, sizeof gates_of_);
-    for (std::uint64_t m = gated(gates_of_); m; m &= m - 1) w.gates[__builtin_ctzll(m)] = gates_[__builtin_ctzll(m)];
-    w.stdelbyte = stdelbyte_;
-    w.finder = finder_;
-  }
-
-  // The [HEADJDG] items that build_gates made a gate for.
-  static std::uint64_t gated(const std::uint64_t (&gates_of)[64]) {
-    std::uint64_t all = 0;
-    for (const std::uint64_t g : gates_of) all |= g;
-    return all;
+    std::memcpy(&w.prep, static_cast<const walk_prep*>(this), sizeof w.prep);
   }
 
   void enter(lang_def* d) {
@@ -289,39 +263,22 @@ class cut_walk {
     return found;
   }
 
-  // The head and body conditions of each [HEADJDG] item as headjdg_find
-  // tests them, kept per head token.
+  // The gates of the [HEADJDG] items, kept per head token.
   void build_gates(const lang_def* d) {
     std::memset(gates_of_, 0, sizeof gates_of_);
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
       if (h.head_item < 0 || h.head_item >= token_items(d)) continue;
       gates_of_[h.head_item] |= std::uint64_t{1} << k;
-      head_gate& g = gates_[k];
-      g.text = h.head_text;
-      g.value = h.head_value;
-      g.op = h.head_op;
-      g.bodies = 0;
-      for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
-        if (h.body_value[e] <= 0 || h.body_item[e] < 0 || h.body_item[e] >= token_items(d)) continue;
-        g.body_token[g.bodies] = h.body_item[e];
-        g.body_bound[g.bodies] = h.body_value[e] - 1;
-        g.body_op[g.bodies] = h.body_op[e];
-        ++g.bodies;
-      }
+      gates_[k].build(d, h);
     }
   }
 
   // Whether headjdg_find would find an item for the token here.
   bool head_may_start(int item, int text_no) const {
-    const cntstr_rec* tokens = c_.def->cntstrs;
-    for (std::uint64_t m = gates_of_[item]; m; m &= m - 1) {
-      const head_gate& g = gates_[__builtin_ctzll(m)];
-      if (g.text != text_no || (g.value >= 0 && !cond_compare(tokens[item].depth, g.value, g.op))) continue;
-      int e = 0;
-      while (e < g.bodies && cond_compare(tokens[g.body_token[e]].depth, g.body_bound[e], g.body_op[e])) ++e;
-      if (e == g.bodies) return true;
-    }
+    const std::int32_t depth = c_.def->cntstrs[item].depth;
+    for (std::uint64_t m = gates_of_[item]; m; m &= m - 1)
+      if (gates_[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
     return false;
   }
 
@@ -565,17 +522,8 @@ class cut_walk {
   int* added_;
   lang_def* file_def_;
   script_stack scripts_;
-  std::uint8_t stop_[256];
-  stop_finder finder_;  // searches stop_
-  std::uint8_t inside_word_[256];
-  std::uint8_t token_only_[256];  // nothing but a token may begin here
-  byte_set second_[256];
   int column_ = 0;
-  int stdelbyte_ = 0;
-  head_gate gates_[64];
-  std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
-  std::uint8_t quick_[256];
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
