@@ -166,8 +166,9 @@ bool trailing_blanks_from_end(char* first, char* last, int encoding) {
 // give. block_class(v, bits) sets the bits of the sixteen bytes of v in
 // bits[k] for each class, byte_class(b, has) makes has[k] not 0 for one byte
 // of class k (never clearing). The classes are kept as bits, not flags, so
-// that a block adds them without a branch. A CR LF line end needs both bytes inside the text. on_end may
-// change the bytes of the line end and before it.
+// that a block adds them without a branch. A CR LF line end needs both
+// bytes inside the text. on_end may change the bytes of the line end and
+// before it.
 template <int K, typename BlockClass, typename ByteClass, typename OnEnd>
 void walk_line_ends(const char* text, int length, int code, BlockClass block_class, ByteClass byte_class,
                     OnEnd on_end) {

@@ -1,8 +1,6 @@
 // [NOCOUNT] regions over byte texts.
 #include "engine/count/nocount_scan.h"
 
-#include <cstring>
-
 #include "config/text_utils.h"
 #include "engine/count/byte_scan.h"
 #include "engine/count/comment_scan.h"

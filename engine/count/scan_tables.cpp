@@ -197,7 +197,8 @@ void build(scan_tables& t, const lang_def* d) {
     byte_set& second = rec.second;
     auto add_second = [&](const char* text, int options) {
       add_loose(second, static_cast<unsigned char>(text[1]), options);
-      if (is_space_or_tab(static_cast<unsigned char>(text[0])) || is_space_or_tab(static_cast<unsigned char>(text[1]))) {
+      const auto first = static_cast<unsigned char>(text[0]), next = static_cast<unsigned char>(text[1]);
+      if (is_space_or_tab(first) || is_space_or_tab(next)) {
         second.add(' ');
         second.add('\t');
       }
@@ -310,7 +311,8 @@ void build(scan_tables& t, const lang_def* d) {
 
 // Everything the tables are built from, in a compact form: item counts,
 // options and the first bytes of every text that a table covers (the first
-// two of a [CNTSTR] text), and the [STRING] items whole (their texts are re-read at each string).
+// two of a [CNTSTR] text), and the [STRING] items whole (their texts are
+// re-read at each string).
 class signature_writer {
  public:
   void put(std::uint8_t b) {

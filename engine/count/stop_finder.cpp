@@ -144,7 +144,8 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble));
     const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
-    const auto none = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), zero)));
+    const auto none =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), zero)));
     std::uint32_t hits = ~none;
     const __m256i first = _mm256_cmpeq_epi8(x, first_byte);
     if (filter_ && _mm256_movemask_epi8(first) != 0) {

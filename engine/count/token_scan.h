@@ -68,8 +68,9 @@ inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char
 }
 
 // The token scan where single_byte_token_at or tokens_decided holds: every
-// item of the masks matches, so only the counters move. The first opening item, else the last
-// closing one, is the token, as the general scan's choice gives.
+// item of the masks matches, so only the counters move. The first opening
+// item, else the last closing one, is the token, as the general scan's
+// choice gives.
 inline int single_byte_tokens(lang_def* def, std::uint64_t opens, std::uint64_t closes, int* item, int* kind) {
   while (opens) {
     const int i = __builtin_ctzll(opens);
