@@ -81,7 +81,7 @@ constexpr int kPreparedWalks = 4;
 prepared_walk g_prepared[kPreparedWalks];
 int g_prepared_next = 0;
 
-class cut_walk : walk_prep {
+class cut_walk {
  public:
   cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) {
     enter_file(c.def);
@@ -92,27 +92,29 @@ class cut_walk : walk_prep {
     const int length = c_.length;
     int pos = 0;
     while (pos < length) {
-      if (column_ >= stdelbyte_) {
+      // What step() may switch to another definition's preparation.
+      const walk_prep& w = *p_;
+      if (column_ >= w.stdelbyte_) {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
           // By 64-byte masks as far as the processor allows, then four plain
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
-          pos = finder_.next(text, pos, length, &lines);
+          pos = search_.next(text, pos, length, &lines);
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
           c_.line += lines;
           c_.line_ends_since_comment += lines;
-          while (!stop_[ub(text[pos])] && !stop_[ub(text[pos + 1])] && !stop_[ub(text[pos + 2])] &&
-                 !stop_[ub(text[pos + 3])])
+          while (!w.stop_[ub(text[pos])] && !w.stop_[ub(text[pos + 1])] && !w.stop_[ub(text[pos + 2])] &&
+                 !w.stop_[ub(text[pos + 3])])
             pos += 4;
-          while (!stop_[ub(text[pos])]) ++pos;
+          while (!w.stop_[ub(text[pos])]) ++pos;
           const unsigned char b = ub(text[pos]);
-          if (!stop_[b] ||
-              (token_only_[b] && ((inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !second_[b].has(ub(text[pos + 1]))))) {
+          if (!w.stop_[b] ||
+              (w.token_only_[b] && ((w.inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !w.second_[b].has(ub(text[pos + 1]))))) {
             ++pos;
             continue;
           }
@@ -129,7 +131,7 @@ class cut_walk : walk_prep {
           continue;
         }
         // The commonest stops, taken as step() would take them.
-        const std::uint8_t quick = quick_[ub(text[pos])];
+        const std::uint8_t quick = w.quick_[ub(text[pos])];
         if (quick == kQuickToken) {
           pos = token_byte(pos);
           continue;
@@ -147,7 +149,7 @@ class cut_walk : walk_prep {
         // Where nothing but a token may begin (such as ")" before the
         // longer texts ");" and ") ;"), step() would find no comment,
         // string, script block or line end there.
-        if (token_only_[ub(text[pos])]) {
+        if (w.token_only_[ub(text[pos])]) {
           pos = token_at(pos);
           continue;
         }
@@ -170,7 +172,7 @@ class cut_walk : walk_prep {
         c_.def = d;
         c_.tables = tables;
         c_.follow_bodies = body_end_followable(d);
-        std::memcpy(static_cast<walk_prep*>(this), &w.prep, sizeof w.prep);
+        use(w.prep);
         return;
       }
     }
@@ -184,36 +186,43 @@ class cut_walk : walk_prep {
     w.serial = tables->build_serial;
     w.encoding = c_.encoding;
     w.code = c_.code;
-    std::memcpy(&w.prep, static_cast<const walk_prep*>(this), sizeof w.prep);
+    std::memcpy(&w.prep, &own_, sizeof w.prep);
+  }
+
+  // Walks by the preparation prep (own_ or a kept one, which stays as it is
+  // until the next file) with a stop search of its own.
+  void use(const walk_prep& prep) {
+    p_ = &prep;
+    search_ = prep.finder_;
   }
 
   void enter(lang_def* d) {
     c_.def = d;
     c_.tables = &scripts_.tables();
     c_.follow_bodies = body_end_followable(d);
-    build_stop_table(stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
-    stop_[0x0D] = stop_[0x0A] = 1;  // CR and LF
-    if (c_.encoding == 4) stop_[0x1B] = 1;
+    build_stop_table(own_.stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
+    own_.stop_[0x0D] = own_.stop_[0x0A] = 1;  // CR and LF
+    if (c_.encoding == 4) own_.stop_[0x1B] = 1;
     // An item without an opening text never opens, so its closing texts
     // never match: they only name texts for the module rules.
     std::uint64_t dead = 0;
     for (int i = 0; i < token_items(d); ++i)
       if (d->cntstrs[i].texts[0][0] == '\0') dead |= std::uint64_t{1} << i;
     for (int b = 0; b < 256; ++b) {
-      inside_word_[b] = 0;
-      token_only_[b] = 0;
+      own_.inside_word_[b] = 0;
+      own_.token_only_[b] = 0;
       const std::uint8_t kinds = c_.tables->kinds[b];
-      if (!stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
+      if (!own_.stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
       if (b == '\r' || b == '\n' || b == 0) continue;
       if (c_.encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) continue;
       if (c_.encoding == 4 && b == 0x1B) continue;
       if (scripts_.end_first_bytes().has(static_cast<unsigned char>(b))) continue;
       std::uint64_t items = c_.tables->token_open[b] | (c_.tables->token_close[b] & ~dead);
       if (items == 0) {
-        stop_[b] = 0;
+        own_.stop_[b] = 0;
         continue;
       }
-      token_only_[b] = 1;
+      own_.token_only_[b] = 1;
       // Bytes at which only whole-word tokens may begin: none matches inside
       // a word, so the walk need not stop there after a word byte.
       bool whole_words = true;
@@ -222,17 +231,18 @@ class cut_walk : walk_prep {
         items &= items - 1;
         if ((d->cntstrs[i].options & 2) == 0) whole_words = false;
       }
-      inside_word_[b] = whole_words ? 1 : 0;
+      own_.inside_word_[b] = whole_words ? 1 : 0;
     }
     build_second_bytes(d, dead);
-    stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+    own_.stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
-    const bool count_line_feeds = quick_[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
-    finder_.reset(stop_, count_line_feeds ? '\n' : 0);
+    const bool count_line_feeds = own_.quick_[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
+    own_.finder_.reset(own_.stop_, count_line_feeds ? '\n' : 0);
     filter_token_byte();
+    use(own_);
   }
 
   // The stops that the walk dismisses at once are many at a byte that
@@ -243,13 +253,13 @@ class cut_walk : walk_prep {
   void filter_token_byte() {
     int first = -1;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (token_only_[b] && inside_word_[b]) first = b;
+      if (own_.token_only_[b] && own_.inside_word_[b]) first = b;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (token_only_[b] && single_byte_of(second_[b]) >= 0) first = b;
+      if (own_.token_only_[b] && single_byte_of(own_.second_[b]) >= 0) first = b;
     if (first < 0) return;
-    const int next = single_byte_of(second_[first]);
-    finder_.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
-                   inside_word_[first] != 0);
+    const int next = single_byte_of(own_.second_[first]);
+    own_.finder_.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
+                   own_.inside_word_[first] != 0);
   }
 
   // The one byte of s, -1 when it holds none or more.
@@ -265,20 +275,20 @@ class cut_walk : walk_prep {
 
   // The gates of the [HEADJDG] items, kept per head token.
   void build_gates(const lang_def* d) {
-    std::memset(gates_of_, 0, sizeof gates_of_);
+    std::memset(own_.gates_of_, 0, sizeof own_.gates_of_);
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
       if (h.head_item < 0 || h.head_item >= token_items(d)) continue;
-      gates_of_[h.head_item] |= std::uint64_t{1} << k;
-      gates_[k].build(d, h);
+      own_.gates_of_[h.head_item] |= std::uint64_t{1} << k;
+      own_.gates_[k].build(d, h);
     }
   }
 
   // Whether headjdg_find would find an item for the token here.
   bool head_may_start(int item, int text_no) const {
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = gates_of_[item]; m; m &= m - 1)
-      if (gates_[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
+    for (std::uint64_t m = p_->gates_of_[item]; m; m &= m - 1)
+      if (p_->gates_[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
     return false;
   }
 
@@ -287,24 +297,24 @@ class cut_walk : walk_prep {
   // that one byte can begin. None with [STDELBYTE], whose blanking step()
   // does.
   void build_quick(const lang_def* d) {
-    std::memset(quick_, 0, sizeof quick_);
-    if (stdelbyte_ != 0) return;
+    std::memset(own_.quick_, 0, sizeof own_.quick_);
+    if (own_.stdelbyte_ != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
     for (int b = 1; b < 0x80; ++b) {
       const auto u = static_cast<unsigned char>(b);
       const std::uint8_t kinds = t.kinds[b];
-      if (!stop_[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
+      if (!own_.stop_[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
           b == 0x1B)
         continue;
       if (b == '\r' || b == '\n') {
-        if (u == line_end && !(kinds & kScanToken)) quick_[b] = kQuickLineEnd;
+        if (u == line_end && !(kinds & kScanToken)) own_.quick_[b] = kQuickLineEnd;
         continue;
       }
-      const byte_set& next = second_[b];
+      const byte_set& next = own_.second_[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
       if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
-        quick_[b] = kQuickToken;
+        own_.quick_[b] = kQuickToken;
     }
   }
 
@@ -326,7 +336,7 @@ class cut_walk : walk_prep {
   // for each other, further blanks after a blank): where the next byte is
   // not among them no token begins, and the scan is not run.
   void build_second_bytes(const lang_def* d, std::uint64_t dead) {
-    for (byte_set& s : second_) s = byte_set{};
+    for (byte_set& s : own_.second_) s = byte_set{};
     for (int i = 0; i < token_items(d); ++i) {
       if ((dead >> i) & 1) continue;
       const cntstr_rec& c = d->cntstrs[i];
@@ -336,7 +346,7 @@ class cut_walk : walk_prep {
         unsigned char firsts[4];
         const int nf = loose_variants(t[0], c.options, firsts);
         for (int f = 0; f < nf; ++f) {
-          byte_set& next = second_[firsts[f]];
+          byte_set& next = own_.second_[firsts[f]];
           if (t[1] == 0) {
             next.add_all();
             continue;
@@ -422,7 +432,7 @@ class cut_walk : walk_prep {
     if (le > 0) {
       ++c_.line;
       ++c_.line_ends_since_comment;
-    } else if (column_ < stdelbyte_) {
+    } else if (column_ < p_->stdelbyte_) {
       *p = '\0';
     }
 
@@ -444,7 +454,7 @@ class cut_walk : walk_prep {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
-    if (second_[ub(*p)].has(ub(p[1])))
+    if (p_->second_[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
@@ -518,6 +528,9 @@ class cut_walk : walk_prep {
     return q;
   }
 
+  walk_prep own_;               // built by enter()
+  const walk_prep* p_ = &own_;  // the preparation walked by
+  stop_finder search_;          // p_'s stop search, as this text moves it
   cut_context& c_;
   int* added_;
   lang_def* file_def_;
