@@ -214,6 +214,26 @@ TEST_F(ModuleCutRun, FilesInTurnAsBytesAndUtf16MeetANonAsciiCommentAlike) {
   EXPECT_EQ(Strings({"a1.tc:f@1", "a1.tc:g@3", "u1.tc:g@3", "a2.tc:f@1", "a2.tc:g@3", "u2.tc:g@3"}), names);
 }
 
+// A host file switches to the C rules inside its script block and back
+// after it, while the C rules' own files take what the run keeps for them:
+// every file of the same text cuts alike, whichever came first.
+TEST_F(ModuleCutRun, ScriptBlocksAndTheirLanguagesOwnFilesInTurnCutAlike) {
+  test::def_builder host;
+  host.name("tm").script("<s>", "</s>", "tc");
+  loaded_.add(host.get());
+  const std::string hosted = "a\n<s>\nint f(void) {\n}\n</s>\nint g(void) {\n}\n";
+  const std::string c = "int f(void) {\n}\nint g(void) {\n}\n";
+  const std::vector<std::string> rows = {"m1.tm", "c1.tc", "m2.tm", "c2.tc", "m3.tm"};
+  for (const std::string& row : rows) file(row, row[0] == 'm' ? hosted : c);
+  ASSERT_EQ(0, modcut_run(0, rows, progress_, conv_));
+  const Strings m = {"Out of module||1|0-1", "Out of module1||2|2-5", "f||3|6-26", "Out of module2||6|27-42"};
+  const Strings k = {"f||1|0-15", "g||3|16-31"};
+  Strings want;
+  for (const std::string& row : rows)
+    for (const std::string& r : row[0] == 'm' ? m : k) want.push_back(row + ":" + r);
+  EXPECT_EQ(want, records());
+}
+
 TEST_F(ModuleCutRun, Utf16NamesInTheInternalEncodingAndAOneUnitTail) {
   // A Japanese function name after a byte-order mark; a file of one unit is a
   // record (a file of one byte is none).
