@@ -49,15 +49,15 @@ lang_def* counters_of(const lang_def* d, lang_def* file_def) {
 // What the walk prepares from a definition before it walks: the stops and
 // how each is taken, the stop search, the head gates.
 struct walk_prep {
-  std::uint8_t stop_[256];
-  stop_finder finder_;  // searches stop_
-  std::uint8_t inside_word_[256];
-  std::uint8_t token_only_[256];  // nothing but a token may begin here
-  byte_set second_[256];
-  int stdelbyte_ = 0;
-  head_gate gates_[64];
-  std::uint64_t gates_of_[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
-  std::uint8_t quick_[256];
+  std::uint8_t stop[256];
+  stop_finder finder;  // searches stop
+  std::uint8_t inside_word[256];
+  std::uint8_t token_only[256];  // nothing but a token may begin here
+  byte_set second[256];
+  int stdelbyte = 0;
+  head_gate gates[64];
+  std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
+  std::uint8_t quick[256];
 };
 
 // Copied whole, with the gates of no item among them.
@@ -94,7 +94,7 @@ class cut_walk {
     while (pos < length) {
       // What step() may switch to another definition's preparation.
       const walk_prep& w = *p_;
-      if (column_ >= w.stdelbyte_) {
+      if (column_ >= w.stdelbyte) {
         // Plain bytes: nothing can begin at them.
         const int from = pos;
         for (;;) {
@@ -107,14 +107,14 @@ class cut_walk {
           // without [STDELBYTE]).
           c_.line += lines;
           c_.line_ends_since_comment += lines;
-          while (!w.stop_[ub(text[pos])] && !w.stop_[ub(text[pos + 1])] && !w.stop_[ub(text[pos + 2])] &&
-                 !w.stop_[ub(text[pos + 3])])
+          while (!w.stop[ub(text[pos])] && !w.stop[ub(text[pos + 1])] && !w.stop[ub(text[pos + 2])] &&
+                 !w.stop[ub(text[pos + 3])])
             pos += 4;
-          while (!w.stop_[ub(text[pos])]) ++pos;
+          while (!w.stop[ub(text[pos])]) ++pos;
           const unsigned char b = ub(text[pos]);
-          if (!w.stop_[b] ||
-              (w.token_only_[b] && ((w.inside_word_[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !w.second_[b].has(ub(text[pos + 1]))))) {
+          if (!w.stop[b] ||
+              (w.token_only[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !w.second[b].has(ub(text[pos + 1]))))) {
             ++pos;
             continue;
           }
@@ -131,7 +131,7 @@ class cut_walk {
           continue;
         }
         // The commonest stops, taken as step() would take them.
-        const std::uint8_t quick = w.quick_[ub(text[pos])];
+        const std::uint8_t quick = w.quick[ub(text[pos])];
         if (quick == kQuickToken) {
           pos = token_byte(pos);
           continue;
@@ -149,7 +149,7 @@ class cut_walk {
         // Where nothing but a token may begin (such as ")" before the
         // longer texts ");" and ") ;"), step() would find no comment,
         // string, script block or line end there.
-        if (w.token_only_[ub(text[pos])]) {
+        if (w.token_only[ub(text[pos])]) {
           pos = token_at(pos);
           continue;
         }
@@ -193,36 +193,36 @@ class cut_walk {
   // until the next file) with a stop search of its own.
   void use(const walk_prep& prep) {
     p_ = &prep;
-    search_ = prep.finder_;
+    search_ = prep.finder;
   }
 
   void enter(lang_def* d) {
     c_.def = d;
     c_.tables = &scripts_.tables();
     c_.follow_bodies = body_end_followable(d);
-    build_stop_table(own_.stop_, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
-    own_.stop_[0x0D] = own_.stop_[0x0A] = 1;  // CR and LF
-    if (c_.encoding == 4) own_.stop_[0x1B] = 1;
+    build_stop_table(own_.stop, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
+    own_.stop[0x0D] = own_.stop[0x0A] = 1;  // CR and LF
+    if (c_.encoding == 4) own_.stop[0x1B] = 1;
     // An item without an opening text never opens, so its closing texts
     // never match: they only name texts for the module rules.
     std::uint64_t dead = 0;
     for (int i = 0; i < token_items(d); ++i)
       if (d->cntstrs[i].texts[0][0] == '\0') dead |= std::uint64_t{1} << i;
     for (int b = 0; b < 256; ++b) {
-      own_.inside_word_[b] = 0;
-      own_.token_only_[b] = 0;
+      own_.inside_word[b] = 0;
+      own_.token_only[b] = 0;
       const std::uint8_t kinds = c_.tables->kinds[b];
-      if (!own_.stop_[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
+      if (!own_.stop[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
       if (b == '\r' || b == '\n' || b == 0) continue;
       if (c_.encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) continue;
       if (c_.encoding == 4 && b == 0x1B) continue;
       if (scripts_.end_first_bytes().has(static_cast<unsigned char>(b))) continue;
       std::uint64_t items = c_.tables->token_open[b] | (c_.tables->token_close[b] & ~dead);
       if (items == 0) {
-        own_.stop_[b] = 0;
+        own_.stop[b] = 0;
         continue;
       }
-      own_.token_only_[b] = 1;
+      own_.token_only[b] = 1;
       // Bytes at which only whole-word tokens may begin: none matches inside
       // a word, so the walk need not stop there after a word byte.
       bool whole_words = true;
@@ -231,16 +231,16 @@ class cut_walk {
         items &= items - 1;
         if ((d->cntstrs[i].options & 2) == 0) whole_words = false;
       }
-      own_.inside_word_[b] = whole_words ? 1 : 0;
+      own_.inside_word[b] = whole_words ? 1 : 0;
     }
     build_second_bytes(d, dead);
-    own_.stdelbyte_ = d->stdelbyte > 0 ? d->stdelbyte : 0;
+    own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
-    const bool count_line_feeds = own_.quick_[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
-    own_.finder_.reset(own_.stop_, count_line_feeds ? '\n' : 0);
+    const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
+    own_.finder.reset(own_.stop, count_line_feeds ? '\n' : 0);
     filter_token_byte();
     use(own_);
   }
@@ -253,13 +253,13 @@ class cut_walk {
   void filter_token_byte() {
     int first = -1;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only_[b] && own_.inside_word_[b]) first = b;
+      if (own_.token_only[b] && own_.inside_word[b]) first = b;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only_[b] && single_byte_of(own_.second_[b]) >= 0) first = b;
+      if (own_.token_only[b] && single_byte_of(own_.second[b]) >= 0) first = b;
     if (first < 0) return;
-    const int next = single_byte_of(own_.second_[first]);
-    own_.finder_.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
-                   own_.inside_word_[first] != 0);
+    const int next = single_byte_of(own_.second[first]);
+    own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
+                   own_.inside_word[first] != 0);
   }
 
   // The one byte of s, -1 when it holds none or more.
@@ -275,46 +275,46 @@ class cut_walk {
 
   // The gates of the [HEADJDG] items, kept per head token.
   void build_gates(const lang_def* d) {
-    std::memset(own_.gates_of_, 0, sizeof own_.gates_of_);
+    std::memset(own_.gates_of, 0, sizeof own_.gates_of);
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
       if (h.head_item < 0 || h.head_item >= token_items(d)) continue;
-      own_.gates_of_[h.head_item] |= std::uint64_t{1} << k;
-      own_.gates_[k].build(d, h);
+      own_.gates_of[h.head_item] |= std::uint64_t{1} << k;
+      own_.gates[k].build(d, h);
     }
   }
 
   // Whether headjdg_find would find an item for the token here.
   bool head_may_start(int item, int text_no) const {
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = p_->gates_of_[item]; m; m &= m - 1)
-      if (p_->gates_[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
+    for (std::uint64_t m = p_->gates_of[item]; m; m &= m - 1)
+      if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
     return false;
   }
 
-  // The stops that step() would take by a short way (quick_): a line end
+  // The stops that step() would take by a short way (quick): a line end
   // that nothing else can begin at, and a byte at which nothing but tokens of
   // that one byte can begin. None with [STDELBYTE], whose blanking step()
   // does.
   void build_quick(const lang_def* d) {
-    std::memset(own_.quick_, 0, sizeof own_.quick_);
-    if (own_.stdelbyte_ != 0) return;
+    std::memset(own_.quick, 0, sizeof own_.quick);
+    if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
     for (int b = 1; b < 0x80; ++b) {
       const auto u = static_cast<unsigned char>(b);
       const std::uint8_t kinds = t.kinds[b];
-      if (!own_.stop_[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
+      if (!own_.stop[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
           b == 0x1B)
         continue;
       if (b == '\r' || b == '\n') {
-        if (u == line_end && !(kinds & kScanToken)) own_.quick_[b] = kQuickLineEnd;
+        if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
         continue;
       }
-      const byte_set& next = own_.second_[b];
+      const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
       if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
-        own_.quick_[b] = kQuickToken;
+        own_.quick[b] = kQuickToken;
     }
   }
 
@@ -336,7 +336,7 @@ class cut_walk {
   // for each other, further blanks after a blank): where the next byte is
   // not among them no token begins, and the scan is not run.
   void build_second_bytes(const lang_def* d, std::uint64_t dead) {
-    for (byte_set& s : own_.second_) s = byte_set{};
+    for (byte_set& s : own_.second) s = byte_set{};
     for (int i = 0; i < token_items(d); ++i) {
       if ((dead >> i) & 1) continue;
       const cntstr_rec& c = d->cntstrs[i];
@@ -346,7 +346,7 @@ class cut_walk {
         unsigned char firsts[4];
         const int nf = loose_variants(t[0], c.options, firsts);
         for (int f = 0; f < nf; ++f) {
-          byte_set& next = own_.second_[firsts[f]];
+          byte_set& next = own_.second[firsts[f]];
           if (t[1] == 0) {
             next.add_all();
             continue;
@@ -432,7 +432,7 @@ class cut_walk {
     if (le > 0) {
       ++c_.line;
       ++c_.line_ends_since_comment;
-    } else if (column_ < p_->stdelbyte_) {
+    } else if (column_ < p_->stdelbyte) {
       *p = '\0';
     }
 
@@ -454,7 +454,7 @@ class cut_walk {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
-    if (p_->second_[ub(*p)].has(ub(p[1])))
+    if (p_->second[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
@@ -464,7 +464,7 @@ class cut_walk {
     return char_step(p, c_.encoding);
   }
 
-  // step() at a token_only_ byte outside [STDELBYTE]'s columns.
+  // step() at a token_only byte outside [STDELBYTE]'s columns.
   int token_at(int pos) {
     const int advance = token_or_char(pos);
     column_ += advance;
