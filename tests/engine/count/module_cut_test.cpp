@@ -219,7 +219,7 @@ TEST_F(ModuleCut, Utf16ScriptBlocksMatchAndAreNamedAsInShiftJis) {
   const std::int32_t first = g_after_count;
   int added = 0;
   ASSERT_EQ(0, utf_modcut_file(0, units.data(), static_cast<int>(units.size()), outer, g_sys_settings,
-                               g_after_records, &g_after_count, &added, conv_));
+                               g_after_records, &g_after_count, &added, conv_, 0));
   Strings got;
   for (std::int32_t i = first; i < g_after_count; ++i) got.push_back(test::describe(g_after_records[i]));
   EXPECT_EQ(expected, got);
