@@ -500,6 +500,8 @@ TEST_F(ModuleCut, LeadingColumnsAreNotSourceAndCrLfStaysALineEnd) {
   d->stdelbyte = 2;
   g_sys_settings.delimit = 0;
   EXPECT_EQ(Strings({"f||1|0-16", "g||2|17-36"}), cut(d.get(), "AAint f(void) {\r\nBBint g(void) {\r\n}\r\n"));
+  // A byte-order mark (blanked) takes no column.
+  EXPECT_EQ(Strings({"f||1|0-22"}), cut(d.get(), std::string("\0\0\0((int f(void) {\r\n}\r\n", 23), 1, 1));
 }
 
 TEST_F(ModuleCut, InactiveConditionalCodeHoldsNoHead) {
