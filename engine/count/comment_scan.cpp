@@ -1,6 +1,7 @@
 // Comment recognisers over byte texts.
 #include "engine/count/comment_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/text_utils.h"
@@ -203,9 +204,31 @@ int scan_delimited(char* text, int position, int length, const lang_def* def, in
   return scan_delimited(scan_tables_of(def), text, position, length, lines, code, nesting, mode, encoding);
 }
 
+namespace {
+
+// The text whose first bytes are a blanked byte-order mark, and their number.
+const char* g_bom_text = nullptr;
+int g_bom_skip = 0;
+
+}  // namespace
+
+bom_columns::bom_columns(const char* text, int skip) : saved_text_(g_bom_text), saved_skip_(g_bom_skip) {
+  if (skip <= 0) return;
+  g_bom_text = text;
+  g_bom_skip = skip;
+}
+
+bom_columns::~bom_columns() {
+  g_bom_text = saved_text_;
+  g_bom_skip = saved_skip_;
+}
+
+int bom_columns_skipped(const char* text) { return text != nullptr && text == g_bom_text ? g_bom_skip : 0; }
+
 int column_of(const char* p, int position) {
   int k = 0;
   while (k < position && p[-k - 1] != '\r' && p[-k - 1] != '\n') ++k;
+  if (k == position) k = std::max(0, k - bom_columns_skipped(p - position));
   return k + 1;
 }
 

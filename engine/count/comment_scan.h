@@ -47,8 +47,32 @@ int find_nocomment(const char* p, int position, const lang_def* def, int* length
 int find_nocomment(const scan_tables& t, const char* p, int position, int* length);
 
 // The 1-based column of p: 1 + the bytes between the previous CR or LF (or
-// the text's start, position bytes back) and p.
+// the text's start, position bytes back) and p. On the first line of a text
+// that a bom_columns marks, the blanked byte-order mark takes no column.
 int column_of(const char* p, int position);
+
+// While it lives, the first `skip` bytes of the text that begins at `text`
+// (a byte-order mark that the passes blanked: 3 bytes of UTF-8, or the one
+// byte of a UTF-16 mark in a unit image) take no column, so that a comment
+// that must stand at column 1 is found right after the mark. With skip 0 it
+// changes nothing and an outer scope stays in force (the byte passes that run
+// over a unit image find no UTF-8 mark there). Scopes nest on the one engine
+// thread.
+class bom_columns {
+ public:
+  bom_columns(const char* text, int skip);
+  ~bom_columns();
+  bom_columns(const bom_columns&) = delete;
+  bom_columns& operator=(const bom_columns&) = delete;
+
+ private:
+  const char* saved_text_;
+  int saved_skip_;
+};
+
+// The bytes that the live bom_columns takes from the first line of the text
+// that begins at text; 0 for any other text.
+int bom_columns_skipped(const char* text);
 
 // 1 when a byte other than a blank stands before p on its line, else 0.
 // Blanks are bytes up to 0x20 and the encoding's full-width blank (1: E3 80

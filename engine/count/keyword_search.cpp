@@ -17,6 +17,7 @@
 #include "config/keyword_state.h"
 #include "config/path_join.h"
 #include "config/text_utils.h"
+#include "engine/count/comment_scan.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/nocount_scan.h"
 #include "engine/count/preprocessor.h"
@@ -147,6 +148,9 @@ void clean_for_search(int side, char* text, int length, const sys_settings* sett
                       int encoding) {
   const int code = settings->delimit;
   const int nesting = settings->cmtmlflg;
+  // A UTF-8 byte-order mark that begins the text takes no column.
+  const bool bom = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0;
+  const bom_columns columns(text, bom ? 3 : 0);
   // The passes read a lone CR as part of a line when every line end is an LF.
   normalize_cr_to_lf(text, length, code);
   strip_nocount(text, length, def, code, nesting, encoding);
@@ -167,7 +171,10 @@ void utf_clean_for_search(int side, char16_t* text, int units, const sys_setting
   const int code = settings->delimit;
   const int nesting = settings->cmtmlflg;
   constexpr int kUnits = count_detail::kUnitImageEncoding;
+  // A byte-order mark that begins the text takes no column.
+  const int bom = units >= 1 && (text[0] == 0xFEFF || text[0] == 0xFFFE) ? 1 : 0;
   unit_pass(def, text, units, [&](char* image) {
+    const bom_columns columns(image, bom);
     normalize_cr_to_lf(image, units, code);
     strip_nocount(image, units, def, code, nesting, kUnits);
     blank_line_numbers(image, units, def, code);

@@ -606,7 +606,8 @@ int blank_fixed_columns(char* text, int length, const lang_def* def, int code) {
   if (columns <= 0) return 0;
   int i = 0;
   while (i < length) {
-    int column = 0;
+    // A blanked byte-order mark at the text's start takes no column.
+    int column = i == 0 ? -bom_columns_skipped(text) : 0;
     while (i < length && column < columns) {
       int le = line_end_len(text + i, code);
       if (le) break;

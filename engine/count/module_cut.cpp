@@ -85,6 +85,8 @@ class cut_walk {
  public:
   cut_walk(cut_context& c, int* added) : c_(c), added_(added), file_def_(c.def), scripts_(c.def) {
     enter_file(c.def);
+    // A blanked byte-order mark takes no column.
+    column_ = -bom_columns_skipped(c.text);
   }
 
   void run() {
@@ -393,7 +395,7 @@ class cut_walk {
         // Joins the pending header comment.
       } else if (text_before_on_line(c_.text + pos, pos, c_.bom, c_.encoding) == 0) {
         c_.comment_pending = true;
-        c_.comment_start = pos - column_of(c_.text + pos, pos) + 1;
+        c_.comment_start = line_start_of(c_.text, pos, 0);
         c_.comment_line = line;
       }
     }
@@ -575,6 +577,7 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
 
   if (settings.lcntknd == 1) {
     copy_cut(records[*count].module_name, "Out of module");
+    const bom_columns columns(text, bom == 1 ? 3 : 0);
     // Without module heads and script blocks nothing in the text can open a
     // record: the file is one "Out of module" record, and the walk (with the
     // passes that only prepare the text for it) would change nothing.
@@ -660,9 +663,9 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
       // new[] storage is aligned for 16-bit units.
       auto* wide = reinterpret_cast<char16_t*>(text);
       const int units = static_cast<int>(size / 2);
-      utf_strip_bom(wide, units);
+      const int bom = utf_strip_bom(wide, units);
       utf_normalize_cr_to_lf(wide, units, settings.delimit);
-      full = utf_modcut_file(side, wide, units, def, settings, records, count, &added, conv);
+      full = utf_modcut_file(side, wide, units, def, settings, records, count, &added, conv, bom);
     } else {
       const int bom = strip_utf8_bom(text);
       const int length = static_cast<int>(size);

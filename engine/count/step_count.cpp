@@ -14,6 +14,7 @@
 #include "config/log_file.h"
 #include "config/path_join.h"
 #include "config/text_utils.h"
+#include "engine/count/comment_scan.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/multi_statement.h"
 #include "engine/count/nocount_scan.h"
@@ -289,6 +290,7 @@ int count_passes(int side, char* text, int len, const sys_settings* s, const lan
   const scan_tables_pin pin(def);
 
   const int bom = strip_utf8_bom(text);
+  const bom_columns columns(text, bom == 1 ? 3 : 0);
   normalize_cr_to_lf(text, len, code);
 
   const int blank_rule = (s->noneflg == 1 || (mode != kCountModeCount && s->cmpnoflg == 1)) ? 1 : 0;

@@ -1,6 +1,7 @@
-// Text-encoding detection (BOM, NUL bytes on the first lines, ISO-2022-JP
-// escapes, pure ASCII, then three validators that weigh UTF-8, Shift_JIS and
-// EUC-JP against each other) and the small UTF-16 text functions.
+// Text-encoding detection (BOM, NUL bytes on the first lines weighed with the
+// side the window's zero bytes lean to, ISO-2022-JP escapes, pure ASCII,
+// then three validators that weigh UTF-8, Shift_JIS and EUC-JP against each
+// other) and the small UTF-16 text functions.
 #include "engine/count/text_encoding.h"
 
 #include <algorithm>
@@ -138,6 +139,41 @@ int euc_valid_count(const char* text, int window, int* count) {
   return validity(i, window, 2);
 }
 
+int utf16_zero_leaning(const char* text, int window) {
+  const byte* t = bytes_of(text);
+  int even = 0;
+  int odd = 0;
+  for (int i = 0; i < window; ++i) {
+    if (t[i] != 0) continue;
+    if (i % 2 == 0) {
+      ++even;
+    } else {
+      ++odd;
+    }
+  }
+  // A zero high byte marks an ASCII character: at odd offsets in
+  // little-endian text, at even offsets in big-endian text.
+  if (odd > 2 * even) return kUtf16Little;
+  if (even > 2 * odd) return kUtf16Big;
+  return -1;
+}
+
+int utf16_without_nul_on_first_lines(const char* text, int window) {
+  const byte* t = bytes_of(text);
+  const byte* end = t + window;
+  const auto* first = window > 0 ? static_cast<const byte*>(std::memchr(t, 0, end - t)) : nullptr;
+  if (first == nullptr || std::memchr(first + 1, 0, end - first - 1) == nullptr) return -1;
+  const int order = utf16_zero_leaning(text, window);
+  if (order < 0) return -1;
+  auto line_end = [](byte b) { return b == '\r' || b == '\n'; };
+  for (int i = 0; i + 1 < window; i += 2) {
+    const byte low = order == kUtf16Little ? t[i] : t[i + 1];
+    const byte high = order == kUtf16Little ? t[i + 1] : t[i];
+    if (high == 0 && line_end(low)) return order;
+  }
+  return -1;
+}
+
 int detect_text_encoding(const char* text, std::size_t size, int* is_utf16, int* code) {
   *is_utf16 = 0;
   *code = kEncodingAscii;
@@ -158,17 +194,34 @@ int detect_text_encoding(const char* text, std::size_t size, int* is_utf16, int*
   }
 
   // NUL bytes on the first lines: each CR and each LF byte counts, and the
-  // scan ends after the second one. The last NUL seen gives the byte order.
+  // scan ends after the second one. A NUL there makes the text UTF-16, and
+  // the last NUL seen gives the byte order unless the whole window's zero
+  // bytes lean clearly to the other side (a character such as U+4E00 has a
+  // zero low byte, which alone says nothing about the order).
   int line_ends = 0;
+  int last_nul_order = -1;
   for (int i = 0; i < n && line_ends < 2; ++i) {
     if (t[i] == 0) {
-      *is_utf16 = 1;
-      *code = (i + 1) % 2;
+      last_nul_order = (i + 1) % 2;
     } else if (t[i] == '\r' || t[i] == '\n') {
       ++line_ends;
     }
   }
-  if (*is_utf16) return 0;
+  if (last_nul_order >= 0) {
+    const int leaning = utf16_zero_leaning(text, n);
+    *is_utf16 = 1;
+    *code = leaning >= 0 ? leaning : last_nul_order;
+    return 0;
+  }
+  // No NUL there: the CR and LF bytes that ended the scan may have been
+  // bytes of characters (U+4E0A, U+4E0D) of a UTF-16 text. It is one when
+  // its zero bytes lean clearly to one side and its line ends stand as whole
+  // units of that byte order.
+  if (const int order = utf16_without_nul_on_first_lines(text, n); order >= 0) {
+    *is_utf16 = 1;
+    *code = order;
+    return 0;
+  }
 
   if (is_jis_escaped(text, n)) {
     *code = kEncodingJis;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/count/comment_scan.h"
 #include "engine/count/module_cut.h"
 #include "engine/count/unit_image.h"
 
@@ -27,7 +28,7 @@ void map_record(module_rec* r) {
 }  // namespace
 
 int utf_modcut_file(int side, const char16_t* text, int units, lang_def* def, const sys_settings& settings,
-                    module_rec* records, std::int32_t* count, int* added, const DEdEvar& conv) {
+                    module_rec* records, std::int32_t* count, int* added, const DEdEvar& conv, int bom) {
   const std::int32_t first = *count;
   int full = 0;
   if (settings.lcntknd == 1) {
@@ -35,6 +36,8 @@ int utf_modcut_file(int side, const char16_t* text, int units, lang_def* def, co
     std::vector<char> image = defs.image(text, units);
     const std::vector<char> untouched = image;
     const unit_name_source names(image.data(), untouched.data(), text, units);
+    // The blanked mark is the image's first byte.
+    const bom_columns columns(image.data(), bom);
     full = modcut_file(side, image.data(), units, def, settings, records, count, added,
                        count_detail::kUnitImageEncoding, conv, 0);
   } else {

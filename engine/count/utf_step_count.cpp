@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/count/comment_scan.h"
 #include "engine/count/line_passes.h"
 #include "engine/count/multi_statement.h"
 #include "engine/count/step_count.h"
@@ -61,7 +62,11 @@ int utf_count_file(int side, char16_t* text, int* units, const sys_settings* s, 
   const unit_definitions defs(const_cast<lang_def*>(def), text, original);
   std::vector<char> image = defs.image(text, original);
   int actual_lines = -1;
-  count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding, &actual_lines);
+  {
+    // The blanked mark is the image's first byte.
+    const bom_columns columns(image.data(), bom);
+    count_passes(side, image.data(), original, s, def, rec, mode, count_detail::kUnitImageEncoding, &actual_lines);
+  }
   rec->counted_bytes *= 2;
   rec->comment_bytes *= 2;
   rec->pp_lines *= 2;

@@ -164,9 +164,10 @@ std::string utf16_file(const std::u16string& units, bool big_endian, bool bom) {
   return out;
 }
 
-enum class form { sjis, utf8, le_bom, le, be_bom, be };
-constexpr form kForms[] = {form::sjis, form::utf8, form::le_bom, form::le, form::be_bom, form::be};
-constexpr const char* kFormNames[] = {"Shift_JIS", "UTF-8", "UTF-16LE BOM", "UTF-16LE", "UTF-16BE BOM", "UTF-16BE"};
+enum class form { sjis, utf8, le_bom, le, be_bom, be, utf8_bom };
+constexpr form kForms[] = {form::sjis, form::utf8, form::le_bom, form::le, form::be_bom, form::be, form::utf8_bom};
+constexpr const char* kFormNames[] = {"Shift_JIS", "UTF-8",    "UTF-16LE BOM", "UTF-16LE",
+                                      "UTF-16BE BOM", "UTF-16BE", "UTF-8 BOM"};
 
 struct counts {
   int n, o, c, u, d;
@@ -189,6 +190,7 @@ class StepCompareForms : public StepCompare {
     switch (f) {
       case form::sjis: return record(name, platform::utf8_to_cp932(utf8_of(text)), 2);
       case form::utf8: return record(name, utf8_of(text), 1);
+      case form::utf8_bom: return record(name, "\xEF\xBB\xBF" + utf8_of(text), 1);
       default: break;
     }
     const bool big = f == form::be_bom || f == form::be;
@@ -257,6 +259,20 @@ TEST_F(StepCompareForms, Utf16AgainstAByteTextWithTheSameLines) {
   g_sys_settings.usecflg = 1;
   expect_counts(compare(stored("e.c", snow, form::le), stored("f.c", snow, form::utf8)), 0, 0, 0, 2, 0);
   expect_counts(compare(stored("g.c", snow, form::le), stored("h.c", comet, form::utf8)), 0, 2, 1, 1, 0);
+}
+
+// A byte-order mark takes no column: a comment that must stand at column 1
+// is one right after the mark, and the text compares as it does without it.
+TEST_F(StepCompareForms, ByteOrderMarkTakesNoColumn) {
+  test::def_builder d;
+  d.name("c").comment("#", {}, 2, 1);
+  g_lang_defs[0] = *d.get();
+  const std::u16string text = u"#!/bin/sh\n# c\necho hi\n";
+  for (form f : {form::utf8_bom, form::le_bom, form::be_bom}) {
+    SCOPED_TRACE(kFormNames[static_cast<int>(f)]);
+    expect_counts(compare(stored("a.c", text, f), stored("b.c", text, form::utf8)), 0, 0, 0, 1, 0);
+    expect_counts(compare(stored("c.c", text, form::utf8), stored("d.c", text, f)), 0, 0, 0, 1, 0);
+  }
 }
 
 TEST_F(StepCompare, AutoThreeAndOutOfModuleReuse) {

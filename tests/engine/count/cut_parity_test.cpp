@@ -2,9 +2,9 @@
 // (names, lines, steps) whatever the encoding and the line ends of a text,
 // and a file's module records cover its lines exactly once: their sums are
 // the file's whole-file counts. The fixtures (fixtures/parity/, UTF-8 with
-// LF) are converted here into Shift_JIS, EUC-JP, ISO-2022-JP and UTF-16
-// (both byte orders, with and without a byte-order mark), each also with
-// CR LF. A file counted whole is one record over all its bytes; UTF-16
+// LF) are converted here into UTF-8 with a byte-order mark, Shift_JIS,
+// EUC-JP, ISO-2022-JP and UTF-16 (both byte orders, with and without a
+// byte-order mark), each also with CR LF. A file counted whole is one record over all its bytes; UTF-16
 // records begin and end on whole units, at the same offsets in either byte
 // order.
 #include <gtest/gtest.h>
@@ -43,6 +43,8 @@ struct variant {
 const variant kVariants[] = {
     {"UTF-8 LF", 1, false},
     {"UTF-8 CR LF", 1, true},
+    {"UTF-8 BOM LF", 1, false, false, true},
+    {"UTF-8 BOM CR LF", 1, true, false, true},
     {"Shift_JIS LF", 2, false},
     {"Shift_JIS CR LF", 2, true},
     {"EUC-JP LF", 3, false},
@@ -102,6 +104,7 @@ std::string convert(const std::string& utf8, const variant& v) {
     }
     return bytes;
   }
+  if (v.bom) return "\xEF\xBB\xBF" + text;  // UTF-8
   if (v.encoding != 1) {
     text = platform::utf8_to_cp932(text);
     if (v.encoding == 3) text = conv.SJisToEuc(text);
@@ -265,12 +268,19 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"full-width blanks around a head", "fh.java",
        "class C {\n    int y;\n\u3000void 名前(int x)\u3000{\u3000\n        x++;\n    }\n}\n", {"class C", "名前"},
        "7/6/0"},
+      // UTF-16 without a byte-order mark: U+4E00 has a zero low byte on the
+      // first lines; U+4E0D and U+4E0A hold a CR and an LF byte.
+      {"a zero low byte on the first lines", "z.c", "// x\n// 一\nint a;\nint b;\n", {"Out of module"}, "5/2/0"},
+      {"no ASCII on the first two lines", "n.c", "不要\n上下\nint a;\n", {"Out of module"}, "4/3/0"},
+      // A byte-order mark takes no column: the comments that must begin
+      // their line begin it right after the mark.
+      {"comments at column 1 after a byte-order mark", "b.sh", "#!/bin/sh\n# c\necho hi\n", {}, "4/1/0"},
   };
   for (const row& r : rows) {
     // A last line of Japanese text, so that the encoding of each copy is
     // recognised.
-    const bool py = std::string(r.file).ends_with(".py");
-    const std::string text = std::string(r.utf8) + (py ? "#" : "//") + " 日本語の説明：文字コードを判定する行\n";
+    const bool hash = std::string(r.file).ends_with(".py") || std::string(r.file).ends_with(".sh");
+    const std::string text = std::string(r.utf8) + (hash ? "#" : "//") + " 日本語の説明：文字コードを判定する行\n";
     std::string reference;  // the records of the first copy
     for (const variant& v : kVariants) {
       if (r.unicode_only && !v.utf16 && v.encoding != 1) continue;

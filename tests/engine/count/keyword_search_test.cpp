@@ -200,6 +200,23 @@ TEST_F(KeywordSearch, ShiftJisKeywordInUtf16Files) {
   }
 }
 
+// A byte-order mark takes no column: a comment that must stand at column 1
+// is one right after the mark.
+TEST_F(KeywordSearch, AByteOrderMarkTakesNoColumn) {
+  ASSERT_EQ(load("sh.edt", {"[EXTNAME]", "sh", "[COMMENT]", "1", "0,2,1", "#"}), 0);
+  const int sh = 2;
+  g_sys_settings.schmode = 2;
+  keyword("hi");
+  const std::string text = "# hi\necho hi # hi\n";
+  EXPECT_EQ(hits("\xEF\xBB\xBF" + text, sh), 2);
+  std::vector<module_rec> recs{file_rec("le.sh", utf16_bytes(text, false, true), kUtf16Little, sh),
+                               file_rec("be.sh", utf16_bytes(text, true, true), kUtf16Big, sh)};
+  recs[0].is_utf16 = recs[1].is_utf16 = 1;
+  EXPECT_EQ(search(recs), 0);
+  EXPECT_EQ(recs[0].search_hits[0], 2);
+  EXPECT_EQ(recs[1].search_hits[0], 2);
+}
+
 TEST_F(KeywordSearch, Utf16RecordRangeIsSearchedInUnits) {
   // "@" is the low byte of U+4E40 (乀): a byte search would find it there.
   keyword("\"@ a\"");

@@ -219,7 +219,7 @@ TEST_F(ModuleCut, Utf16ScriptBlocksMatchAndAreNamedAsInShiftJis) {
   const std::int32_t first = g_after_count;
   int added = 0;
   ASSERT_EQ(0, utf_modcut_file(0, units.data(), static_cast<int>(units.size()), outer, g_sys_settings,
-                               g_after_records, &g_after_count, &added, conv_));
+                               g_after_records, &g_after_count, &added, conv_, 0));
   Strings got;
   for (std::int32_t i = first; i < g_after_count; ++i) got.push_back(test::describe(g_after_records[i]));
   EXPECT_EQ(expected, got);
@@ -500,6 +500,8 @@ TEST_F(ModuleCut, LeadingColumnsAreNotSourceAndCrLfStaysALineEnd) {
   d->stdelbyte = 2;
   g_sys_settings.delimit = 0;
   EXPECT_EQ(Strings({"f||1|0-16", "g||2|17-36"}), cut(d.get(), "AAint f(void) {\r\nBBint g(void) {\r\n}\r\n"));
+  // A byte-order mark (blanked) takes no column.
+  EXPECT_EQ(Strings({"f||1|0-22"}), cut(d.get(), std::string("\0\0\0((int f(void) {\r\n}\r\n", 23), 1, 1));
 }
 
 TEST_F(ModuleCut, InactiveConditionalCodeHoldsNoHead) {

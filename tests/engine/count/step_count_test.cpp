@@ -153,6 +153,17 @@ TEST(CountFile, SettingsAndDefinitionSwitches) {
        },
        2, 1, 0, 1, 0},
       {"STDELBYTE blanks leading columns", "xxa\nxx\n", nullptr, [](lang_def& d) { d.stdelbyte = 2; }, 2, 1, 0, 1, 0},
+      // A byte-order mark takes no column.
+      {"STDELBYTE columns begin after a byte-order mark", "\xEF\xBB\xBFxx\nxxa\n", nullptr,
+       [](lang_def& d) { d.stdelbyte = 2; }, 2, 1, 0, 1, 0},
+      {"a comment at column 1 right after a byte-order mark", "\xEF\xBB\xBF# c\na # d\n", nullptr,
+       [](lang_def& d) {
+         comment_rec& c = d.comments[d.comment_count++];
+         c.options = 2;
+         c.column = 1;
+         copy_cut(c.texts[0], "#");
+       },
+       2, 1, 0, 1, 0},
       {"a NOCOUNT region that fills its line is an uncounted line", "a\n/*@ x @*/\nb\n", nullptr,
        [](lang_def& d) {
          comment_rec& c = d.nocounts[d.nocount_count++];

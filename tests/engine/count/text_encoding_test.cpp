@@ -72,6 +72,53 @@ TEST(DetectTextEncoding, DecidesInOrder) {
   for (const Case& c : cases) EXPECT_EQ(detect(c.bytes), c.want) << c.what;
 }
 
+// UTF-16 file bytes of the units, without a byte-order mark.
+std::string utf16_bytes(const std::u16string& units, int order) {
+  std::string out;
+  for (char16_t u : units) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += order == kUtf16Big ? hi : lo;
+    out += order == kUtf16Big ? lo : hi;
+  }
+  return out;
+}
+
+TEST(DetectTextEncoding, Utf16WithoutBomByTheSideItsZeroBytesLeanTo) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Detected want;
+  };
+  // U+4E00 has a zero low byte; U+4E0D and U+4E0A have a CR and an LF byte,
+  // which end the look at the first lines early.
+  const std::u16string zero_low = u"// x\n// \u4E00\nint a;\nint b;\n";
+  const std::u16string no_ascii = u"\u4E0D\u8981\n\u4E0A\u4E0B\nint a;\n";
+  const std::u16string ascii = u"int a;\r\nint b;\r\n";
+  const std::vector<Case> cases = {
+      {"zero low byte on the first lines, LE", utf16_bytes(zero_low, kUtf16Little), {1, 0}},
+      {"zero low byte on the first lines, BE", utf16_bytes(zero_low, kUtf16Big), {1, 1}},
+      {"ASCII LE", utf16_bytes(ascii, kUtf16Little), {1, 0}},
+      {"ASCII BE", utf16_bytes(ascii, kUtf16Big), {1, 1}},
+      {"odd length", utf16_bytes(zero_low, kUtf16Little) + "x", {1, 0}},
+      {"no ASCII on the first two lines, LE", utf16_bytes(no_ascii, kUtf16Little), {1, 0}},
+      {"no ASCII on the first two lines, BE", utf16_bytes(no_ascii, kUtf16Big), {1, 1}},
+      {"the same with CR LF, LE", utf16_bytes(u"\u4E0D\u8981\r\n\u4E0A\r\nint a;\r\n", kUtf16Little), {1, 0}},
+      {"a lone NUL", "\0"s, {1, 1}},
+      {"one unit", "a\0"s, {1, 0}},
+      // Zero bytes on both sides alike: the last NUL on the first lines.
+      {"binary-ish, no side", "\x01\0\0\x02\0\0\x03"s, {1, 0}},
+      // Zeros that lean, though not clearly enough (2 against 1).
+      {"binary-ish, a slight lean", "\0a\0b\x01\0"s, {1, 0}},
+      // Past the first two lines: zeros on both sides, zeros without a line
+      // end as a whole unit, a single zero.
+      {"binary-ish past the first lines", "\n\n\0\0\0\0\x01\0"s, {0, 0}},
+      {"leaning zeros without a line-end unit", "ab\ncd\n\0e\0f"s, {0, 0}},
+      {"one zero and a line-end unit", "ab\ncd\n\0\n"s, {0, 0}},
+      {"Shift_JIS past a CR and LF", "\r\n" + kSjisText + "\0"s, {0, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detect(c.bytes), c.want) << c.what;
+}
+
 TEST(DetectTextEncoding, EveryJisEscapeSequence) {
   for (const char* esc : {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$@", "\x1B$B", "\x1B$(D", "\x1B&@\x1B$B"})
     EXPECT_EQ(detect("x" + std::string(esc) + "y"), (Detected{0, 4})) << esc + 1;
