@@ -267,6 +267,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"full-width blanks around a head", "fh.java",
        "class C {\n    int y;\n\u3000void 名前(int x)\u3000{\u3000\n        x++;\n    }\n}\n", {"class C", "名前"},
        "7/6/0"},
+      {"class named in Japanese, 本 ending in a '{' byte in Shift_JIS", "j.cpp",
+       "class 日本語 {\npublic:\n    int f(int a) { return a; }\n};\n", {"class 日本語", "f"}, "5/4/0"},
       // Bodies that end by indentation or by a keyword keep their comment
       // lines: the function keeps its four lines and the blank line before
       // the next one (the file's last line is the Japanese comment below).

@@ -646,6 +646,12 @@ TEST(ModuleCutSteps, TrimBlankAndClassNameCopy) {
   EXPECT_STREQ("subclass Foo", out);
   class_name_copy(out, std::string(300, 'x').c_str(), b.get());
   EXPECT_EQ(255u, std::strlen(out));
+  // Names are CP932: the second byte of \x96\x7B is '{' and of \x83\x63 is
+  // 'c', neither of which ends a name or begins the keyword.
+  class_name_copy(out, "class \x93\xFA\x96\x7B\x8C\xEA {", b.get());
+  EXPECT_STREQ("class \x93\xFA\x96\x7B\x8C\xEA", out);
+  class_name_copy(out, "\x83\x63lass Foo class Bar{", b.get());
+  EXPECT_STREQ("\x83\x63lass Foo class Bar", out);
 }
 
 TEST_F(ModuleCut, NamesAreNormalisedConvertedAndCut) {
