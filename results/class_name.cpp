@@ -33,7 +33,11 @@ void store_name(const char* begin, const char* end, char* out) {
   if (n == 0) return;
   if (n > kNameMax) {
     n = 0;
-    for (std::size_t step = 1; n + step <= kNameMax; n += step) step = static_cast<std::size_t>(platform::cp932_char_len(begin + n));
+    for (;;) {
+      const auto step = static_cast<std::size_t>(platform::cp932_char_len(begin + n));
+      if (n + step > kNameMax) break;
+      n += step;
+    }
   }
   std::memcpy(out, begin, n);
   out[n] = '\0';

@@ -63,6 +63,9 @@ TEST(ClassNameGet, Cases) {
       {"kind 2 keyword from a second byte", "\x83\x63lass A\nclass B", {item("class", 2)}, 2, "B"},
       {"name cut at 255 before a double-byte character", "class xx" + kanji_run, {item("class", 1)}, 1,
        "xx" + kanji_run.substr(0, 252)},
+      {"name cut at 255 before a double-byte character after single bytes",
+       "class " + kanji_run.substr(0, 252) + "xy" + kanji_run, {item("class", 1)}, 1,
+       kanji_run.substr(0, 252) + "xy"},
   };
   for (const auto& c : cases) {
     char out[kClassNameSize];

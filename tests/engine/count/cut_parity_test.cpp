@@ -279,14 +279,14 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "def calc(n):\n    # note\n    x = n\n    return n * 2\n\ndef total(x):\n    return x\n", {"calc", "total"},
        "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
       {"comment after a docstring", "b3.py",
-       "def calc(n):\n    \"\"\"doc\"\"\"\n    # note\n    return n\n\ndef total(x):\n    return x\n", {"calc", "total"},
-       "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
+       "def calc(n):\n    \"\"\"doc\"\"\"\n    # note\n    return n\n\ndef total(x):\n    return x\n",
+       {"calc", "total"}, "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
       {"comment after a statement over two lines", "b4.py",
-       "def calc(n):\n    x = (1,\n    2)\n    # note\n    return x\n\ndef total(x):\n    return x\n", {"calc", "total"},
-       "9/6/1", false, "calc|1|6/4/1\ntotal|7|3/2/0\n"},
+       "def calc(n):\n    x = (1,\n    2)\n    # note\n    return x\n\ndef total(x):\n    return x\n",
+       {"calc", "total"}, "9/6/1", false, "calc|1|6/4/1\ntotal|7|3/2/0\n"},
       {"comment in a Basic procedure", "b5.bas",
-       "Sub Calc(n)\n    x = n\n    ' note\n    y = 2\nEnd Sub\n\nSub Total(x)\n    y = x\nEnd Sub\n", {"Calc", "Total"},
-       "10/7/1", false, "Calc|1|6/4/1\nTotal|7|4/3/0\n"},
+       "Sub Calc(n)\n    x = n\n    ' note\n    y = 2\nEnd Sub\n\nSub Total(x)\n    y = x\nEnd Sub\n",
+       {"Calc", "Total"}, "10/7/1", false, "Calc|1|6/4/1\nTotal|7|4/3/0\n"},
   };
   for (const row& r : rows) {
     // A last line of Japanese text, so that the encoding of each copy is
