@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,24 @@ namespace platform {
 // CP932 lead byte: 0x81-0x9F and 0xE0-0xFC.
 inline bool is_cp932_lead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Bytes of the CP932 character that begins at p: 2 for a lead byte with a
+// byte after it, else 1 (the NUL that ends a text is never a second byte).
+inline int cp932_char_len(const char* p) {
+  return is_cp932_lead(static_cast<unsigned char>(p[0])) && p[1] != '\0' ? 2 : 1;
+}
+
+// The first occurrence of word (non-empty) in the CP932 text that begins a
+// character, never one that begins at the second byte of a double-byte
+// character; nullptr when there is none.
+inline const char* cp932_find(const char* text, const char* word) {
+  const char* at = text;  // a character start at or before each hit
+  for (const char* hit = std::strstr(text, word); hit != nullptr; hit = std::strstr(at, word)) {
+    while (at < hit) at += cp932_char_len(at);
+    if (at == hit) return hit;
+  }
+  return nullptr;
 }
 
 // UTF-8 to CP932. When lossless is given it is set to false if any character

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/codepage.h"
+
 namespace {
 
 constexpr std::size_t kNameMax = kClassNameSize - 1;
@@ -24,11 +26,19 @@ bool stands_as_word(const char* text, const char* at, std::size_t keyword_length
 
 bool is_blank_or_control(unsigned char c) { return c <= 0x20; }
 
-// Stores [begin, end) cut to 255 bytes into out when it is not empty.
+// Stores [begin, end) cut to 255 bytes, never inside a double-byte
+// character, into out when it is not empty.
 void store_name(const char* begin, const char* end, char* out) {
   std::size_t n = static_cast<std::size_t>(end - begin);
   if (n == 0) return;
-  if (n > kNameMax) n = kNameMax;
+  if (n > kNameMax) {
+    n = 0;
+    for (;;) {
+      const auto step = static_cast<std::size_t>(platform::cp932_char_len(begin + n));
+      if (n + step > kNameMax) break;
+      n += step;
+    }
+  }
   std::memcpy(out, begin, n);
   out[n] = '\0';
 }
@@ -54,7 +64,7 @@ int class_name_get(const char* text, char* out, int item_count, const clsjdg_rec
     std::memcpy(keyword, items[i].name, keyword_length);
     keyword[keyword_length] = '\0';
 
-    const char* at = std::strstr(text, keyword);
+    const char* at = platform::cp932_find(text, keyword);
     if (at == nullptr) continue;
     const int kind = items[i].kind;
     if ((kind == 1 || kind == 2) && !stands_as_word(text, at, keyword_length)) continue;
@@ -67,9 +77,11 @@ int class_name_get(const char* text, char* out, int item_count, const clsjdg_rec
     } else if (kind == 1) {
       const char* begin = skip_blanks(at + keyword_length);
       const char* end = begin;
+      // Names are CP932: a second byte equal to '{' (or any other stop)
+      // belongs to its character.
       while (*end != '\0' && !is_blank_or_control(static_cast<unsigned char>(*end)) && *end != ':' &&
              *end != '{')
-        ++end;
+        end += platform::cp932_char_len(end);
       store_name(begin, end, out);
     } else if (kind == 2) {
       const char* begin = skip_blanks(at + keyword_length);

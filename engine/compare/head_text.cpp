@@ -191,6 +191,11 @@ int collapse_blanks(const char* text, char* out, int size) {
     if (p[i] < 0x21) {
       if (p[i - 1] < 0x21) continue;  // i > begin here: the first byte is no blank
       out[n++] = ' ';
+    } else if (platform::is_cp932_lead(p[i]) && i + 1 < end) {
+      // A double-byte character is kept whole or, at the cut, left out.
+      if (n + 2 > size - 1) break;
+      out[n++] = static_cast<char>(p[i]);
+      out[n++] = static_cast<char>(p[++i]);
     } else {
       out[n++] = static_cast<char>(p[i]);
     }

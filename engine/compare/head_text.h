@@ -30,7 +30,8 @@ int utf_split_lines(char16_t* text, int length);
 
 // Writes text without its leading and trailing bytes below 0x21 into out,
 // each inner run of such bytes as one space, at most size - 1 bytes and a
-// NUL (empty when nothing is left). Returns 0.
+// NUL (empty when nothing is left); the text is CP932, and the cut never
+// splits a double-byte character. Returns 0.
 int collapse_blanks(const char* text, char* out, int size);
 
 // The parameter part of a head: of the bytes after the first '(' among the

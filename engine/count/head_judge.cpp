@@ -533,13 +533,14 @@ int class_name_copy(char* out, const char* name, const lang_def* def) {
   for (int i = 0; i < clsjdg_items(def); ++i) {
     const clsjdg_rec& k = def->clsjdgs[i];
     if (!is_class_word(k)) continue;
-    const char* hit = std::strstr(name, k.name);
+    const char* hit = platform::cp932_find(name, k.name);
     if (hit == nullptr) continue;
     const int len = static_cast<int>(std::strlen(k.name));
     if (is_identifier_boundary(hit, len, static_cast<int>(hit - name)) != 0) continue;
     const char* q = hit + len;
     while (*q != '\0' && ub(*q) < 0x21) ++q;
-    while (*q != '\0' && ub(*q) >= 0x21 && *q != ':' && *q != '{') ++q;
+    // The name is CP932: a second byte equal to '{' belongs to its character.
+    while (*q != '\0' && ub(*q) >= 0x21 && *q != ':' && *q != '{') q += platform::cp932_char_len(q);
     char cut[256];
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(q - name), 255);
     std::memcpy(cut, name, n);

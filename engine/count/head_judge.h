@@ -59,6 +59,10 @@ struct cut_context {
   int comment_start = 0;  // offset of the start of its first line
   int comment_line = 0;
   int line_ends_since_comment = 0;
+  // Whether code (a byte above 0x20 outside comments) stands after the
+  // pending comment's start, known up to comment_code_from.
+  bool comment_code_seen = false;
+  int comment_code_from = 0;
 
   // The open head (head_item -1 when none).
   int head_start = -1;

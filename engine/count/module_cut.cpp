@@ -58,6 +58,9 @@ struct walk_prep {
   head_gate gates[64];
   std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   std::uint8_t quick[256];
+  // The [CLRSTCMT] token holds no byte above 0x20 (a line end): it drops a
+  // pending header comment only once code has come after the comment.
+  bool clear_after_code = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -239,6 +242,7 @@ class cut_walk {
     own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
+    own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
@@ -389,7 +393,8 @@ class cut_walk {
     column_ = column_of(c_.text + pos, pos) - 1;
   }
 
-  void comment_met(int pos, int line) {
+  void comment_met(int pos, int n, int line) {
+    if (c_.comment_pending && p_->clear_after_code) code_after_comment(pos);
     if (c_.head_item < 0) {
       if (c_.comment_pending && c_.line_ends_since_comment < 2) {
         // Joins the pending header comment.
@@ -397,9 +402,38 @@ class cut_walk {
         c_.comment_pending = true;
         c_.comment_start = line_start_of(c_.text, pos, 0);
         c_.comment_line = line;
+        c_.comment_code_seen = false;
       }
     }
+    c_.comment_code_from = pos + n;
     c_.line_ends_since_comment = 0;
+  }
+
+  // Whether code stands between the pending comment's start and pos, outside
+  // the comments met since: each byte is looked at once.
+  bool code_after_comment(int pos) {
+    if (c_.comment_code_seen) return true;
+    for (int q = c_.comment_code_from; q < pos; ++q) {
+      if (ub(c_.text[q]) > 0x20) {
+        c_.comment_code_seen = true;
+        return true;
+      }
+    }
+    if (pos > c_.comment_code_from) c_.comment_code_from = pos;
+    return false;
+  }
+
+  // Text text_no of a [CNTSTR] item, empty when the item has no such text.
+  static const char* token_text_of(const lang_def* d, int item, int text_no) {
+    if (item < 0 || item >= token_items(d) || text_no < 0 || text_no > closing_texts(d->cntstrs[item])) return "";
+    return d->cntstrs[item].texts[text_no];
+  }
+
+  static bool blank_text(const char* t) {
+    if (t[0] == '\0') return false;
+    for (; *t != '\0'; ++t)
+      if (ub(*t) > 0x20) return false;
+    return true;
   }
 
   // Handles whatever begins at pos and returns the position after it.
@@ -411,7 +445,7 @@ class cut_walk {
     const int line = c_.line;
     int n = scan_delimited(*c_.tables, text, pos, length, &c_.line, c_.code, c_.nesting, 0, c_.encoding);
     if (n > 0) {
-      comment_met(pos, line);
+      comment_met(pos, n, line);
       column_ += n;
       resync_column(pos + n, line);
       return pos + n;
@@ -494,7 +528,11 @@ class cut_walk {
     } else if (d->clrstcmt.flag != 1) {
       if (c_.head_item < 0 && ub(*p) > 0x20) c_.comment_pending = false;
     } else if (item == d->clrstcmt.item && text_no == d->clrstcmt.text) {
-      c_.comment_pending = false;
+      // A line-end token drops the comment once a line of code has ended
+      // after it, not at the comment's own line end: a comment inside an
+      // indented body stays with the body, a comment directly above a head
+      // stays with the head.
+      if (c_.comment_pending && (!p_->clear_after_code || code_after_comment(pos))) c_.comment_pending = false;
     }
   }
 

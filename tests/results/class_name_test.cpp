@@ -25,6 +25,8 @@ struct ClassCase {
 
 TEST(ClassNameGet, Cases) {
   const std::string long_word(300, 'a');
+  std::string kanji_run;  // 150 times 日
+  for (int i = 0; i < 150; ++i) kanji_run += "\x93\xFA";
   const std::vector<ClassCase> cases = {
       {"kind 1 word after the keyword", "class Foo : Base", {item("class", 1)}, 1, "Foo"},
       {"kind 1 ends at ':'", "class Foo:Base", {item("class", 1)}, 1, "Foo"},
@@ -53,6 +55,17 @@ TEST(ClassNameGet, Cases) {
       {"kind 2 name cut at 255", "module " + long_word, {item("module", 2)}, 2, std::string(255, 'a')},
       {"kind 0 name cut at 255", long_word + "::f", {item("::", 0)}, 0, std::string(255, 'a')},
       {"other kind matches without a name", "unit Foo", {item("unit", 5)}, 5, ""},
+      // Texts are CP932: 本 is \x96\x7B, whose second byte is '{'; ツ is
+      // \x83\x63, whose second byte is 'c'.
+      {"kind 1 name with a '{' second byte", "class \x93\xFA\x96\x7B\x8C\xEA {", {item("class", 1)}, 1,
+       "\x93\xFA\x96\x7B\x8C\xEA"},
+      {"keyword from a second byte is no occurrence", "\x83\x63lass Foo class Bar", {item("class", 1)}, 1, "Bar"},
+      {"kind 2 keyword from a second byte", "\x83\x63lass A\nclass B", {item("class", 2)}, 2, "B"},
+      {"name cut at 255 before a double-byte character", "class xx" + kanji_run, {item("class", 1)}, 1,
+       "xx" + kanji_run.substr(0, 252)},
+      {"name cut at 255 before a double-byte character after single bytes",
+       "class " + kanji_run.substr(0, 252) + "xy" + kanji_run, {item("class", 1)}, 1,
+       kanji_run.substr(0, 252) + "xy"},
   };
   for (const auto& c : cases) {
     char out[kClassNameSize];

@@ -28,6 +28,9 @@ TEST(HeadTextPieces, CollapseBlanks) {
       {"ab   cd", 4, "ab "},
       {"x", 1, ""},
       {"\x83\x41 \x83\x42", 256, "\x83\x41 \x83\x42"},
+      // The cut keeps double-byte characters whole.
+      {"a\x83\x41\x83\x42", 5, "a\x83\x41"},
+      {"a\x83\x41\x83\x42", 6, "a\x83\x41\x83\x42"},
   };
   for (const collapse_case& c : cases) {
     char out[300];

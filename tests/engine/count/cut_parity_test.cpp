@@ -220,6 +220,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
     // hold as they are (U+00A5 and U+203E become '\\' and '~' in CP932):
     // only the UTF-8 and UTF-16 copies are compared.
     bool unicode_only = false;
+    // "name|start line|total/actual/empty" per record, or nullptr.
+    const char* records = nullptr;
   };
   const row rows[] = {
       {"comment ending in a 0x5C second byte above a head", "a.c",
@@ -263,8 +265,6 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        {"Out of module", "f", "g"}, "11/10/0"},
       {"full-width blanks: a blank-only line and trailing blanks", "fw.c",
        "int f(void)\n{\n\u3000\u3000\n    return 0;\u3000\n}\n", {"f"}, "6/4/1"},
-      // (Not on the first two lines: U+3000 has a NUL byte where a
-      // little-endian text without a byte-order mark must have none.)
       {"full-width blanks around a head", "fh.java",
        "class C {\n    int y;\n\u3000void 名前(int x)\u3000{\u3000\n        x++;\n    }\n}\n", {"class C", "名前"},
        "7/6/0"},
@@ -275,12 +275,33 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       // A byte-order mark takes no column: the comments that must begin
       // their line begin it right after the mark.
       {"comments at column 1 after a byte-order mark", "b.sh", "#!/bin/sh\n# c\necho hi\n", {}, "4/1/0"},
+      {"class named in Japanese, 本 ending in a '{' byte in Shift_JIS", "j.cpp",
+       "class 日本語 {\npublic:\n    int f(int a) { return a; }\n};\n", {"class 日本語", "f"}, "5/4/0"},
+      // Bodies that end by indentation or by a keyword keep their comment
+      // lines: the function keeps its four lines and the blank line before
+      // the next one (the file's last line is the Japanese comment below).
+      {"comment between two lines of a body", "b1.py",
+       "def calc(n):\n    x = n\n    # note\n    return n * 2\n\ndef total(x):\n    return x\n", {"calc", "total"},
+       "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
+      {"comment as a body's first line", "b2.py",
+       "def calc(n):\n    # note\n    x = n\n    return n * 2\n\ndef total(x):\n    return x\n", {"calc", "total"},
+       "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
+      {"comment after a docstring", "b3.py",
+       "def calc(n):\n    \"\"\"doc\"\"\"\n    # note\n    return n\n\ndef total(x):\n    return x\n",
+       {"calc", "total"}, "8/5/1", false, "calc|1|5/3/1\ntotal|6|3/2/0\n"},
+      {"comment after a statement over two lines", "b4.py",
+       "def calc(n):\n    x = (1,\n    2)\n    # note\n    return x\n\ndef total(x):\n    return x\n",
+       {"calc", "total"}, "9/6/1", false, "calc|1|6/4/1\ntotal|7|3/2/0\n"},
+      {"comment in a Basic procedure", "b5.bas",
+       "Sub Calc(n)\n    x = n\n    ' note\n    y = 2\nEnd Sub\n\nSub Total(x)\n    y = x\nEnd Sub\n",
+       {"Calc", "Total"}, "10/7/1", false, "Calc|1|6/4/1\nTotal|7|4/3/0\n"},
   };
   for (const row& r : rows) {
     // A last line of Japanese text, so that the encoding of each copy is
     // recognised.
-    const bool hash = std::string(r.file).ends_with(".py") || std::string(r.file).ends_with(".sh");
-    const std::string text = std::string(r.utf8) + (hash ? "#" : "//") + " 日本語の説明：文字コードを判定する行\n";
+    const std::string file = r.file;
+    const char* comment = file.ends_with(".py") || file.ends_with(".sh") ? "#" : file.ends_with(".bas") ? "'" : "//";
+    const std::string text = std::string(r.utf8) + comment + " 日本語の説明：文字コードを判定する行\n";
     std::string reference;  // the records of the first copy
     for (const variant& v : kVariants) {
       if (r.unicode_only && !v.utf16 && v.encoding != 1) continue;
@@ -295,6 +316,9 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       EXPECT_FALSE(c.comment_negative) << where << "\n" << c.records;
       if (r.whole != nullptr) {
         EXPECT_EQ(r.whole, c.whole.str()) << where;
+      }
+      if (r.records != nullptr) {
+        EXPECT_EQ(r.records, c.records) << where;
       }
       if (r.names.empty()) continue;
       std::vector<std::string> expected;

@@ -156,6 +156,34 @@ TEST_F(ModuleCut, WhatDropsAPendingComment) {
   EXPECT_EQ(15u, rec(1).alt_range_start);
 }
 
+// A [CLRSTCMT] token of line ends alone (a language whose bodies end by
+// indentation) drops the comment at the end of the first line of code after
+// it; the comment's own line end, further comment lines and blank lines keep
+// it.
+TEST_F(ModuleCut, ALineEndClearTokenDropsTheCommentAfterALineOfCode) {
+  auto d = c_rules();
+  d.token("\n", {});
+  d->clrstcmt = {1, test::kBracket + 1, 0, 0};
+  struct Case {
+    const char* text;
+    unsigned header_start;  // of the last record
+  } cases[] = {
+      {"x\n/* c */\n/* d */\n\nint f(void) {\n}\n", 2},   // comments and a blank line keep it
+      {"x\n/* c */\ny = 1\nint f(void) {\n}\n", 16},       // a line of code drops it
+      {"x\n/* c */\ny = \"a\"\nint f(void) {\n}\n", 18},   // a string is code
+      {"x\n/* c */\ny /* t */\nint f(void) {\n}\n", 20},   // code before a trailing comment
+      {"x\n/* c */\n\n/* d */\nint f(void) {\n}\n", 11},   // after a blank line the lower one
+      {"x\n/* c */\nint f(void) {\n}\n", 2},               // the head's own line
+  };
+  for (const Case& c : cases) {
+    after_list_clear();
+    cut(d.get(), c.text);
+    ASSERT_EQ(2, g_after_count) << c.text;
+    EXPECT_EQ(c.header_start, rec(1).alt_range_start) << c.text;
+    EXPECT_EQ(c.header_start - 1, rec(0).alt_range_end) << c.text;
+  }
+}
+
 TEST_F(ModuleCut, ScriptBlocksOpenNumberedOutOfModuleRecords) {
   test::loaded_defs loaded;
   auto c = c_rules("tc");
@@ -620,6 +648,12 @@ TEST(ModuleCutSteps, TrimBlankAndClassNameCopy) {
   EXPECT_STREQ("subclass Foo", out);
   class_name_copy(out, std::string(300, 'x').c_str(), b.get());
   EXPECT_EQ(255u, std::strlen(out));
+  // Names are CP932: the second byte of \x96\x7B is '{' and of \x83\x63 is
+  // 'c', neither of which ends a name or begins the keyword.
+  class_name_copy(out, "class \x93\xFA\x96\x7B\x8C\xEA {", b.get());
+  EXPECT_STREQ("class \x93\xFA\x96\x7B\x8C\xEA", out);
+  class_name_copy(out, "\x83\x63lass Foo class Bar{", b.get());
+  EXPECT_STREQ("\x83\x63lass Foo class Bar", out);
 }
 
 TEST_F(ModuleCut, NamesAreNormalisedConvertedAndCut) {
