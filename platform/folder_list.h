@@ -20,7 +20,9 @@ enum class entry_kind {
 struct folder_entry {
   std::string name;   // CP932, without folder
   bool lossless;      // false when the name did not convert to CP932 exactly
-  entry_kind kind;
+  entry_kind kind;    // what the entry names, through a symbolic link
+  bool link;          // the entry itself is a symbolic link
+  bool readable;      // a file: the user may read it (always true otherwise)
   // For a folder: what identifies it on its device, so that a walk can tell
   // a folder it has already entered (through a link) from a new one.
   unsigned long long device;
@@ -46,6 +48,14 @@ entry_kind path_kind(const char* path);
 
 // The identity of a folder (as in folder_entry); false when it is none.
 bool folder_identity(const char* path, unsigned long long* device, unsigned long long* inode);
+
+// Whether the user may read the file at path (CP932).
+bool path_readable(const char* path);
+
+// Whether the symbolic link at link (CP932) resolves to a path inside
+// folder (CP932), both taken with every link of theirs resolved. False when
+// either cannot be resolved.
+bool link_within(const char* link, const char* folder);
 
 // The current folder of the process in CP932, empty when unknown.
 std::string current_folder();

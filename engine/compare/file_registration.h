@@ -54,11 +54,34 @@ class MemoryFileList final : public FileListRows {
   std::vector<row> rows;
 };
 
+// Why a folder walk left a path out that it could not or would not take
+// (besides files that no definition serves or that one excludes).
+enum class omission {
+  unreadable,     // a file or folder the user may not read
+  not_regular,    // a device, pipe, socket or broken link
+  folder_link,    // a symbolic link to a folder: never walked
+  link_outside,   // a symbolic link to a file outside the listed folder
+  unholdable_name // CR or LF in it, no CP932 form, or too long a path
+};
+
+struct left_out_path {
+  std::string path;  // CP932, as the unregistered-files list shows it
+  omission why;
+};
+
+// The reason as a short English text, for standard error and the log.
+const char* omission_text(omission why);
+
+// The path with CR and LF written as \r and \n, so that it stays on one line
+// of a list, of standard error or of the log.
+std::string one_line_path(const std::string& path);
+
 // Where one registration writes besides the list.
 struct registration_target {
   int side = 0;                                // 0 after change, 1 before change
   FileListRows* list = nullptr;
   std::vector<std::string>* unregistered = nullptr;  // paths left out
+  std::vector<left_out_path>* omitted = nullptr;     // those of them a walk could not or would not take
   std::vector<std::string>* folders = nullptr;       // folders listed into this side
   platform::Progress* progress = nullptr;            // bar, label and pump
 };

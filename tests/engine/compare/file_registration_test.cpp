@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "config/autoexec_file.h"
@@ -238,11 +240,13 @@ TEST_F(RegistrationTest, NamesWithALineEndAreLeftOut) {
   write("n/q\"uote <b>.c");
   reg(at("n"));
   EXPECT_EQ(paths(), std::vector<std::string>{"q\"uote <b>.c"});
-  EXPECT_EQ(memo_.size(), 3u);
+  // Each is named on one line of the list, its line ends made visible.
+  EXPECT_EQ(memo(), (std::vector<std::string>{at("n/carriage\\rreturn.c"), at("n/line\\nfeed.c"),
+                                              at("n/sub\\nfolder")}));
   memo_.clear();
   reg(at("n/line\nfeed.c"));
   EXPECT_EQ(list_.row_count(), 1);
-  EXPECT_EQ(memo(), std::vector<std::string>{at("n/line\nfeed.c")});
+  EXPECT_EQ(memo(), std::vector<std::string>{at("n/line\\nfeed.c")});
 }
 
 TEST_F(RegistrationTest, TheRowLimitStopsTheListingOnceWithAMessage) {
@@ -280,6 +284,43 @@ TEST_F(RegistrationTest, ALinkCycleIsEnteredOnce) {
   fs::create_directory_symlink(at("cyc/sub"), at("cyc/alias"));
   reg(at("cyc"));
   EXPECT_EQ(list_.row_count(), 2);
+}
+
+// A walk never follows a link to a folder: a link to "/" or to ".." would
+// take it through the whole file system or the sibling trees. A link to a
+// file inside the folder counts as the file; one leading out does not. What
+// is left out is named with its reason, pipes and broken links included.
+TEST_F(RegistrationTest, LinksToFoldersAreNotWalkedAndWhatIsLeftOutIsNamed) {
+  write("sibling/s.c");
+  write("outside.c");
+  write("t/a.c");
+  write("t/sub/b.c");
+  write("t/notes.txt");
+  fs::create_directory_symlink("/", at("t/root"));
+  fs::create_directory_symlink("..", at("t/sub/up"));
+  fs::create_symlink("a.c", at("t/inside.c"));
+  fs::create_symlink(at("outside.c"), at("t/sub/out.c"));
+  fs::create_symlink(at("t/none.c"), at("t/broken.c"));
+  ASSERT_EQ(::mkfifo(at("t/pipe.c").c_str(), 0600), 0);
+  std::vector<left_out_path> omitted;
+  target_.omitted = &omitted;
+  reg(at("t"));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"a.c", "inside.c", "sub/b.c"}));
+  std::vector<std::pair<std::string, omission>> named;
+  for (const auto& o : omitted) named.emplace_back(o.path, o.why);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::pair<std::string, omission>>{{at("t/broken.c"), omission::not_regular},
+                                                                   {at("t/pipe.c"), omission::not_regular},
+                                                                   {at("t/root"), omission::folder_link},
+                                                                   {at("t/sub/out.c"), omission::link_outside},
+                                                                   {at("t/sub/up"), omission::folder_link}}));
+  // The list shows them with the files no definition serves.
+  EXPECT_EQ(memo_.size(), omitted.size() + 1);
+  // A pipe given alone is no file to register either.
+  omitted.clear();
+  EXPECT_EQ(reg(at("t/pipe.c"), 2), -1);
+  ASSERT_EQ(omitted.size(), 1u);
+  EXPECT_EQ(omitted[0].why, omission::not_regular);
 }
 
 struct project_case {
