@@ -310,12 +310,23 @@ int lumoscrfileset_op(int type, const char* project_file, registration_op& op) {
     for (const platform::folder_entry& m : matches) {
       op.progress().pump();
       if (g_stop_flag != 0) break;
-      if (m.kind != platform::entry_kind::file || !m.lossless) continue;
+      if (m.kind == platform::entry_kind::folder) continue;
       const std::string path = join(member_folder, m.name);
-      if (!listable_path(path)) continue;
+      if (!m.lossless || !listable_path(path)) {
+        op.omit(path, omission::unholdable_name);
+        continue;
+      }
+      if (m.kind != platform::entry_kind::file) {
+        op.omit(path, m.readable ? omission::not_regular : omission::unreadable);
+        continue;
+      }
       bool excluded = false;
       const int slot = serving_slot(path.c_str(), &excluded);
       if (slot < 0 || excluded || flist_is_duplicate(path.c_str(), op) == 0) continue;
+      if (!m.readable) {
+        op.omit(path, omission::unreadable);
+        continue;
+      }
       if (list.row_count() >= kMaxListRows) {
         overflow = true;
         break;
@@ -386,11 +397,11 @@ int flistget2_op(const char* path, registration_op& op) {
   const int type = project_type_find(file_ext(path).c_str());
   if (type < 0) {
     op.leave_out(path);
-  } else if (g_sys_settings.project_types[type].mode == 0) {
-    read_project_pkg_op(type, path, op);
-  } else {
-    lumoscrfileset_op(type, path, op);
+    return 0;
   }
+  const int read = g_sys_settings.project_types[type].mode == 0 ? read_project_pkg_op(type, path, op)
+                                                                : lumoscrfileset_op(type, path, op);
+  if (read == -1) op.omit(path, omission::unreadable);
   return 0;
 }
 

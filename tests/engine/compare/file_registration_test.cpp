@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -321,6 +323,47 @@ TEST_F(RegistrationTest, LinksToFoldersAreNotWalkedAndWhatIsLeftOutIsNamed) {
   EXPECT_EQ(reg(at("t/pipe.c"), 2), -1);
   ASSERT_EQ(omitted.size(), 1u);
   EXPECT_EQ(omitted[0].why, omission::not_regular);
+}
+
+// What the user may not read is named as such: files and folders met in a
+// walk, a file given alone, a project file and a project's member. A file
+// that no definition serves stays merely unregistered. Runs as an ordinary
+// user (a throw-away one under root, which reads everything).
+TEST_F(RegistrationTest, WhatTheUserMayNotReadIsNamed) {
+  write("u/a.c");
+  write("u/secret.c");
+  write("u/notes.txt");
+  write("u/locked/b.c");
+  write("p/a.c");
+  write("p/secret.c");
+  write("p/x.dsp", "SOURCE=a.c\r\nSOURCE=secret.c\r\n");
+  write("p/closed.dsp", "SOURCE=a.c\r\n");
+  for (const char* closed : {"u/secret.c", "u/notes.txt", "u/locked", "p/secret.c", "p/closed.dsp"})
+    fs::permissions(at(closed), fs::perms::none);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+      ::_exit(2);
+    std::vector<left_out_path> omitted;
+    target_.omitted = &omitted;
+    reg(at("u"));
+    for (const char* alone : {"p/x.dsp", "p/closed.dsp", "u/secret.c"}) reg(at(alone), 2);
+    EXPECT_EQ(paths(), (std::vector<std::string>{at("p/a.c"), at("u/a.c")}));
+    std::vector<std::string> named;
+    for (const auto& o : omitted) {
+      EXPECT_EQ(o.why, omission::unreadable) << o.path;
+      named.push_back(o.path);
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{at("p/closed.dsp"), at("p/secret.c"), at("u/locked"),
+                                               at("u/secret.c"), at("u/secret.c")}));
+    EXPECT_NE(std::find(memo_.begin(), memo_.end(), at("u/notes.txt")), memo_.end());
+    ::_exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::permissions(at("u/locked"), fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the registration as an ordinary user failed";
 }
 
 struct project_case {
