@@ -3,9 +3,13 @@
 // project file of a build system whose members are source files. A file is
 // listed only when a loaded language definition serves its extension and
 // does not exclude it ([NOADDFILE]); what is left out is collected for the
-// unregistered-files dialog. Registration also keeps each side's root
-// folder (against which relative rows are joined) and narrows the side's
-// common base folder.
+// unregistered-files dialog, and what a walk could not or would not take
+// (unreadable, no regular file, a link, a name the program cannot hold) is
+// also named with its reason. A walk never enters a symbolic link to a
+// folder, so it stays inside the chosen tree and ends; a link to a file
+// inside the tree is listed as the file. Registration also keeps each side's
+// root folder (against which relative rows are joined) and narrows the
+// side's common base folder.
 //
 // It lives beside the comparison table because it needs the stop request,
 // the project-line cleaner of the counting engine and the base folders; the
@@ -105,7 +109,8 @@ int project_type_find(const char* ext);
 
 // Lists one folder into the list: mode -1 empties the list first (with
 // [FOLDCLR] 1) and keeps rows relative to the folder, mode -2 appends full
-// paths. Sub-folders are listed too unless [SUBFFLG] is 1. Reaching the row
+// paths. Sub-folders are listed too unless [SUBFFLG] is 1, never through a
+// symbolic link. Reaching the row
 // limit is logged and shown (unless the auto-execution is quiet). Returns 0.
 int flistget(int mode, const char* folder, int rows_before, const registration_target& target);
 

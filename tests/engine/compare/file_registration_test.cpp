@@ -1,7 +1,8 @@
 // File registration without a window: folders with and without sub-folders,
 // single files, every project-file type with wildcards, the row limit,
 // excluded and unregistered files, names that CP932 cannot hold, the stop
-// request, link cycles and the root and base folders of each side.
+// request, links, unreadable and non-regular entries, and the root and base
+// folders of each side.
 #include "engine/compare/file_registration.h"
 
 #include <algorithm>
