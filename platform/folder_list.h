@@ -1,9 +1,10 @@
 // Folder contents for file registration: the entries of one folder in the
 // order the file system yields them (with what each names, whether it is a
 // symbolic link and whether the user may read it), the entries that match a
-// wildcard name, what a path names, and the current folder. Names and paths are CP932 texts;
-// a name that CP932 cannot hold is delivered with '?' in place of what did
-// not convert and marked, so that callers never take it for a real name.
+// wildcard name, what a path names, and the current folder. Names and paths
+// are CP932 texts; a name that CP932 cannot hold is delivered with '?' in
+// place of what did not convert and marked, so that callers never take it
+// for a real name.
 #pragma once
 
 #include <string>
