@@ -288,9 +288,10 @@ TEST_F(UnattendedRun, UnreadableFilesAreNamedAndTheRunEndsWithTwo) {
   EXPECT_EQ(reports().size(), 1u);
 }
 
-// A lock that cannot be trusted guards nothing: the program says so and runs
-// on unguarded.
+// A lock that cannot be trusted guards nothing: the program says so, on
+// standard error and in the log, and runs on unguarded.
 TEST_F(UnattendedRun, AnUntrustedLockIsReportedAndTheRunGoesOn) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
   const std::string lock = path("runtime/mirtolumo.lock");
   const struct {
     const char* name;
@@ -311,7 +312,10 @@ TEST_F(UnattendedRun, AnUntrustedLockIsReportedAndTheRunGoesOn) {
     c.make();
     const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
     EXPECT_EQ(ended.status, 0);
-    EXPECT_EQ(ended.err, "Mirto-lumo!: running without the single-instance guard: the lock file " + lock + c.why + "\n");
+    const std::string line = "running without the single-instance guard: the lock file " + lock + c.why;
+    EXPECT_EQ(ended.err, "Mirto-lumo!: " + line + "\n");
+    EXPECT_NE(test::read_bytes(path("prog/mirtolumo.log")).find(line), std::string::npos);
+    fs::remove(path("prog/mirtolumo.log"));
     EXPECT_FALSE(fs::exists(path("runtime/elsewhere")));
   }
   EXPECT_EQ(reports().size(), 2u);
