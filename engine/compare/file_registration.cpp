@@ -125,6 +125,22 @@ int serving_slot(const char* path, bool* excluded) {
   return slot;
 }
 
+// Whether the entry at path (no folder) is a regular file with a name the
+// list can hold; else it is left out and named. A name that CP932 cannot
+// hold, a path too long for the program's path buffers or one with a line
+// end could only be listed mangled, cut or split.
+bool regular_file_entry(const std::string& path, const platform::folder_entry& e, registration_op& op) {
+  if (!e.lossless || !listable_path(path)) {
+    op.omit(path, omission::unholdable_name);
+    return false;
+  }
+  if (e.kind != platform::entry_kind::file) {
+    op.omit(path, e.readable ? omission::not_regular : omission::unreadable);
+    return false;
+  }
+  return true;
+}
+
 // Scans one folder (not its sub-folders). Returns the rows added, or -1 when
 // the list was full.
 int scan_folder(const std::string& folder, int* running, bool cleared, std::size_t prefix, registration_op& op) {
@@ -141,17 +157,7 @@ int scan_folder(const std::string& folder, int* running, bool cleared, std::size
     // Sub-folders are collected (or left out) separately.
     if (is_skipped_name(e.name) || e.kind == platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
-    // A name that CP932 cannot hold, a path too long for the program's path
-    // buffers or one with a line end could only be listed mangled, cut or
-    // split: it is left out.
-    if (!e.lossless || !listable_path(path)) {
-      op.omit(path, omission::unholdable_name);
-      continue;
-    }
-    if (e.kind != platform::entry_kind::file) {
-      op.omit(path, e.readable ? omission::not_regular : omission::unreadable);
-      continue;
-    }
+    if (!regular_file_entry(path, e, op)) continue;
     bool excluded = false;
     const int slot = serving_slot(path.c_str(), &excluded);
     if (slot < 0 || excluded) {
@@ -312,14 +318,7 @@ int lumoscrfileset_op(int type, const char* project_file, registration_op& op) {
       if (g_stop_flag != 0) break;
       if (m.kind == platform::entry_kind::folder) continue;
       const std::string path = join(member_folder, m.name);
-      if (!m.lossless || !listable_path(path)) {
-        op.omit(path, omission::unholdable_name);
-        continue;
-      }
-      if (m.kind != platform::entry_kind::file) {
-        op.omit(path, m.readable ? omission::not_regular : omission::unreadable);
-        continue;
-      }
+      if (!regular_file_entry(path, m, op)) continue;
       bool excluded = false;
       const int slot = serving_slot(path.c_str(), &excluded);
       if (slot < 0 || excluded || flist_is_duplicate(path.c_str(), op) == 0) continue;
