@@ -5,8 +5,10 @@
 // chosen folder: every file under it whose extension a loaded definition
 // serves (and that the definition does not exclude) becomes a row, relative
 // to the folder, which becomes the side's root folder and base folder; a
-// sub-folder that cannot be read adds nothing and the listing goes on. Rows
-// are in path order; how many paths were left out goes to stderr.
+// sub-folder that cannot be read adds nothing and the listing goes on; a
+// link to a folder is not followed. Rows are in path order; how many paths
+// were left out goes to stderr, and each that could not be read, is no
+// regular file, a link or a name the program cannot hold is named there.
 //
 // count: the after-change list is cut into records (one per file, or by
 // module with --module) and every record is counted. The time covers cutting
@@ -121,11 +123,13 @@ bool list_folder(int side, const char* dir, std::vector<std::string>& rows) {
   set_stop(0);
   MemoryFileList list;
   std::vector<std::string> left_out, folders;
+  std::vector<left_out_path> omitted;
   platform::NullProgress progress;
   registration_target target;
   target.side = side;
   target.list = &list;
   target.unregistered = &left_out;
+  target.omitted = &omitted;
   target.folders = &folders;
   target.progress = &progress;
   basefolder_clear(side);
@@ -139,6 +143,8 @@ bool list_folder(int side, const char* dir, std::vector<std::string>& rows) {
   if (!left_out.empty())
     std::fprintf(stderr, "%s: %zu paths left out (no serving definition, excluded, or a name the program "
                  "cannot hold)\n", dir, left_out.size());
+  for (const left_out_path& p : omitted)
+    std::fprintf(stderr, "%s: left out %s (%s)\n", dir, platform::cp932_to_utf8(p.path).c_str(), omission_text(p.why));
   return true;
 }
 

@@ -1,7 +1,11 @@
-// Folder listing through opendir/readdir and stat, with names converted
-// between UTF-8 and CP932 at this boundary.
+// Folder listing through opendir/readdir and lstat (stat only behind a
+// symbolic link), with names converted between UTF-8 and CP932 at this
+// boundary.
 #include "platform/folder_list.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -67,12 +71,20 @@ int list(const char* folder, const char* pattern, std::vector<folder_entry>& out
     if (full.empty() || full.back() != '/') full += '/';
     full += d->d_name;
     struct stat st;
-    if (::stat(full.c_str(), &st) == 0) {
+    int got = ::lstat(full.c_str(), &st);
+    if (got == 0 && S_ISLNK(st.st_mode)) {
+      e.link = true;
+      got = ::stat(full.c_str(), &st);
+    }
+    if (got == 0) {
       e.kind = kind_of(st);
       e.device = st.st_dev;
       e.inode = st.st_ino;
+      e.readable = e.kind != entry_kind::file || ::access(full.c_str(), R_OK) == 0;
     } else {
+      // A folder the user may list but not search hides what its entries are.
       e.kind = entry_kind::other;
+      e.readable = errno != EACCES;
     }
     out.push_back(std::move(e));
   }
@@ -105,6 +117,22 @@ bool folder_identity(const char* path, unsigned long long* device, unsigned long
   *device = st.st_dev;
   *inode = st.st_ino;
   return true;
+}
+
+bool path_readable(const char* path) {
+  return path != nullptr && *path != '\0' && ::access(cp932_to_utf8(path).c_str(), R_OK) == 0;
+}
+
+bool link_within(const char* link, const char* folder) {
+  if (link == nullptr || folder == nullptr) return false;
+  char target[PATH_MAX];
+  char top[PATH_MAX];
+  if (::realpath(cp932_to_utf8(link).c_str(), target) == nullptr ||
+      ::realpath(cp932_to_utf8(*folder != '\0' ? folder : ".").c_str(), top) == nullptr)
+    return false;
+  const std::size_t n = std::strlen(top);
+  if (std::strncmp(target, top, n) != 0) return false;
+  return n == 1 || target[n] == '/';  // the root folder holds everything
 }
 
 std::string current_folder() {

@@ -1,8 +1,10 @@
 // Folder contents for file registration: the entries of one folder in the
-// order the file system yields them, the entries that match a wildcard name,
-// what a path names, and the current folder. Names and paths are CP932 texts;
-// a name that CP932 cannot hold is delivered with '?' in place of what did
-// not convert and marked, so that callers never take it for a real name.
+// order the file system yields them (with what each names, whether it is a
+// symbolic link and whether the user may read it), the entries that match a
+// wildcard name, what a path names, and the current folder. Names and paths
+// are CP932 texts; a name that CP932 cannot hold is delivered with '?' in
+// place of what did not convert and marked, so that callers never take it
+// for a real name.
 #pragma once
 
 #include <string>
@@ -20,7 +22,9 @@ enum class entry_kind {
 struct folder_entry {
   std::string name;   // CP932, without folder
   bool lossless;      // false when the name did not convert to CP932 exactly
-  entry_kind kind;
+  entry_kind kind;    // what the entry names, through a symbolic link
+  bool link;          // the entry itself is a symbolic link
+  bool readable;      // a file: the user may read it (always true otherwise)
   // For a folder: what identifies it on its device, so that a walk can tell
   // a folder it has already entered (through a link) from a new one.
   unsigned long long device;
@@ -46,6 +50,14 @@ entry_kind path_kind(const char* path);
 
 // The identity of a folder (as in folder_entry); false when it is none.
 bool folder_identity(const char* path, unsigned long long* device, unsigned long long* inode);
+
+// Whether the user may read the file at path (CP932).
+bool path_readable(const char* path);
+
+// Whether the symbolic link at link (CP932) resolves to a path inside
+// folder (CP932), both taken with every link of theirs resolved. False when
+// either cannot be resolved.
+bool link_within(const char* link, const char* folder);
 
 // The current folder of the process in CP932, empty when unknown.
 std::string current_folder();

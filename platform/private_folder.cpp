@@ -32,10 +32,23 @@ std::string make_private_folder(const std::string& path) {
   return private_folder(path) ? path : std::string();
 }
 
-std::string private_user_folder() {
+std::string private_user_folder(std::string* problem) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime != '\0' && sound_runtime_folder(runtime)) return runtime;
-  return make_private_folder("/tmp/mirtolumo-" + std::to_string(::getuid()));
+  const std::string fallback = "/tmp/mirtolumo-" + std::to_string(::getuid());
+  const std::string folder = make_private_folder(fallback);
+  if (folder.empty() && problem != nullptr) {
+    struct stat st;
+    if (::lstat(fallback.c_str(), &st) != 0)
+      *problem = "the folder " + fallback + " cannot be created";
+    else if (!S_ISDIR(st.st_mode))
+      *problem = fallback + " is a symbolic link or no folder";
+    else if (st.st_uid != ::getuid())
+      *problem = "the folder " + fallback + " belongs to another user";
+    else
+      *problem = "the folder " + fallback + " is open to other users";
+  }
+  return folder;
 }
 
 }  // namespace platform

@@ -10,8 +10,8 @@ namespace platform {
 // set, a folder (no symlink) of the user's that others cannot write; else
 // /tmp/mirtolumo-<uid>, created with mode 0700 when missing and used only
 // when it is a folder (no symlink) of the user's with no access for others.
-// Empty when neither is usable.
-std::string private_user_folder();
+// Empty when neither is usable; *problem (when given) then says why.
+std::string private_user_folder(std::string* problem = nullptr);
 
 // Creates path with mode 0700 when missing. Returns path when it is a folder
 // (no symlink) of the user's with no access for others, else empty.

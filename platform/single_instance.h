@@ -4,6 +4,8 @@
 // file and so dies with the process, however it ends.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 class SingleInstanceLock {
@@ -17,14 +19,18 @@ class SingleInstanceLock {
   // when it is now held here, 1 when another holder has it, -1 when there is
   // no private folder, or the lock file cannot be opened, is a symlink or
   // another non-regular file, belongs to another user or may be written by
-  // others (the program then runs unguarded).
+  // others (the program then runs unguarded, and problem() says why).
   int acquire(const char* name);
+  // Why the last acquire returned -1, as a line for standard error and the
+  // log; empty after any other result.
+  const std::string& problem() const { return problem_; }
   // Lets go of the lock when it is held. Safe to call more than once.
   void release();
   bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
+  std::string problem_;
 };
 
 // The lock file that acquire(name) uses: private folder + "/" + name +

@@ -554,6 +554,11 @@ void TSDIAppForm::startup_run_done(const char* not_started) {
     reason = std::string("the auto-execution did not start: ") + not_started;
   } else {
     exit_status_ = autoexec_exit_status(g_autoexec_outcome, no_display_, &reason);
+    // Nobody sees the unregistered-files list of an unattended run.
+    if (g_autoexec_outcome.batch != 0 || no_display_) {
+      for (const left_out_path& p : g_autoexec_outcome.left_out)
+        write_to_stderr(("left out: " + p.path + " (" + omission_text(p.why) + ")").c_str());
+    }
   }
   if (exit_status_ != 0) write_to_stderr(("the unattended run failed: " + reason).c_str());
   if (no_display_ && !closed_) close();
@@ -692,7 +697,8 @@ int TSDIAppForm::SetBeforeFileList(char* path, int rows_before, int paths_given)
   return set_file_list(1, path, rows_before, paths_given);
 }
 
-int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_given) {
+int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_given,
+                               std::vector<left_out_path>* omitted) {
   set_stop(0);
   BeforeEnabled();
   progress_->set_label("Analyzing files");
@@ -701,6 +707,7 @@ int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_
   target.side = side;
   target.list = &rows;
   target.unregistered = &Memo1;
+  target.omitted = omitted;
   target.folders = &folder_memo_of(side);
   target.progress = progress_.get();
   const int result = register_path(path, rows_before, paths_given, target);
@@ -1133,7 +1140,8 @@ class MainRunHost final : public RunHost, public AutoRunHost {
   void show_results(int action) override { form_.show_run_results(action); }
   int row_count(int side) override { return form_.list_of(side)->topLevelItemCount(); }
   int add_path(int side, char* path, int rows_before, int paths_given) override {
-    return form_.set_file_list(side, path, rows_before, paths_given);
+    // The start-up run names what it left out when it ends.
+    return form_.set_file_list(side, path, rows_before, paths_given, &g_autoexec_outcome.left_out);
   }
   void refill_definitions() override { form_.fill_definitions(); }
   void run(int action) override { form_.run_action(action); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "config/settings_block.h"
+#include "engine/compare/file_registration.h"
 #include "engine/compare/name_rules.h"
 #include "engine/count/code_conversion.h"
 
@@ -214,7 +215,10 @@ class TSDIAppForm : public QMainWindow {
   QTreeWidget* list_of(int side) const;
   QLineEdit* folder_box_of(int side) const;
   std::vector<std::string>& folder_memo_of(int side);
-  int set_file_list(int side, char* path, int rows_before, int paths_given);
+  // Registers path on a side; what a walk could not or would not take is
+  // also appended to *omitted when given.
+  int set_file_list(int side, char* path, int rows_before, int paths_given,
+                    std::vector<left_out_path>* omitted = nullptr);
   void side_reset(int side);
   void first_row_focus(int side);
   void delete_selected_rows(int side);

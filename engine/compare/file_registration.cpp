@@ -35,6 +35,7 @@ constexpr int kProjectLineMax = 1023;
 struct registration_op {
   const registration_target& t;
   int rows_before;
+  std::string top;  // the folder being listed: links to files outside it are left out
   bool index_built = false;
   std::unordered_set<std::string> before_paths;
   platform::NullProgress no_progress;
@@ -43,6 +44,13 @@ struct registration_op {
   platform::Progress& progress() { return t.progress != nullptr ? *t.progress : no_progress; }
   void leave_out(const std::string& path) {
     if (t.unregistered != nullptr) t.unregistered->push_back(path);
+  }
+  // A path the walk could not or would not take: listed as left out, and
+  // named with the reason for whoever reports it.
+  void omit(const std::string& path, omission why) {
+    const std::string shown = one_line_path(path);
+    leave_out(shown);
+    if (t.omitted != nullptr) t.omitted->push_back({shown, why});
   }
 };
 
@@ -117,29 +125,51 @@ int serving_slot(const char* path, bool* excluded) {
   return slot;
 }
 
+// Whether the entry at path (no folder) is a regular file with a name the
+// list can hold; else it is left out and named. A name that CP932 cannot
+// hold, a path too long for the program's path buffers or one with a line
+// end could only be listed mangled, cut or split.
+bool regular_file_entry(const std::string& path, const platform::folder_entry& e, registration_op& op) {
+  if (!e.lossless || !listable_path(path)) {
+    op.omit(path, omission::unholdable_name);
+    return false;
+  }
+  if (e.kind != platform::entry_kind::file) {
+    op.omit(path, e.readable ? omission::not_regular : omission::unreadable);
+    return false;
+  }
+  return true;
+}
+
 // Scans one folder (not its sub-folders). Returns the rows added, or -1 when
 // the list was full.
 int scan_folder(const std::string& folder, int* running, bool cleared, std::size_t prefix, registration_op& op) {
   std::vector<platform::folder_entry> entries;
-  if (platform::read_folder(folder.c_str(), entries) != 0) return 0;
+  if (platform::read_folder(folder.c_str(), entries) != 0) {
+    op.omit(folder, omission::unreadable);
+    return 0;
+  }
   FileListRows& list = *op.t.list;
   int added = 0;
   for (const platform::folder_entry& e : entries) {
     op.progress().pump();
     if (g_stop_flag != 0) break;
-    if (is_skipped_name(e.name) || e.kind != platform::entry_kind::file) continue;
+    // Sub-folders are collected (or left out) separately.
+    if (is_skipped_name(e.name) || e.kind == platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
-    // A name that CP932 cannot hold, a path too long for the program's path
-    // buffers or one with a line end could only be listed mangled, cut or
-    // split: it is left out.
-    if (!e.lossless || !listable_path(path)) {
-      op.leave_out(path);
-      continue;
-    }
+    if (!regular_file_entry(path, e, op)) continue;
     bool excluded = false;
     const int slot = serving_slot(path.c_str(), &excluded);
     if (slot < 0 || excluded) {
       op.leave_out(path);
+      continue;
+    }
+    if (e.link && !platform::link_within(path.c_str(), op.top.c_str())) {
+      op.omit(path, omission::link_outside);
+      continue;
+    }
+    if (!e.readable) {
+      op.omit(path, omission::unreadable);
       continue;
     }
     if (!cleared && flist_is_duplicate(path.c_str(), op) == 0) continue;
@@ -157,8 +187,10 @@ struct folder_id {
   bool operator<(const folder_id& o) const { return device != o.device ? device < o.device : inode < o.inode; }
 };
 
-// Appends every sub-folder of folder to work, depth first. A folder reached
-// again through a link is not entered twice, so link cycles end.
+// Appends every sub-folder of folder to work, depth first. A symbolic link
+// to a folder is left out, never entered, so that a walk stays inside the
+// tree and ends; a folder met twice all the same (a bind mount) is entered
+// once.
 void collect_subfolders(const std::string& folder, std::vector<std::string>& work, int* spinner,
                         std::set<folder_id>& seen, registration_op& op) {
   std::vector<platform::folder_entry> entries;
@@ -171,7 +203,11 @@ void collect_subfolders(const std::string& folder, std::vector<std::string>& wor
     if (is_skipped_name(e.name) || e.kind != platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
     if (!e.lossless || !listable_path(path)) {
-      op.leave_out(path);
+      op.omit(path, omission::unholdable_name);
+      continue;
+    }
+    if (e.link) {
+      op.omit(path, omission::folder_link);
       continue;
     }
     if (!seen.insert({e.device, e.inode}).second) continue;
@@ -208,6 +244,7 @@ int flistget_op(int mode, const std::string& folder, registration_op& op) {
     prefix = 0;
     cleared = false;
   }
+  op.top = folder;
   if (cleared) {
     basefolder_clear(t.side);
     t.list->clear();
@@ -279,12 +316,16 @@ int lumoscrfileset_op(int type, const char* project_file, registration_op& op) {
     for (const platform::folder_entry& m : matches) {
       op.progress().pump();
       if (g_stop_flag != 0) break;
-      if (m.kind != platform::entry_kind::file || !m.lossless) continue;
+      if (m.kind == platform::entry_kind::folder) continue;
       const std::string path = join(member_folder, m.name);
-      if (!listable_path(path)) continue;
+      if (!regular_file_entry(path, m, op)) continue;
       bool excluded = false;
       const int slot = serving_slot(path.c_str(), &excluded);
       if (slot < 0 || excluded || flist_is_duplicate(path.c_str(), op) == 0) continue;
+      if (!m.readable) {
+        op.omit(path, omission::unreadable);
+        continue;
+      }
       if (list.row_count() >= kMaxListRows) {
         overflow = true;
         break;
@@ -336,7 +377,7 @@ int flistget2_op(const char* path, registration_op& op) {
     return 0;
   }
   if (!listable_path(path)) {
-    op.leave_out(path);
+    op.omit(path, omission::unholdable_name);
     return 0;
   }
   bool excluded = false;
@@ -344,6 +385,8 @@ int flistget2_op(const char* path, registration_op& op) {
   if (slot >= 0) {
     if (excluded) {
       op.leave_out(path);
+    } else if (!platform::path_readable(path)) {
+      op.omit(path, omission::unreadable);
     } else if (flist_is_duplicate(path, op) != 0) {
       list.add_row(number_text(list.row_count() + 1).c_str(), path, g_lang_defs[slot].name);
       basefolder_add(op.t.side, folder_part(path).c_str());
@@ -353,15 +396,46 @@ int flistget2_op(const char* path, registration_op& op) {
   const int type = project_type_find(file_ext(path).c_str());
   if (type < 0) {
     op.leave_out(path);
-  } else if (g_sys_settings.project_types[type].mode == 0) {
-    read_project_pkg_op(type, path, op);
-  } else {
-    lumoscrfileset_op(type, path, op);
+    return 0;
   }
+  const int read = g_sys_settings.project_types[type].mode == 0 ? read_project_pkg_op(type, path, op)
+                                                                : lumoscrfileset_op(type, path, op);
+  if (read == -1) op.omit(path, omission::unreadable);
   return 0;
 }
 
 }  // namespace
+
+const char* omission_text(omission why) {
+  switch (why) {
+    case omission::unreadable:
+      return "cannot be read";
+    case omission::not_regular:
+      return "not a regular file (a device, pipe, socket or broken link)";
+    case omission::folder_link:
+      return "a symbolic link to a folder, not followed";
+    case omission::link_outside:
+      return "a symbolic link to a file outside the listed folder";
+    case omission::unholdable_name:
+      return "a name the program cannot hold (a line end, a character without a Shift_JIS form, or too long)";
+  }
+  return "";
+}
+
+std::string one_line_path(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (const char c : path) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 int set_root_folder(int side, const char* text) {
   char* root = side == 0 ? g_after_root : g_before_root;
@@ -438,8 +512,13 @@ int read_project_pkg(int type, const char* project_file, int rows_before, const 
 int register_path(char* path, int rows_before, int paths_given, const registration_target& target) {
   strip_trailing_backslash(path);
   const platform::entry_kind kind = platform::path_kind(path);
+  if (kind == platform::entry_kind::missing) return -1;
   // A device or pipe would block the count that reads it: it is no file here.
-  if (kind == platform::entry_kind::missing || kind == platform::entry_kind::other) return -1;
+  if (kind == platform::entry_kind::other) {
+    registration_op op(target, rows_before);
+    op.omit(path, omission::not_regular);
+    return -1;
+  }
   if (kind == platform::entry_kind::folder) {
     const int side = target.side;
     if (paths_given == 1 && g_sys_settings.foldclr == 1) {

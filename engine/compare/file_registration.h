@@ -3,9 +3,13 @@
 // project file of a build system whose members are source files. A file is
 // listed only when a loaded language definition serves its extension and
 // does not exclude it ([NOADDFILE]); what is left out is collected for the
-// unregistered-files dialog. Registration also keeps each side's root
-// folder (against which relative rows are joined) and narrows the side's
-// common base folder.
+// unregistered-files dialog, and what a walk could not or would not take
+// (unreadable, no regular file, a link, a name the program cannot hold) is
+// also named with its reason. A walk never enters a symbolic link to a
+// folder, so it stays inside the chosen tree and ends; a link to a file
+// inside the tree is listed as the file. Registration also keeps each side's
+// root folder (against which relative rows are joined) and narrows the
+// side's common base folder.
 //
 // It lives beside the comparison table because it needs the stop request,
 // the project-line cleaner of the counting engine and the base folders; the
@@ -54,11 +58,34 @@ class MemoryFileList final : public FileListRows {
   std::vector<row> rows;
 };
 
+// Why a folder walk left a path out that it could not or would not take
+// (besides files that no definition serves or that one excludes).
+enum class omission {
+  unreadable,     // a file or folder the user may not read
+  not_regular,    // a device, pipe, socket or broken link
+  folder_link,    // a symbolic link to a folder: never walked
+  link_outside,   // a symbolic link to a file outside the listed folder
+  unholdable_name // CR or LF in it, no CP932 form, or too long a path
+};
+
+struct left_out_path {
+  std::string path;  // CP932, as the unregistered-files list shows it
+  omission why;
+};
+
+// The reason as a short English text, for standard error and the log.
+const char* omission_text(omission why);
+
+// The path with CR and LF written as \r and \n, so that it stays on one line
+// of a list, of standard error or of the log.
+std::string one_line_path(const std::string& path);
+
 // Where one registration writes besides the list.
 struct registration_target {
   int side = 0;                                // 0 after change, 1 before change
   FileListRows* list = nullptr;
   std::vector<std::string>* unregistered = nullptr;  // paths left out
+  std::vector<left_out_path>* omitted = nullptr;     // those of them a walk could not or would not take
   std::vector<std::string>* folders = nullptr;       // folders listed into this side
   platform::Progress* progress = nullptr;            // bar, label and pump
 };
@@ -82,7 +109,8 @@ int project_type_find(const char* ext);
 
 // Lists one folder into the list: mode -1 empties the list first (with
 // [FOLDCLR] 1) and keeps rows relative to the folder, mode -2 appends full
-// paths. Sub-folders are listed too unless [SUBFFLG] is 1. Reaching the row
+// paths. Sub-folders are listed too unless [SUBFFLG] is 1, never through a
+// symbolic link. Reaching the row
 // limit is logged and shown (unless the auto-execution is quiet). Returns 0.
 int flistget(int mode, const char* folder, int rows_before, const registration_target& target);
 

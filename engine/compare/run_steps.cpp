@@ -2,6 +2,8 @@
 // see run_steps.h.
 #include "engine/compare/run_steps.h"
 
+#include <algorithm>
+
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
 #include "config/log_file.h"
@@ -157,7 +159,11 @@ int run_and_report(int action, const std::vector<std::string>& after_rows,
   if (action == kRunCompare) compare_table_clear();
   ctx.host->before_enabled();
 
+  g_unread_files.clear();
   const int code = cut_and_run(action, after_rows, before_rows, ctx, messages);
+  for (const std::string& path : g_unread_files)
+    g_autoexec_outcome.left_out.push_back({one_line_path(path), omission::unreadable});
+  g_unread_files.clear();
   set_idle(*ctx.progress);
   if (code != 0 || *ctx.batch_run == 0) ctx.host->after_enabled();
 
@@ -237,7 +243,13 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
       *batch_run = *no_auto_run != 0 ? 0 : 1;
       g_autoexec_outcome.batch = *batch_run;
     } else if (kind == kAutoSyspath) {
-      if (load_sysext(entry, 1) != 0) {
+      const int loaded = load_sysext(entry, 1);
+      if (loaded != 0) {
+        g_autoexec_outcome.settings_failure =
+            std::string(loaded == -1 ? "the settings file [SYSPATH] is missing, empty or not a settings file: "
+                                     : "a definition file that the settings file [SYSPATH] registers does not "
+                                       "load: ") +
+            entry;
         load_sysext(nullptr, 1);
         g_default_sysfile = 1;
       }
@@ -245,7 +257,9 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     }
   }
 
-  if (*no_auto_run == 0) {
+  if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
+    log_write(g_autoexec_outcome.settings_failure.c_str(), "AutoExecute", nullptr);
+  } else if (*no_auto_run == 0) {
     const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
     if (!ask || platform::ask_yes_no(kMsgAutoConfirm)) {
       const int mode = autoexec_exemode();
@@ -268,6 +282,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
             "after \"/a\" without a blank, such as /a/path/run.lmc, or [AUTOEXEC] of the settings)";
   } else if (outcome.file < 0) {
     why = "the auto-execution file cannot be opened: " + outcome.name;
+  } else if (!outcome.settings_failure.empty() && (outcome.batch != 0 || no_display)) {
+    why = outcome.settings_failure;
   } else if (outcome.lists_only != 0) {
     if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
   } else if (outcome.action == 0) {
@@ -280,6 +296,11 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
             "folder ([RSLPATH]) to save them in";
   } else if (outcome.reports == 0) {
     why = no_report_reason();
+  }
+  if (why.empty() && (outcome.batch != 0 || no_display)) {
+    const auto unread = std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
+                                      [](const left_out_path& p) { return p.why == omission::unreadable; });
+    if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read";
   }
   if (reason != nullptr) *reason = why;
   return why.empty() ? 0 : kExitRunFailed;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/settings_block.h"
+#include "engine/compare/file_registration.h"
 #include "engine/compare/name_rules.h"
 #include "engine/count/code_conversion.h"
 #include "platform/progress.h"
@@ -69,6 +70,13 @@ struct autoexec_outcome {
   int result = 0;        // that run's result (run_action_steps)
   int reports = 0;       // the reports that its unattended end saved
   std::string failure;   // why the run failed, when it did
+  // Why the [SYSPATH] settings file (or a definition it registers) did not
+  // load, when it did not; the defaults were loaded instead.
+  std::string settings_failure;
+  // What the registration of the file's paths and the run left out because
+  // it could not be read, is no regular file or has a name the program
+  // cannot hold (an unattended run names them on standard error).
+  std::vector<left_out_path> left_out;
 };
 extern autoexec_outcome g_autoexec_outcome;
 
@@ -77,7 +85,9 @@ extern autoexec_outcome g_autoexec_outcome;
 // folder) and that run saved its reports, or when it asked for none and a
 // display lets the user go on with the window; kExitRunFailed with *reason
 // set when the file could not be opened, the batch run failed or saved no
-// report, or, without a display, when nothing could be done unattended.
+// report, or, without a display, when nothing could be done unattended. A
+// batch run, or any run without a display, also fails when its [SYSPATH]
+// settings file did not load or a file or folder it listed could not be read.
 constexpr int kExitRunFailed = 2;
 int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason);
 
@@ -113,7 +123,10 @@ class AutoRunHost {
 // when it is empty). from_menu 1 lets [AUTOSTOP] 1 ask before running.
 // *batch_run is set while reading when the file names a result folder and
 // *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
-// Returns 0 when there is no file, -1 when it cannot be opened, else the
-// result of the closing log call. What it did goes into g_autoexec_outcome.
+// When the [SYSPATH] settings file does not load, the defaults are loaded
+// and a batch run is not started: it would save results of settings nobody
+// asked for. Returns 0 when there is no file, -1 when it cannot be opened,
+// else the result of the closing log call. What it did goes into
+// g_autoexec_outcome.
 int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,
                  AutoRunHost& host);

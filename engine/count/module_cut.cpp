@@ -648,6 +648,17 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
   return 0;
 }
 
+std::vector<std::string> g_unread_files;
+
+namespace {
+
+void note_unread(const char* path) {
+  log_write("File read Error", "modcut_run", path);
+  g_unread_files.emplace_back(path);
+}
+
+}  // namespace
+
 int modcut_run(int side, const std::vector<std::string>& rows, platform::Progress& progress, const DEdEvar& conv) {
   g_current_side = side;
   module_rec* records = side == 0 ? g_after_records : g_before_records;
@@ -672,11 +683,12 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
     const char* row = rows[static_cast<std::size_t>(i)].c_str();
     path_join(side, row, path, 0);
     const long long size = file_size(path);
+    if (size < 0) note_unread(path);
     if (size < 1 && settings.zerofile != 1) {
       log_write("File size zero Error", "modcut_run", path);
       continue;
     }
-    if (size < 0) continue;  // cannot be read
+    if (size < 0) continue;
     std::unique_ptr<char[]> buffer;
     if (size <= kMaxFileSize) buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(size) + 5]);
     if (!buffer) {
@@ -684,7 +696,10 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
       continue;
     }
     char* text = buffer.get();
-    if (read_file(path, size, text) != 0) continue;
+    if (read_file(path, size, text) != 0) {
+      note_unread(path);
+      continue;
+    }
     std::memset(text + size, 0, 5);
     const char* ext = file_ext(path);
     const int slot = ext != nullptr ? edt_find_by_name(ext) : -1;

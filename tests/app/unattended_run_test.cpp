@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +98,9 @@ class UnattendedRun : public ::testing::Test {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(err, 2);
       ::dup2(null, 1);
+      if (user_ != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user_, user_, user_) != 0 ||
+                         ::setresuid(user_, user_, user_) != 0))
+        ::_exit(126);
       if (file_size != RLIM_INFINITY) {
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit lim{file_size, file_size};
@@ -124,9 +130,38 @@ class UnattendedRun : public ::testing::Test {
     return ended;
   }
 
+  // Runs the program as an ordinary user from here on: as itself when the
+  // test does not run as root, else as a throw-away user, for whom the test's
+  // folders move to a fresh folder in /tmp (the build tree may lie where
+  // that user cannot go) and are made its own.
+  void run_as_ordinary_user() {
+    if (::geteuid() != 0) return;
+    user_ = 65534;
+    char tmp[] = "/tmp/mirto-app-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmp), nullptr);
+    const fs::path moved = tmp;
+    fs::copy(base_, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::remove_all(base_);
+    base_ = moved;
+    ASSERT_EQ(::chown(base_.c_str(), user_, user_), 0);
+    for (const auto& e : fs::recursive_directory_iterator(base_))
+      ASSERT_EQ(::lchown(e.path().c_str(), user_, user_), 0) << e.path();
+  }
+
   fs::path base_;
   mutable int lmc_count_ = 0;
+  uid_t user_ = 0;  // not 0: the user the program runs as
 };
+
+// The lines expected on standard error, in this order.
+void expect_lines(const std::string& err, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = err.find(line, at);
+    EXPECT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << err;
+    if (found != std::string::npos) at = found;
+  }
+}
 
 TEST_F(UnattendedRun, ARunThatSavesItsReportEndsWithZeroAndSaysNothing) {
   // A fresh root shell: no runtime folder ("/ml" keeps the lock out of the
@@ -160,6 +195,13 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
                          path("out") + "\r\n")},
        {"Mirto-lumo!: the unattended run failed: Unable to count number of steps as no file after change.\n"}},
       {"no such file", {"/a" + path("none.lmc")}, {"the auto-execution file cannot be opened: "}},
+      {"missing settings file",
+       {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("none.dat") + "\r\n")},
+       {"Mirto-lumo!: the unattended run failed: the settings file [SYSPATH] is missing, empty or not a "
+        "settings file: "}},
+      {"empty settings file",
+       {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("lsan.supp") + "\r\n")},
+       {"the settings file [SYSPATH] is missing, empty or not a settings file: "}},
       {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
   };
   for (const auto& c : cases) {
@@ -200,6 +242,83 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
   EXPECT_EQ(reports().size(), 1u);
+}
+
+// A tree with links to "/" and to ".." counts its own files only; the
+// links, a pipe and a name with a carriage return are named on standard
+// error. None of them is a failure of the run.
+TEST_F(UnattendedRun, LinksOutOfTheTreeAreNotWalkedAndWhatIsLeftOutIsNamed) {
+  fs::create_directory_symlink("/", base_ / "new" / "root");
+  fs::create_directory_symlink("..", base_ / "new" / "up");
+  ASSERT_EQ(::mkfifo(path("new/pipe.c").c_str(), 0600), 0);
+  test::write_bytes(path("new/cr\r.c"), "int cr;\n");
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLMODE]\r\n4\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  for (const std::string& line : {"left out: " + path("new/cr\\r.c") + " (a name the program cannot hold",
+                                 "left out: " + path("new/pipe.c") + " (not a regular file",
+                                 "left out: " + path("new/root") + " (a symbolic link to a folder, not followed)",
+                                 "left out: " + path("new/up") + " (a symbolic link to a folder, not followed)"})
+    EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
+  ASSERT_EQ(reports().size(), 1u);
+  const std::string report = test::read_bytes(path("out/" + reports()[0]));
+  EXPECT_NE(report.find("util.c"), std::string::npos) << report;
+  EXPECT_EQ(report.find("up/"), std::string::npos) << report;
+  EXPECT_EQ(report.find("root/"), std::string::npos) << report;
+}
+
+// Files and folders the user may not read are named, and the run that could
+// not read all it was given fails, although it saves what it counted.
+TEST_F(UnattendedRun, UnreadableFilesAreNamedAndTheRunEndsWithTwo) {
+  test::write_bytes(path("new/locked/inner.c"), "int inner;\n");
+  test::write_bytes(path("new/secret.c"), "int secret;\n");
+  run_as_ordinary_user();
+  fs::permissions(base_ / "new" / "secret.c", fs::perms::none);
+  fs::permissions(base_ / "new" / "locked", fs::perms::none);
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLMODE]\r\n4\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
+  fs::permissions(base_ / "new" / "locked", fs::perms::owner_all);
+  EXPECT_EQ(ended.status, 2);
+  for (const std::string& line : {"left out: " + path("new/secret.c") + " (cannot be read)",
+                                 "left out: " + path("new/locked") + " (cannot be read)"})
+    EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
+  expect_lines(ended.err, {"left out: ", "the unattended run failed: 2 listed file(s) or folder(s) could not be read"});
+  EXPECT_EQ(reports().size(), 1u);
+}
+
+// A lock that cannot be trusted guards nothing: the program says so, on
+// standard error and in the log, and runs on unguarded.
+TEST_F(UnattendedRun, AnUntrustedLockIsReportedAndTheRunGoesOn) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  const std::string lock = path("runtime/mirtolumo.lock");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {"a symbolic link", [&] { fs::create_symlink(path("runtime/elsewhere"), lock); }, " is a symbolic link"},
+      {"open to others",
+       [&] {
+         test::write_bytes(lock, "");
+         fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+       },
+       " may be written by other users"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(lock);
+    c.make();
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+    EXPECT_EQ(ended.status, 0);
+    const std::string line = "running without the single-instance guard: the lock file " + lock + c.why;
+    EXPECT_EQ(ended.err, "Mirto-lumo!: " + line + "\n");
+    EXPECT_NE(test::read_bytes(path("prog/mirtolumo.log")).find(line), std::string::npos);
+    fs::remove(path("prog/mirtolumo.log"));
+    EXPECT_FALSE(fs::exists(path("runtime/elsewhere")));
+  }
+  EXPECT_EQ(reports().size(), 2u);
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {

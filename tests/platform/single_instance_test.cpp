@@ -82,34 +82,73 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateTmpFolder)
   ::unlink(path);
 }
 
+bool says(const platform::SingleInstanceLock& lock, const char* text) {
+  return lock.problem().find(text) != std::string::npos;
+}
+
 // A lock file that another user could have planted or may change is never
 // used: not through a symlink (whose target is not created), not one owned by
-// someone else, not one that others may write.
+// someone else, not one that others may write. Each refusal says why.
 TEST_F(SingleInstanceTest, ForeignSymlinkedOrSharedLockFilesAreRefused) {
   const std::string lock = dir_.file("mirtolumo.lock");
   const std::string elsewhere = dir_.file("victim");
   ASSERT_EQ(::symlink(elsewhere.c_str(), lock.c_str()), 0);
   platform::SingleInstanceLock l;
   EXPECT_EQ(l.acquire("mirtolumo"), -1);
+  EXPECT_TRUE(says(l, "is a symbolic link")) << l.problem();
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
   ::unlink(lock.c_str());
 
   test::write_bytes(lock, "");
   ::chmod(lock.c_str(), 0666);
   EXPECT_EQ(l.acquire("mirtolumo"), -1);
+  EXPECT_TRUE(says(l, "may be written by other users")) << l.problem();
   ::chmod(lock.c_str(), 0600);
   EXPECT_EQ(l.acquire("mirtolumo"), 0);
+  EXPECT_EQ(l.problem(), "");
   l.release();
 
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
     EXPECT_EQ(l.acquire("mirtolumo"), -1);
+    EXPECT_TRUE(says(l, "belongs to another user")) << l.problem();
   }
   // A runtime folder that others may write is not used for the lock.
   ::chmod(dir_.path().c_str(), 0777);
   char path[1024];
   EXPECT_NE(std::string(platform::single_instance_path("mirtolumo", path, sizeof path)), lock);
   ::chmod(dir_.path().c_str(), 0755);
+}
+
+// Without a runtime folder, a /tmp folder of the user's name that another
+// user made first, or that others may enter, holds no lock: the refusal
+// names it. Run as a throw-away user, so that only root can set it up.
+TEST_F(SingleInstanceTest, AForeignOrOpenTmpFolderIsRefusedWithItsReason) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 64991;
+  const std::string folder = "/tmp/mirtolumo-" + std::to_string(kUser);
+  const struct {
+    uid_t owner;
+    mode_t mode;
+    const char* why;
+  } cases[] = {{0, 0700, "belongs to another user"}, {kUser, 0755, "is open to other users"}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(::mkdir(folder.c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      unsetenv("XDG_RUNTIME_DIR");
+      if (::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0) ::_exit(3);
+      platform::SingleInstanceLock lock;
+      ::_exit(lock.acquire("mirtolumo") == -1 && says(lock, c.why) && says(lock, folder.c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.why;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

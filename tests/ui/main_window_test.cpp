@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 #include "config/pavl_state.h"
 #include "config/settings_file.h"
@@ -85,6 +86,10 @@ TEST_F(MainWindowTest, FolderPickerListsTheFolderAndShowsWhatWasLeftOut) {
   test::write_bytes(dir_.file("src/sub/b.h"), "x");
   test::write_bytes(dir_.file("src/readme.txt"), "x");
   test::write_bytes(dir_.file("src/x_gen.c"), "x");
+  // Left out by the walk: a pipe, a link out of the tree, a line end.
+  ASSERT_EQ(::mkfifo(dir_.file("src/pipe.c").c_str(), 0600), 0);
+  std::filesystem::create_directory_symlink("..", dir_.file("src/up"));
+  test::write_bytes(dir_.file("src/cr\r.c"), "x");
   g_sys_settings.filechk = 1;
   answer_folder(dir_.file("src"));
   QString shown;
@@ -101,6 +106,9 @@ TEST_F(MainWindowTest, FolderPickerListsTheFolderAndShowsWhatWasLeftOut) {
   EXPECT_EQ(numbers(0), (std::vector<std::string>{"1", "2"}));
   EXPECT_TRUE(shown.contains("readme.txt"));
   EXPECT_TRUE(shown.contains("x_gen.c"));
+  const QStringList lines = shown.split('\n');
+  for (const char* name : {"src/pipe.c", "src/up", "src/cr\\r.c"})
+    EXPECT_TRUE(lines.contains(QString::fromStdString(dir_.file(name)))) << name << " in:\n" << shown.toStdString();
   EXPECT_EQ(w().Edit2->text().toStdString(), dir_.file("src"));
   EXPECT_STREQ(g_after_root, dir_.file("src").c_str());
   EXPECT_STREQ(g_last_after_folder, dir_.file("src").c_str());

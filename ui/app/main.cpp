@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/log_file.h"
 #include "config/startup.h"
 #include "config/sysext_load.h"
 #include "platform/codepage.h"
@@ -38,10 +39,15 @@ int main(int argc, char** argv) {
   const bool no_display = running_without_display();
   QtMessages messages(nullptr, no_display ? QtMessages::kAnswerAtOnce : QtMessages::kShowBoxes);
   platform::SingleInstanceLock instance;
-  if (g_ml_mode == 0 && instance.acquire("mirtolumo") == 1) {
+  const int guard = g_ml_mode == 0 ? instance.acquire("mirtolumo") : 0;
+  if (guard == 1) {
     messages.warning("Already executed.");
     return 1;
   }
+  // A lock that cannot be trusted guards nothing: say so, and run on.
+  const std::string unguarded =
+      guard == -1 ? "running without the single-instance guard: " + instance.problem() : std::string();
+  if (!unguarded.empty()) write_to_stderr(unguarded.c_str());
 
   init_folders(0);
   // No display name: Qt would append it to every window title.
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     create_program_windows(main_window);
     help_file_path(g_help_path, sizeof g_help_path);
     load_sysext(nullptr, 0);
+    if (!unguarded.empty()) log_write(unguarded.c_str(), "main", nullptr);
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();

@@ -1,12 +1,17 @@
 // File registration without a window: folders with and without sub-folders,
 // single files, every project-file type with wildcards, the row limit,
 // excluded and unregistered files, names that CP932 cannot hold, the stop
-// request, link cycles and the root and base folders of each side.
+// request, links, unreadable and non-regular entries, and the root and base
+// folders of each side.
 #include "engine/compare/file_registration.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "config/autoexec_file.h"
@@ -238,11 +243,13 @@ TEST_F(RegistrationTest, NamesWithALineEndAreLeftOut) {
   write("n/q\"uote <b>.c");
   reg(at("n"));
   EXPECT_EQ(paths(), std::vector<std::string>{"q\"uote <b>.c"});
-  EXPECT_EQ(memo_.size(), 3u);
+  // Each is named on one line of the list, its line ends made visible.
+  EXPECT_EQ(memo(), (std::vector<std::string>{at("n/carriage\\rreturn.c"), at("n/line\\nfeed.c"),
+                                              at("n/sub\\nfolder")}));
   memo_.clear();
   reg(at("n/line\nfeed.c"));
   EXPECT_EQ(list_.row_count(), 1);
-  EXPECT_EQ(memo(), std::vector<std::string>{at("n/line\nfeed.c")});
+  EXPECT_EQ(memo(), std::vector<std::string>{at("n/line\\nfeed.c")});
 }
 
 TEST_F(RegistrationTest, TheRowLimitStopsTheListingOnceWithAMessage) {
@@ -280,6 +287,84 @@ TEST_F(RegistrationTest, ALinkCycleIsEnteredOnce) {
   fs::create_directory_symlink(at("cyc/sub"), at("cyc/alias"));
   reg(at("cyc"));
   EXPECT_EQ(list_.row_count(), 2);
+}
+
+// A walk never follows a link to a folder: a link to "/" or to ".." would
+// take it through the whole file system or the sibling trees. A link to a
+// file inside the folder counts as the file; one leading out does not. What
+// is left out is named with its reason, pipes and broken links included.
+TEST_F(RegistrationTest, LinksToFoldersAreNotWalkedAndWhatIsLeftOutIsNamed) {
+  write("sibling/s.c");
+  write("outside.c");
+  write("t/a.c");
+  write("t/sub/b.c");
+  write("t/notes.txt");
+  fs::create_directory_symlink("/", at("t/root"));
+  fs::create_directory_symlink("..", at("t/sub/up"));
+  fs::create_symlink("a.c", at("t/inside.c"));
+  fs::create_symlink(at("outside.c"), at("t/sub/out.c"));
+  fs::create_symlink(at("t/none.c"), at("t/broken.c"));
+  ASSERT_EQ(::mkfifo(at("t/pipe.c").c_str(), 0600), 0);
+  std::vector<left_out_path> omitted;
+  target_.omitted = &omitted;
+  reg(at("t"));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"a.c", "inside.c", "sub/b.c"}));
+  std::vector<std::pair<std::string, omission>> named;
+  for (const auto& o : omitted) named.emplace_back(o.path, o.why);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::pair<std::string, omission>>{{at("t/broken.c"), omission::not_regular},
+                                                                   {at("t/pipe.c"), omission::not_regular},
+                                                                   {at("t/root"), omission::folder_link},
+                                                                   {at("t/sub/out.c"), omission::link_outside},
+                                                                   {at("t/sub/up"), omission::folder_link}}));
+  // The list shows them with the files no definition serves.
+  EXPECT_EQ(memo_.size(), omitted.size() + 1);
+  // A pipe given alone is no file to register either.
+  omitted.clear();
+  EXPECT_EQ(reg(at("t/pipe.c"), 2), -1);
+  ASSERT_EQ(omitted.size(), 1u);
+  EXPECT_EQ(omitted[0].why, omission::not_regular);
+}
+
+// What the user may not read is named as such: files and folders met in a
+// walk, a file given alone, a project file and a project's member. A file
+// that no definition serves stays merely unregistered. Runs as an ordinary
+// user (a throw-away one under root, which reads everything).
+TEST_F(RegistrationTest, WhatTheUserMayNotReadIsNamed) {
+  write("u/a.c");
+  write("u/secret.c");
+  write("u/notes.txt");
+  write("u/locked/b.c");
+  write("p/a.c");
+  write("p/secret.c");
+  write("p/x.dsp", "SOURCE=a.c\r\nSOURCE=secret.c\r\n");
+  write("p/closed.dsp", "SOURCE=a.c\r\n");
+  for (const char* closed : {"u/secret.c", "u/notes.txt", "u/locked", "p/secret.c", "p/closed.dsp"})
+    fs::permissions(at(closed), fs::perms::none);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+      ::_exit(2);
+    std::vector<left_out_path> omitted;
+    target_.omitted = &omitted;
+    reg(at("u"));
+    for (const char* alone : {"p/x.dsp", "p/closed.dsp", "u/secret.c"}) reg(at(alone), 2);
+    EXPECT_EQ(paths(), (std::vector<std::string>{at("p/a.c"), at("u/a.c")}));
+    std::vector<std::string> named;
+    for (const auto& o : omitted) {
+      EXPECT_EQ(o.why, omission::unreadable) << o.path;
+      named.push_back(o.path);
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{at("p/closed.dsp"), at("p/secret.c"), at("u/locked"),
+                                               at("u/secret.c"), at("u/secret.c")}));
+    EXPECT_NE(std::find(memo_.begin(), memo_.end(), at("u/notes.txt")), memo_.end());
+    ::_exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::permissions(at("u/locked"), fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the registration as an ordinary user failed";
 }
 
 struct project_case {

@@ -12,6 +12,7 @@
 #include "config/lang_def_file.h"
 #include "config/path_join.h"
 #include "config/settings_fixture.h"
+#include "engine/count/module_cut.h"
 #include "engine/count/stop_flag.h"
 #include "results/result_store.h"
 
@@ -152,6 +153,18 @@ TEST_F(RunSteps, CountShowsTheResultsThenFreesThem) {
   EXPECT_EQ(progress_.labels.back(), kIdleLabel);
 }
 
+// A row whose file went away (or became unreadable) after it was listed is
+// logged and named for the unattended run's end; the other rows count.
+TEST_F(RunSteps, ARowThatCannotBeReadIsNamed) {
+  g_autoexec_outcome = autoexec_outcome{};
+  EXPECT_EQ(run(kRunCountAfter, {"a.c", "gone.c", "b.c"}, {}), 0);
+  EXPECT_EQ(host_.after_count, 2);
+  ASSERT_EQ(g_autoexec_outcome.left_out.size(), 1u);
+  EXPECT_EQ(g_autoexec_outcome.left_out[0].path, src_ + "/gone.c");
+  EXPECT_EQ(g_autoexec_outcome.left_out[0].why, omission::unreadable);
+  EXPECT_TRUE(g_unread_files.empty());
+}
+
 TEST_F(RunSteps, CompareWithOneEmptySideShowsOnlyNewModules) {
   EXPECT_EQ(run(kRunCompare, {"a.c", "b.c"}, {}), 0);
   ASSERT_EQ(host_.shown, std::vector<int>{kRunCompare});
@@ -281,6 +294,17 @@ TEST(AutoexecExitStatus, ZeroOnlyWhenTheAskedReportsWereSaved) {
       {"results to show, no display", with([](auto& o) { o.batch = 0, o.reports = 0; }), true,
        "the results cannot be shown without a display"},
       {"no report saved", with([](auto& o) { o.reports = 0; }), false, "[RSLMODE] names no report type"},
+      {"settings not loaded", with([](auto& o) { o.settings_failure = "the settings file", o.action = 0; }), false,
+       "the settings file"},
+      {"settings not loaded, interactive", with([](auto& o) { o.settings_failure = "x", o.batch = 0; }), false, ""},
+      {"a listed file unread", with([](auto& o) { o.left_out = {{"/t/a.c", omission::unreadable}}; }), false,
+       "1 listed file(s) or folder(s) could not be read"},
+      {"only a pipe and a link left out",
+       with([](auto& o) { o.left_out = {{"/t/p", omission::not_regular}, {"/t/up", omission::folder_link}}; }),
+       false, ""},
+      {"unread and then stopped", with([](auto& o) {
+         o.left_out = {{"/t/a.c", omission::unreadable}}, o.result = 1, o.failure = "stopped by the user";
+       }), false, "stopped by the user"},
   };
   autoexec_reset();
   g_autoexec.rslmode = 11;
@@ -355,6 +379,28 @@ TEST_F(AutoRun, ListsOnlyUnderNoAutoRunOnce) {
   run("[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n1\r\n");
   EXPECT_EQ(host_.runs, std::vector<int>{kRunCompare});
   EXPECT_EQ(batch_run_, 1);
+}
+
+// A settings file that does not load leaves the defaults in force: a batch
+// run would save results of settings nobody asked for, so it does not start;
+// a run whose results are shown goes on as before.
+TEST_F(AutoRun, ASettingsFileThatDoesNotLoadStartsNoBatchRun) {
+  test::write_bytes(dir_.file("empty.dat"), "");
+  test::write_bytes(dir_.file("garbage.dat"), "no settings here\r\n");
+  for (const std::string name : {"missing.dat", "empty.dat", "garbage.dat"}) {
+    SCOPED_TRACE(name);
+    host_.runs.clear();
+    run("[SYSPATH]\r\n" + dir_.file(name) + "\r\n[AFTPATH]\r\n/src\r\n[RSLPATH]\r\n/out\r\n[EXEMODE]\r\n2\r\n");
+    EXPECT_TRUE(host_.runs.empty());
+    EXPECT_EQ(batch_run_, 1);  // the program still ends, with the reason
+    EXPECT_EQ(g_autoexec_outcome.settings_failure,
+              "the settings file [SYSPATH] is missing, empty or not a settings file: " + dir_.file(name));
+    EXPECT_EQ(autoexec_exit_status(g_autoexec_outcome, false, nullptr), kExitRunFailed);
+  }
+  batch_run_ = 0;
+  run("[SYSPATH]\r\n" + dir_.file("missing.dat") + "\r\n[AFTPATH]\r\n/src\r\n[EXEMODE]\r\n2\r\n");
+  EXPECT_EQ(host_.runs, std::vector<int>{kRunCountAfter});
+  EXPECT_EQ(host_.refills, 4);
 }
 
 TEST_F(AutoRun, UnknownModeRunsNothingAndEndsTheBatch) {
