@@ -130,7 +130,7 @@ TEST_F(ReportSave, TemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
   ::waitpid(pid, &status, 0);
   ASSERT_EQ(listing(scratch_.path()).size(), 1u);
   EXPECT_EQ(listing(scratch_.path())[0].rfind(".mlsave-", 0), 0u);
-  EXPECT_GE(platform::remove_stale_save_temps(), 1);
+  EXPECT_GE(platform::recover_stale_saves(), 1);
   EXPECT_TRUE(listing(scratch_.path()).empty());
 }
 
