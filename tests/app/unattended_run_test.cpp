@@ -188,7 +188,7 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   test::write_bytes(path("prog/duzizavi.dat"), "garbage\r\n");
   Ended ended = run({"/ns", "/a" + lmc("[SYSPATH]\r\n" + path("good.dat") + "\r\n")});
   EXPECT_EQ(ended.status, 0);
-  EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n");
+  EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n");
   EXPECT_EQ(reports().size(), 1u);
 
   // A settings file that cannot be written at exit, even in a silent run: the

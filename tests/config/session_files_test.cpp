@@ -119,9 +119,11 @@ TEST_F(SessionFilesTest, ASettingsFileThatFailsLoadsNoDefinition) {
   copy_cut(g_sys_settings.edt_registry[0].path, "c.edt");
 
   // A file that does not open leaves the block, and so the log, as it was.
-  EXPECT_EQ(load_sysext(dir_.file("missing.dat").c_str(), 0), -1);
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid."});
-  EXPECT_NE(log_text().find(",System file is invalid.,load_sysext\r\n"), std::string::npos);
+  // The box and the log name the file.
+  const std::string missing = dir_.file("missing.dat");
+  EXPECT_EQ(load_sysext(missing.c_str(), 0), -1);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid.\n" + missing});
+  EXPECT_NE(log_text().find(",System file is invalid.,load_sysext," + missing + "\r\n"), std::string::npos);
   EXPECT_STREQ(g_lang_defs[0].name, "");
 
   // Quiet: the log line without the box.
@@ -133,7 +135,7 @@ TEST_F(SessionFilesTest, ASettingsFileThatFailsLoadsNoDefinition) {
   // A file without a known key.
   test::write_bytes(default_file(), "[NOSUCHKEY]\r\n1\r\n");
   EXPECT_EQ(load_sysext(nullptr, 0), -1);
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid."});
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid.\n" + default_file()});
   EXPECT_STREQ(g_lang_defs[0].name, "");
 }
 
