@@ -3,8 +3,8 @@
 //
 // Journal entries live in <private>/mirtolumo-saves and are named after the
 // saving process: "<pid>-<n>" holds the path of a temporary file;
-// "<pid>-<n>.keep" holds "<dev> <ino>\n<target>" for a file being written in
-// place, whose old contents are in "<pid>-<n>.old". An entry exists only
+// "<pid>-<n>.keep" holds "<dev> <ino> <birth>\n<target>" for a file being
+// written in place, whose old contents are in "<pid>-<n>.old". An entry exists only
 // while its save runs (or, for a .keep, until its copy is written back).
 #include "platform/file_save.h"
 
@@ -133,17 +133,39 @@ bool copy_file(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// Reads the identity of a regular file (at dirfd/path, or of the
+// descriptor with AT_EMPTY_PATH); false when it is none.
+bool regular_file_id(int dirfd, const char* path, int flags, file_id& id) {
+  struct statx sx;
+  if (::statx(dirfd, path, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+    return false;
+  if (!S_ISREG(sx.stx_mode)) {
+    errno = 0;  // there, but no regular file
+    return false;
+  }
+  id.dev = (static_cast<unsigned long long>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+  id.ino = sx.stx_ino;
+  id.born = (sx.stx_mask & STATX_BTIME) != 0
+                ? static_cast<unsigned long long>(sx.stx_btime.tv_sec) * 1000000000ULL + sx.stx_btime.tv_nsec
+                : 0;
+  return true;
+}
+
 enum class put_back_result { restored, target_changed, failed };
 
 // Writes the kept copy over the target, when the target is still the file
-// (device and inode) that was written in place, and cuts it to the copy's
-// length.
-put_back_result put_back(const std::string& copy, const std::string& target, unsigned long long dev,
-                         unsigned long long ino) {
+// that was written in place (device, inode and, where the file system keeps
+// it, birth time: an inode number can be handed to a new file), and cuts it
+// to the copy's length.
+put_back_result put_back(const std::string& copy, const std::string& target, const file_id& id) {
+  file_id now;
+  if (!regular_file_id(AT_FDCWD, target.c_str(), 0, now))
+    return errno == EACCES || errno == EIO || errno == ENOMEM ? put_back_result::failed
+                                                               : put_back_result::target_changed;
+  if (!(now == id)) return put_back_result::target_changed;
   const int out = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat st;
-  if (out < 0) return errno == ENOENT || errno == ELOOP ? put_back_result::target_changed : put_back_result::failed;
-  if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino) {
+  if (out < 0) return put_back_result::failed;
+  if (!regular_file_id(out, "", AT_EMPTY_PATH, now) || !(now == id)) {
     ::close(out);
     return put_back_result::target_changed;
   }
@@ -174,11 +196,11 @@ put_back_result put_back(const std::string& copy, const std::string& target, uns
   return ok ? put_back_result::restored : put_back_result::failed;
 }
 
-// Reads a .keep entry: "<dev> <ino>\n<target>".
-bool parse_keep(const std::string& text, unsigned long long& dev, unsigned long long& ino, std::string& target) {
+// Reads a .keep entry: "<dev> <ino> <birth>\n<target>".
+bool parse_keep(const std::string& text, file_id& id, std::string& target) {
   const std::size_t line_end = text.find('\n');
   if (line_end == std::string::npos) return false;
-  if (std::sscanf(text.substr(0, line_end).c_str(), "%llu %llu", &dev, &ino) != 2) return false;
+  if (std::sscanf(text.substr(0, line_end).c_str(), "%llu %llu %llu", &id.dev, &id.ino, &id.born) != 3) return false;
   target = text.substr(line_end + 1);
   return !target.empty() && target[0] == '/';
 }
@@ -317,13 +339,12 @@ int FileSave::commit(bool writes_ok) {
 
 bool FileSave::keep_old_contents(const std::string& folder) {
   if (folder.empty()) return false;
-  struct stat st;
-  if (::stat(target_.c_str(), &st) != 0) return false;
+  file_id id;
+  if (!regular_file_id(AT_FDCWD, target_.c_str(), 0, id)) return false;
   const std::string base = journal_name(folder);
   if (!copy_file(target_, base + ".old")) return false;
-  char head[64];
-  std::snprintf(head, sizeof head, "%llu %llu\n", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
+  char head[80];
+  std::snprintf(head, sizeof head, "%llu %llu %llu\n", id.dev, id.ino, id.born);
   if (!journal_write(base + ".keep", head + target_)) {
     ::unlink((base + ".old").c_str());
     return false;
@@ -331,8 +352,7 @@ bool FileSave::keep_old_contents(const std::string& folder) {
   sync_folder(folder);
   copy_ = base + ".old";
   journal_ = base + ".keep";
-  dev_ = static_cast<unsigned long long>(st.st_dev);
-  ino_ = static_cast<unsigned long long>(st.st_ino);
+  id_ = id;
   return true;
 }
 
@@ -347,7 +367,7 @@ void FileSave::discard() {
   if (!copy_.empty()) {
     // An unfinished in-place save: the old contents go back now, or, when
     // that fails too, at the next start (entry and copy stay).
-    if (put_back(copy_, target_, dev_, ino_) != put_back_result::failed) {
+    if (put_back(copy_, target_, id_) != put_back_result::failed) {
       ::unlink(journal_.c_str());
       ::unlink(copy_.c_str());
     }
@@ -386,13 +406,13 @@ int recover_stale_saves() {
       continue;
     }
     if (ends_with(name, ".keep")) {
-      unsigned long long dev = 0, ino = 0;
+      file_id id;
       std::string target;
       const std::string copy = entry.substr(0, entry.size() - 5) + ".old";
       struct stat st;
       const bool copy_there = ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode);
       put_back_result r = put_back_result::target_changed;
-      if (copy_there && parse_keep(journal_read(entry), dev, ino, target)) r = put_back(copy, target, dev, ino);
+      if (copy_there && parse_keep(journal_read(entry), id, target)) r = put_back(copy, target, id);
       if (r == put_back_result::failed) continue;
       if (r == put_back_result::restored) ++removed;
       ::unlink(entry.c_str());

@@ -25,6 +25,13 @@
 
 namespace platform {
 
+// What tells one file from another over time: device, inode and, where the
+// file system keeps it, birth time in ns (else 0).
+struct file_id {
+  unsigned long long dev = 0, ino = 0, born = 0;
+  bool operator==(const file_id&) const = default;
+};
+
 class FileSave {
  public:
   FileSave() = default;
@@ -58,7 +65,7 @@ class FileSave {
   std::string temp_;     // the temporary file; empty when in place (UTF-8)
   std::string journal_;  // the journal entry of temp_ or of the kept copy (UTF-8)
   std::string copy_;     // in place: the copy of the old file (UTF-8)
-  unsigned long long dev_ = 0, ino_ = 0;  // in place: the target written
+  file_id id_;            // in place: the target written
   bool in_place_ = false;
   bool created_ = false;  // in place: the target did not exist before
 };
