@@ -379,9 +379,38 @@ void FileSave::discard() {
   copy_.clear();
 }
 
+namespace {
+
+// A journal folder of the user's that a run started another way (from a
+// desktop session, or from cron without XDG_RUNTIME_DIR) would have used:
+// an existing folder of theirs, no symlink, that others cannot write.
+bool users_folder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 022) == 0;
+}
+
+int recover_in(const std::string& folder);
+
+}  // namespace
+
 int recover_stale_saves() {
-  const std::string folder = journal_folder();
-  if (folder.empty()) return 0;
+  const std::string own = journal_folder();
+  std::vector<std::string> folders;
+  if (!own.empty()) folders.push_back(own);
+  const std::string uid = std::to_string(::getuid());
+  for (const std::string& base : {"/run/user/" + uid, "/tmp/mirtolumo-" + uid}) {
+    const std::string folder = base + "/mirtolumo-saves";
+    if (folder != own && users_folder(base) && users_folder(folder)) folders.push_back(folder);
+  }
+  int restored = 0;
+  for (const std::string& folder : folders) restored += recover_in(folder);
+  return restored;
+}
+
+namespace {
+
+int recover_in(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return 0;
   std::vector<std::string> names;
@@ -430,5 +459,7 @@ int recover_stale_saves() {
   }
   return removed;
 }
+
+}  // namespace
 
 }  // namespace platform
