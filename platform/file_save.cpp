@@ -104,6 +104,21 @@ void sync_folder(const std::string& folder) {
   ::close(fd);
 }
 
+// Copies what is left of in to out, from out's position. Returns the bytes
+// written, or -1 when a read or a write failed.
+off_t copy_rest(int in, int out) {
+  off_t total = 0;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) return total;
+    if (!write_all(out, buf, static_cast<std::size_t>(n))) return -1;
+    total += n;
+  }
+}
+
 // Copies the regular file from into the new file to (mode 0600), on disk
 // before it returns true; a failed copy is removed.
 bool copy_file(const std::string& from, const std::string& to) {
@@ -113,17 +128,7 @@ bool copy_file(const std::string& from, const std::string& to) {
   const int out = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode)
                       ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                       : -1;
-  bool ok = out >= 0;
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = write_all(out, buf, static_cast<std::size_t>(n));
-  }
+  bool ok = out >= 0 && copy_rest(in, out) >= 0;
   ::close(in);
   if (out >= 0) {
     if (ok && ::fsync(out) != 0) ok = false;
@@ -170,28 +175,9 @@ put_back_result put_back(const std::string& copy, const std::string& target, con
     return put_back_result::target_changed;
   }
   const int in = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  bool ok = in >= 0;
-  off_t at = 0;
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = ::pwrite(out, buf + done, static_cast<std::size_t>(n - done), at);
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      if (ok) {
-        done += w;
-        at += w;
-      }
-    }
-  }
+  const off_t size = in >= 0 ? copy_rest(in, out) : -1;
   if (in >= 0) ::close(in);
-  if (ok && (::ftruncate(out, at) != 0 || ::fsync(out) != 0)) ok = false;
+  bool ok = size >= 0 && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
   if (::close(out) != 0) ok = false;
   return ok ? put_back_result::restored : put_back_result::failed;
 }
