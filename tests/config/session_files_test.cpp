@@ -1,5 +1,8 @@
 // Path joining, the keyword history file, the log and loading a settings
 // file with its definitions.
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "config/path_join.h"
 #include "config/sysext_load.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "lang_def_fixture.h"
 
 namespace {
@@ -67,6 +71,12 @@ TEST_F(SessionFilesTest, KeywordFileLoadSkipsEmptyLinesAndSaveWritesEachItem) {
   EXPECT_EQ(keyfile_save(combo), 0);
   EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
   g_ml_mode = 0;
+  // A save whose writes fail (a full disk) keeps the history that was there.
+  const platform::save_stream_opener saved = platform::set_save_stream_opener(
+      [](int fd) { return ::close(fd), std::fopen("/dev/full", "wb"); });
+  EXPECT_EQ(keyfile_save(combo), 0);
+  platform::set_save_stream_opener(saved);
+  EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
   copy_cut(g_program_folder, dir_.file("no/such/folder").c_str());
   EXPECT_EQ(keyfile_save(combo), -1);
 }
