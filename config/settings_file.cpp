@@ -402,6 +402,10 @@ int duzizavi_save(const char* path) {
     return -1;
   }
   const bool written = write_settings(f);
-  if (save.commit(written) != 0) platform::show_warning("Unable to save system data as lack of disk space.");
+  if (save.commit(written) != 0) {
+    platform::show_warning("Unable to save system data as lack of disk space.");
+  } else {
+    g_failed_sysfiles.erase(target);  // written by a save, it is no longer one that failed
+  }
   return 0;
 }

@@ -462,8 +462,16 @@ TEST_F(SettingsFileTest, ADefaultFileThatFailedToLoadIsNeverSavedOverByTheProgra
     EXPECT_EQ(test::read_bytes(default_file()), damaged);
   }
   EXPECT_TRUE(messages_.warnings.empty());
+  // Saved over by the user's own choice, it is the program's again.
+  g_default_sysfile = 1;
+  ASSERT_EQ(duzizavi_save(default_file().c_str()), 0);
+  g_sys_settings.delimit = 2;
+  EXPECT_EQ(duzizavi_save_default(), 0);
+  EXPECT_NE(test::read_bytes(default_file()).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
 
   // Mended, it loads and is saved again.
+  test::write_bytes(default_file(), "garbage");
+  EXPECT_EQ(duzizavi_load(nullptr), -1);
   test::write_bytes(default_file(), "[DELIMIT]\r\n2\r\n");
   ASSERT_EQ(duzizavi_load(default_file().c_str()), 0);
   g_sys_settings.delimit = 3;
