@@ -7,6 +7,7 @@
 #include "config/key_file.h"
 #include "config/startup.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 
 namespace {
 
@@ -28,11 +29,18 @@ int keyfile_load(keyword_list& combo) {
 
 int keyfile_save(const keyword_list& combo) {
   if (g_ml_mode == 1) return 0;
-  std::FILE* f = platform::open_file(keyword_file_path().c_str(), "w");
+  // The history is replaced only when every item was written: a failed
+  // save keeps the file that was there.
+  platform::FileSave save;
+  std::FILE* f = save.open(keyword_file_path().c_str());
   if (f == nullptr) return -1;
+  bool ok = true;
   for (const std::string& item : combo.items)
-    if (platform::text_printf(f, "%s\n", item.c_str()) < 0) break;
-  platform::close_file(f);
+    if (platform::text_printf(f, "%s\n", item.c_str()) < 0) {
+      ok = false;
+      break;
+    }
+  save.commit(ok);
   return 0;
 }
 

@@ -17,7 +17,7 @@ struct keyword_list {
 int keyfile_load(keyword_list& combo);
 
 // Writes the items, one per line; nothing with "/ml". Returns 0, or -1 when
-// the file cannot be created. After a failed write no further item is written.
+// the file cannot be created. A failed write leaves the file as it was.
 int keyfile_save(const keyword_list& combo);
 
 // Adds the text at the end of the items when it is not empty and no item

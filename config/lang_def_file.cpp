@@ -3,10 +3,16 @@
 // holds the definition read from registry entry i, for i below the EXTFILE
 // count. A rejected file leaves its slot zeroed; slots from the count upward
 // are kept zeroed, so a new definition never inherits an old one's fields.
+//
+// A registered file that fails to load holds no slot but stays registered,
+// beside the registry of the settings block, in its place among the loaded
+// ones: the settings file keeps it, and mending the file brings its language
+// back at the next load or activation.
 #include "config/lang_def_file.h"
 
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 #include "config/fixed_text.h"
 #include "config/key_file.h"
@@ -32,6 +38,24 @@ int loaded_count() {
   int n = g_sys_settings.extfile_count;
   if (n < 0) return 0;
   return n > kMaxLangDefs ? kMaxLangDefs : n;
+}
+
+// A registered file that failed to load, and the number of loaded
+// definitions that stand before it in the registry's order.
+struct unloaded_edt {
+  int before;
+  edt_file_rec entry;
+};
+// In registry order: by before, and in file order for equal ones.
+std::vector<unloaded_edt> g_unloaded_edts;
+
+// Notes a registered file that failed to load, after the others that stand
+// before the same loaded definition.
+void keep_unloaded(int before, const edt_file_rec& entry) {
+  if (entry.path[0] == '\0') return;  // names nothing to mend
+  auto at = g_unloaded_edts.begin();
+  while (at != g_unloaded_edts.end() && at->before <= before) ++at;
+  g_unloaded_edts.insert(at, unloaded_edt{before, entry});
 }
 
 // The 100 slots are 29 MB: clearing hands their pages back instead of writing
@@ -587,7 +611,8 @@ int edt_load(const char* path, int slot) {
   ++g_lang_defs_generation;
   const bool append = slot == -1;
   if (append) {
-    if (loaded_count() >= kMaxLangDefs) return -200;
+    // The registry also holds the files that failed to load.
+    if (loaded_count() + static_cast<int>(g_unloaded_edts.size()) >= kMaxLangDefs) return -200;
     slot = loaded_count();
   } else if (slot < 0 || slot >= kMaxLangDefs) {
     return -200;
@@ -613,6 +638,9 @@ int edt_load(const char* path, int slot) {
   }
   platform::close_file(file);
 
+  // A file without a name (empty, or without [EXTNAME]) serves no extension:
+  // it is rejected rather than taking a slot that no file selects.
+  if (result == 0 && def(slot).name[0] == '\0') result = -1;
   if (result != 0) {
     clear_slot(slot);
     return result;
@@ -620,6 +648,11 @@ int edt_load(const char* path, int slot) {
   if (append) {
     copy_cut(g_sys_settings.edt_registry[slot].path, path);
     g_sys_settings.extfile_count = slot + 1;
+    // A registered file that had failed and is added again is registered once.
+    char other[kFullPathSize];
+    std::erase_if(g_unloaded_edts, [&](const unloaded_edt& u) {
+      return edt_resolve_path(u.entry.path, other, sizeof other) == 0 && std::strcmp(other, full) == 0;
+    });
   }
   def(slot).self_index = static_cast<std::int16_t>(slot);
   return 0;
@@ -629,35 +662,48 @@ int edt_load_all() {
   g_macro_slot = -1;
   ++g_lang_defs_generation;
   const int registered = loaded_count();
+  std::vector<edt_file_rec> all;
+  for (const edt_file_rec* entry : edt_registry_in_order()) all.push_back(*entry);
+  g_unloaded_edts.clear();
   g_sys_settings.extfile_count = 0;
   int result = 0;
   char full[kFullPathSize];
-  for (int i = 0; i < registered; ++i) {
-    edt_file_rec& entry = g_sys_settings.edt_registry[i];
+  for (edt_file_rec& entry : all) {
     if (edt_resolve_path(entry.path, full, sizeof full) == 0) get_file_time(full, &entry.time);
     const int slot = g_sys_settings.extfile_count;
     clear_slot(slot);
-    int r = edt_load(entry.path, slot);
+    const int r = edt_load(entry.path, slot);
     if (r == 0) {
+      g_sys_settings.edt_registry[slot] = entry;
       g_sys_settings.extfile_count = slot + 1;
     } else {
-      entry.path[0] = '\0';
+      keep_unloaded(slot, entry);
     }
     result |= r;
   }
-  // Close the registry up over the entries that failed.
-  int kept = 0;
-  for (int i = 0; i < registered; ++i) {
-    if (g_sys_settings.edt_registry[i].path[0] == '\0') continue;
-    if (kept != i) g_sys_settings.edt_registry[kept] = g_sys_settings.edt_registry[i];
-    ++kept;
-  }
-  for (int i = kept; i < registered; ++i) g_sys_settings.edt_registry[i].path[0] = '\0';
+  for (int i = g_sys_settings.extfile_count; i < registered; ++i) g_sys_settings.edt_registry[i].path[0] = '\0';
   // Slots left over from an earlier, longer registry must not be picked up by
   // a later append.
   for (int i = g_sys_settings.extfile_count; i < kMaxLangDefs; ++i) clear_slot(i);
   return result;
 }
+
+std::vector<edt_file_rec*> edt_registry_in_order() {
+  std::vector<edt_file_rec*> out;
+  const int count = loaded_count();
+  std::size_t u = 0;
+  for (int k = 0; k <= count; ++k) {
+    while (u < g_unloaded_edts.size() && (g_unloaded_edts[u].before <= k || k == count))
+      out.push_back(&g_unloaded_edts[u++].entry);
+    if (k < count) out.push_back(&g_sys_settings.edt_registry[k]);
+  }
+  if (out.size() > static_cast<std::size_t>(kMaxEdtFiles)) out.resize(kMaxEdtFiles);
+  return out;
+}
+
+int edt_unloaded_count() { return static_cast<int>(g_unloaded_edts.size()); }
+
+void edt_forget_unloaded() { g_unloaded_edts.clear(); }
 
 int edt_reload_changed(int* changed) {
   *changed = 0;
@@ -677,10 +723,37 @@ int edt_reload_changed(int* changed) {
     *changed = 1;
     result |= r;
     if (r != 0) {
+      // It stays registered, in its place, for the next change of the file.
+      const edt_file_rec failed = entry;
       edt_delete(i);  // the next definition moves into slot i: examine it next
+      keep_unloaded(i, failed);
     } else {
       ++i;
     }
+  }
+  // A registered file that failed before and has changed since is tried
+  // again; it loads into the next free slot.
+  for (std::size_t u = 0; u < g_unloaded_edts.size();) {
+    edt_file_rec& entry = g_unloaded_edts[u].entry;
+    platform::file_time now{};
+    if (edt_resolve_path(entry.path, full, sizeof full) != 0 || get_file_time(full, &now) != 0 ||
+        now == entry.time) {
+      ++u;
+      continue;
+    }
+    entry.time = now;
+    const int slot = loaded_count();
+    clear_slot(slot);
+    const int r = edt_load(entry.path, slot);
+    *changed = 1;
+    result |= r;
+    if (r != 0) {
+      ++u;
+      continue;
+    }
+    g_sys_settings.edt_registry[slot] = entry;
+    g_sys_settings.extfile_count = slot + 1;
+    g_unloaded_edts.erase(g_unloaded_edts.begin() + static_cast<std::ptrdiff_t>(u));
   }
   return result;
 }
@@ -705,12 +778,17 @@ int edt_delete(int slot) {
   }
   // Only a loaded definition leaves the count; deleting an unused slot must
   // not take the count below the definitions that remain.
-  if (slot < g_sys_settings.extfile_count) --g_sys_settings.extfile_count;
+  if (slot < g_sys_settings.extfile_count) {
+    --g_sys_settings.extfile_count;
+    for (unloaded_edt& u : g_unloaded_edts)
+      if (u.before > slot) --u.before;
+  }
   return 0;
 }
 
 int edt_clear_all() {
   g_sys_settings.extfile_count = 0;
+  g_unloaded_edts.clear();
   platform::zeroed_range_clear(g_lang_defs, sizeof g_lang_defs);
   g_macro_slot = -1;
   ++g_lang_defs_generation;

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
+
+#include "config/settings_block.h"
 
 // Reads one line of a definition file into buffer: at most size - 1 bytes
 // (1023 for a long line, 127 for a short one, 31 for the [MULTSCR] language
@@ -79,21 +82,40 @@ int edt_resolve_path(const char* path, char* out, int size);
 // or the slot is invalid.
 int edt_load(const char* path, int slot);
 
-// Loads every registered file again into slots 0, 1, ... after refreshing its
-// file time, and closes the registry up over the files that failed.
-// Returns the OR of the load results: 0 when every file loaded.
+// Loads every registered file again (the loaded ones and those that failed
+// before, in registry order) into slots 0, 1, ... after refreshing its file
+// time, and closes the registry of the settings block up over the files that
+// fail; those stay registered (edt_registry_in_order). Returns the OR of the
+// load results: 0 when every file loaded.
 int edt_load_all();
 
 // Re-parses the registered files whose last-write time changed; a changed
-// file that no longer loads is deleted. *changed becomes 1 when anything was
-// re-parsed or deleted, else 0. Returns the OR of the load results.
+// file that no longer loads leaves its slot (as edt_delete) but stays
+// registered. A registered file that failed before and has changed since is
+// tried again and, when it loads, takes the next free slot. *changed becomes
+// 1 when anything was re-parsed, dropped or added, else 0. Returns the OR of
+// the load results.
 int edt_reload_changed(int* changed);
+
+// Every registered definition file as the settings file keeps it: the
+// registry entries of the loaded definitions with, in their places, the
+// registered files that failed to load; at most 100. The pointers stay valid
+// until the registry next changes.
+std::vector<edt_file_rec*> edt_registry_in_order();
+
+// How many registered files failed to load and hold no slot.
+int edt_unloaded_count();
+
+// Forgets the registered files that failed to load: a settings file's
+// [EXTFILE] list replaces the whole registry.
+void edt_forget_unloaded();
 
 // Removes the definition of a slot and its registry entry; the later ones
 // move down one place. Returns 0, or -200 for a slot outside 0..99.
 int edt_delete(int slot);
 
-// Sets the definition count to 0 and zeroes every slot. Returns 0.
+// Sets the definition count to 0, zeroes every slot and forgets the files
+// that failed to load. Returns 0.
 int edt_clear_all();
 
 // Makes g_macro_tbl hold the [MACRO] entries of the slot's definition, read

@@ -8,9 +8,12 @@
 #include "config/settings_file.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "config/fixed_text.h"
+#include "config/lang_def_file.h"
 #include "config/settings_block.h"
 #include "config/startup.h"
 #include "platform/file_io.h"
@@ -24,6 +27,9 @@ sys_settings& S = g_sys_settings;
 
 // Bytes of a registry path line that a load keeps.
 constexpr int kRegistryLineMax = 520;
+
+// Settings files that exist but failed to load in this run, until they load.
+std::set<std::string> g_failed_sysfiles;
 
 }  // namespace
 
@@ -249,12 +255,12 @@ bool write_settings(std::FILE* f) {
     const prm_rec& prm = duzizavi_prm_tbl[index];
 
     if (key.handler == prm_read_extfile) {
-      const std::int32_t count = S.extfile_count;
-      ok &= platform::text_printf(f, "%s\n%d\n", key.name, count) >= 0;
-      for (int i = 0; i < count && i < kMaxEdtFiles; ++i) {
-        char* path = S.edt_registry[i].path;
-        make_relative_to_program_folder(path);
-        ok &= platform::text_printf(f, "%s\n", path) >= 0;
+      // The files that failed to load stay registered, in their places.
+      const std::vector<edt_file_rec*> registry = edt_registry_in_order();
+      ok &= platform::text_printf(f, "%s\n%d\n", key.name, static_cast<int>(registry.size())) >= 0;
+      for (edt_file_rec* entry : registry) {
+        make_relative_to_program_folder(entry->path);
+        ok &= platform::text_printf(f, "%s\n", entry->path) >= 0;
       }
     } else if (key.handler == prm_read_str) {
       const char* text = static_cast<const char*>(prm.target);
@@ -271,6 +277,7 @@ bool write_settings(std::FILE* f) {
 
 int prm_read_extfile(std::FILE* file, const prm_rec* prm) {
   auto* count = static_cast<std::int32_t*>(prm->target);
+  edt_forget_unloaded();  // this list is the whole registry
   char line[kKeyFileLineMax + 1];
   if (read_key_file_line(file, line, kKeyFileLineMax) != 0) {
     *count = 0;
@@ -333,13 +340,17 @@ int duzizavi_load(const char* path) {
     g_default_sysfile = 1;
   } else {
     // Switching away from the default file keeps its settings first.
-    if (g_ml_mode == 0 && g_default_sysfile == 1) duzizavi_save(nullptr);
+    duzizavi_save_default();
     g_default_sysfile = 0;
     chosen = path;
   }
 
   std::FILE* f = platform::open_file(chosen.c_str(), "r");
-  if (f == nullptr) return -1;
+  if (f == nullptr) {
+    // A file that is there but cannot be read is the user's all the same.
+    if (platform::path_exists(chosen.c_str())) g_failed_sysfiles.insert(chosen);
+    return -1;
+  }
   duzizavi_load_defaults();
 
   bool recognised = false;
@@ -352,7 +363,22 @@ int duzizavi_load(const char* path) {
     recognised = true;
   }
   platform::close_file(f);
-  return recognised ? 0 : -1;
+  if (!recognised) {
+    g_failed_sysfiles.insert(chosen);
+    return -1;
+  }
+  g_failed_sysfiles.erase(chosen);
+  return 0;
+}
+
+std::string duzizavi_path(const char* path) {
+  return path == nullptr || path[0] == '\0' ? default_sysfile_path() : std::string(path);
+}
+
+int duzizavi_save_default() {
+  if (g_ml_mode != 0 || g_default_sysfile != 1) return 0;
+  if (g_failed_sysfiles.count(default_sysfile_path()) != 0) return 0;
+  return duzizavi_save(nullptr);
 }
 
 int duzizavi_save(const char* path) {
@@ -376,6 +402,10 @@ int duzizavi_save(const char* path) {
     return -1;
   }
   const bool written = write_settings(f);
-  if (save.commit(written) != 0) platform::show_warning("Unable to save system data as lack of disk space.");
+  if (save.commit(written) != 0) {
+    platform::show_warning("Unable to save system data as lack of disk space.");
+  } else {
+    g_failed_sysfiles.erase(target);  // written by a save, it is no longer one that failed
+  }
   return 0;
 }

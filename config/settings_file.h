@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "config/key_file.h"
 
@@ -27,8 +28,14 @@ int prm_read_extfile(std::FILE* file, const prm_rec* prm);
 // settings to the default file (unless "/ml" was given and while the default
 // file is the current one) and makes it no longer current. Returns 0 when the
 // file was opened and at least one key line was recognised, -1 when it cannot
-// be opened (the block is unchanged) or holds no known key line.
+// be opened (the block is unchanged) or holds no known key line. A file that
+// exists but fails is remembered for the rest of the run (until it loads), so
+// that duzizavi_save_default never writes over it.
 int duzizavi_load(const char* path);
+
+// The file that duzizavi_load and duzizavi_save take for path: null or empty
+// means the default file.
+std::string duzizavi_path(const char* path);
 
 // Writes the block to a settings file; null or empty means the default file.
 // The file is replaced only when every write succeeded: a failed write shows
@@ -40,6 +47,14 @@ int duzizavi_load(const char* path);
 // "Unable to save the file.", else 0 (also after a failed write, which it
 // reports itself).
 int duzizavi_save(const char* path);
+
+// The program's own save of the settings to the default file, at exit and
+// before another settings file is loaded: only without "/ml", while the
+// default file is the current one, and never over a default file that failed
+// to load in this run (the user's file, perhaps only slightly damaged, is not
+// replaced by what the program holds instead). Returns duzizavi_save's
+// result, or 0 when nothing was saved.
+int duzizavi_save_default();
 
 // Sets the keys that a save may leave out to the values their absence means:
 // WEBFLG -1, the counts and positions 0, the texts empty, EXTPATH the program

@@ -66,7 +66,7 @@ int init_folders(int mode) {
   g_pavl_process = platform::kNoProcess;
   g_default_sysfile = 1;
   platform::ignore_file_size_signal();
-  platform::remove_stale_save_temps();
+  platform::recover_stale_saves();
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The settings file and the definitions it registers, loaded in one step.
 #include "config/sysext_load.h"
 
+#include <string>
+
 #include "config/lang_def_file.h"
 #include "config/log_file.h"
 #include "config/settings_file.h"
@@ -8,8 +10,10 @@
 
 int load_sysext(const char* path, int quiet) {
   if (duzizavi_load(path) != 0) {
-    log_write("System file is invalid.", "load_sysext", nullptr);
-    if (!quiet) platform::show_warning("System file is invalid.");
+    // The message names the file, so that the user knows which one to mend.
+    const std::string file = duzizavi_path(path);
+    log_write("System file is invalid.", "load_sysext", file.c_str());
+    if (!quiet) platform::show_warning(("System file is invalid.\n" + file).c_str());
     return -1;
   }
   const int result = edt_load_all();

@@ -129,6 +129,12 @@ int file_exists(const char* path) {
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int path_exists(const char* path) {
+  std::string p;
+  struct stat st;
+  return os_path(path, p) && ::lstat(p.c_str(), &st) == 0 ? 1 : 0;
+}
+
 int folder_exists(const char* path) {
   std::string p;
   struct stat st;

@@ -40,6 +40,8 @@ int remove_file(const char* path);
 int rename_file(const char* from, const char* to);
 // 1 when the path names an existing regular file, else 0.
 int file_exists(const char* path);
+// 1 when anything (file, folder, link, device) has the name, else 0.
+int path_exists(const char* path);
 // 1 when the path names an existing folder, else 0.
 int folder_exists(const char* path);
 // Creates the folder and any missing parents; 0, or -1 when one cannot be made.

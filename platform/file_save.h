@@ -3,20 +3,34 @@
 // temporary file beside the target, which replaces the target by a rename
 // only when every write, the flush to disk and the close succeeded. The new
 // file keeps the old one's mode; a symlink is followed and its target
-// replaced, so the link stays a link. When the folder cannot take a
-// temporary file (not writable, or full), the target is written in place.
+// replaced, so the link stays a link.
 //
-// Each temporary file is noted in a journal in the user's private folder
-// while it exists, so that remove_stale_save_temps at the next start removes
-// the temporaries of a run that was killed mid-save. SIGXFSZ is ignored
-// from the first save on: a file-size limit makes a write fail instead of
-// killing the program.
+// When the folder cannot take a temporary file (not writable, or out of
+// inodes), the target is written in place, but only after a copy of the old
+// file has been kept in the user's private folder: a failed in-place write
+// puts the old contents back at once, and when even that fails (or the
+// program is killed mid-write) recover_stale_saves at the next start does.
+// Where no copy can be kept, the save is refused and the file left alone.
+//
+// Each temporary file and each kept copy is noted in a journal in the
+// user's private folder while the save runs, so that recover_stale_saves at
+// the next start removes the temporaries of a run that was killed mid-save
+// and restores the files it was writing in place. SIGXFSZ is ignored from
+// the first save on: a file-size limit makes a write fail instead of killing
+// the program.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 namespace platform {
+
+// What tells one file from another over time: device, inode and, where the
+// file system keeps it, birth time in ns (else 0).
+struct file_id {
+  unsigned long long dev = 0, ino = 0, born = 0;
+  bool operator==(const file_id&) const = default;
+};
 
 class FileSave {
  public:
@@ -27,14 +41,16 @@ class FileSave {
 
   // Starts saving target (a CP932 path). Returns the stream to write (binary:
   // the text_* helpers translate), or nullptr when the target is a folder or
-  // another non-regular file, an existing file may not be written, or
-  // neither a temporary file nor the target itself can be opened.
+  // another non-regular file, an existing file may not be written, neither
+  // a temporary file nor the target itself can be opened, or the target must
+  // be written in place and no copy of it can be kept.
   std::FILE* open(const char* target);
 
   // Ends the save. With writes_ok, and when the flush and the close succeed,
   // the new file takes the target's place: returns 0. Otherwise returns -1;
-  // the target is then unchanged, or, when it was written in place, removed
-  // (a cut file is never left looking like a good one).
+  // the target is then unchanged: when it was written in place, its old
+  // contents are put back (a file the save created is removed), or, when
+  // that fails, kept for recover_stale_saves.
   int commit(bool writes_ok);
 
   // Whether the save writes the target in place (no temporary file).
@@ -42,12 +58,16 @@ class FileSave {
 
  private:
   void discard();
+  bool keep_old_contents(const std::string& folder);
 
   std::FILE* file_ = nullptr;
   std::string target_;   // the file replaced, symlinks resolved (UTF-8)
   std::string temp_;     // the temporary file; empty when in place (UTF-8)
-  std::string journal_;  // the journal entry of temp_ (UTF-8)
+  std::string journal_;  // the journal entry of temp_ or of the kept copy (UTF-8)
+  std::string copy_;     // in place: the copy of the old file (UTF-8)
+  file_id id_;            // in place: the target written
   bool in_place_ = false;
+  bool created_ = false;  // in place: the target did not exist before
 };
 
 // Opens the stream of a save from the descriptor of its (temporary or
@@ -56,9 +76,12 @@ class FileSave {
 using save_stream_opener = std::FILE* (*)(int fd);
 save_stream_opener set_save_stream_opener(save_stream_opener opener);
 
-// Removes the temporary files of saves whose program is no longer running,
-// with their journal entries. Returns how many files were removed.
-int remove_stale_save_temps();
+// Settles the saves of programs that are no longer running: removes their
+// temporary files, and writes the kept copy back over each file they were
+// writing in place (when it is still the same file), with their journal
+// entries. A copy that cannot be written back stays for the next call.
+// Returns how many files were removed or restored.
+int recover_stale_saves();
 
 // From now on a write past the file-size limit fails (EFBIG) instead of
 // killing the program with SIGXFSZ. Safe to call more than once.

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -90,6 +93,55 @@ class FileSizeLimit {
  private:
   struct rlimit old_;
   void (*old_handler_)(int);
+};
+
+// The user that tests about permissions run as: a throw-away user (65534)
+// when the tests run as root, who may write anywhere; else the current one.
+inline uid_t other_user() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
+
+// Runs fn in a child process as other_user(), with XDG_RUNTIME_DIR set to
+// runtime (created, made that user's own with mode 0700) as their private
+// folder. Returns fn's result, or 128 + the signal that ended the child.
+inline int run_as_other_user(const std::string& runtime, const std::function<int()>& fn) {
+  std::filesystem::create_directories(runtime);
+  if (::chown(runtime.c_str(), other_user(), other_user()) != 0 || ::chmod(runtime.c_str(), 0700) != 0) return 126;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+      ::_exit(125);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A folder that other_user() cannot write, holding a file of theirs: the
+// save of the file cannot put a temporary file beside it. unlock() (also at
+// the end) makes the folder writable again.
+class LockedFolder {
+ public:
+  LockedFolder(const std::string& folder, const std::string& name, const std::string& bytes)
+      : folder_(folder), file_(folder + "/" + name) {
+    write_bytes(file_, bytes);
+    if (::chown(file_.c_str(), other_user(), other_user()) != 0) ADD_FAILURE() << "chown " << file_;
+    ::chmod(folder_.c_str(), 0555);
+  }
+  ~LockedFolder() { unlock(); }
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+  void unlock() { ::chmod(folder_.c_str(), 0755); }
+  const std::string& file() const { return file_; }
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::string folder_, file_;
 };
 
 class RecordingMessages : public platform::UserMessages {

@@ -584,7 +584,7 @@ void TSDIAppForm::closeEvent(QCloseEvent* event) {
 void TSDIAppForm::FormClose() {
   if (g_last_after_folder[0] == '\0') folder_name_get(g_last_after_folder, g_last_before_folder);
   folder_name_set(g_last_after_folder, g_last_before_folder);
-  if (g_ml_mode == 0 && g_default_sysfile == 1) duzizavi_save(nullptr);
+  duzizavi_save_default();
   if (g_pavl_process != platform::kNoProcess) pavl_terminate();
   if (seams_.close_help) seams_.close_help();
 }

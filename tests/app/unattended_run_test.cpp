@@ -230,8 +230,11 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   test::write_bytes(path("prog/duzizavi.dat"), "garbage\r\n");
   Ended ended = run({"/ns", "/a" + lmc("[SYSPATH]\r\n" + path("good.dat") + "\r\n")});
   EXPECT_EQ(ended.status, 0);
-  EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n");
+  EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n");
   EXPECT_EQ(reports().size(), 1u);
+  // The settings file that did not load is the user's: switching to another
+  // one does not save over it.
+  EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), "garbage\r\n");
 
   // A settings file that cannot be written at exit, even in a silent run: the
   // report (some 300 bytes) is saved, the settings (some 800 bytes) are not.
@@ -319,6 +322,25 @@ TEST_F(UnattendedRun, AnUntrustedLockIsReportedAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(path("runtime/elsewhere")));
   }
   EXPECT_EQ(reports().size(), 2u);
+}
+
+// A definition file that fails to load stays registered when the settings
+// are saved at exit, so that once mended its files count again.
+TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
+  const std::string good = test::read_bytes(path("prog/c.edt"));
+  test::write_bytes(path("prog/c.edt"), "[EXTNAME]\r\nc\r\n[COMMENT]\r\n1\r\n0\r\n");
+  Ended ended = run({"/ns", "/a" + lmc("")});
+  EXPECT_NE(ended.err.find("Mirto-lumo!: A part of extension information file is invalid.\n"), std::string::npos)
+      << ended.err;
+  EXPECT_TRUE(reports().empty());
+  EXPECT_NE(test::read_bytes(path("prog/duzizavi.dat")).find("[EXTFILE]\r\n16\r\nc.edt\r\n"), std::string::npos);
+
+  test::write_bytes(path("prog/c.edt"), good);
+  ended = run({"/ns", "/a" + lmc("")});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.err, "");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("main.c"), std::string::npos);
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {

@@ -26,9 +26,15 @@ class LangDefTest : public SettingsFixture {
   }
 
   // Writes a definition file of the given lines into the program folder and
-  // returns its bare name.
+  // returns its bare name. A file whose lines hold no [EXTNAME] gets one
+  // first, named "~" and the file name (no name clashes with it), since a
+  // definition without a name is rejected; tests of other keys need not
+  // spell it out.
   std::string edt(const std::string& name, std::initializer_list<std::string> lines) {
     std::string text;
+    bool named = false;
+    for (const auto& l : lines) named = named || l == "[EXTNAME]";
+    if (!named) text = "[EXTNAME]\r\n~" + name + "\r\n";
     for (const auto& l : lines) text += l + "\r\n";
     write_bytes(dir_.file(name), text);
     return name;

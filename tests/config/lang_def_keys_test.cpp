@@ -120,7 +120,7 @@ TEST_F(LangDefTest, CommentHeaders) {
     edt_clear_all();
     std::vector<std::string> lines = {"[COMMENT]", "1", c.header, "start"};
     for (int i = 0; i < c.end_count; ++i) lines.push_back("end");
-    std::string text;
+    std::string text = "[EXTNAME]\r\nh\r\n";
     for (auto& l : lines) text += l + "\r\n";
     test::write_bytes(dir_.file("h.edt"), text);
     ASSERT_EQ(edt_load("h.edt", -1), 0) << c.header;
@@ -204,7 +204,7 @@ TEST_F(LangDefTest, MultiStatementItemsCheckTheirTokenItem) {
   };
   for (const auto& c : cases) {
     edt_clear_all();
-    std::string text;
+    std::string text = "[EXTNAME]\r\nm\r\n";
     for (auto& l : c.lines) text += l + "\r\n";
     test::write_bytes(dir_.file("m.edt"), text);
     EXPECT_EQ(edt_load("m.edt", -1), c.result) << text;
@@ -251,7 +251,7 @@ TEST_F(LangDefTest, ModuleHeadJudges) {
   };
   for (const auto& lines : rejected) {
     edt_clear_all();
-    std::string text;
+    std::string text = "[EXTNAME]\r\nh\r\n";
     for (auto& l : lines) text += l + "\r\n";
     test::write_bytes(dir_.file("h.edt"), text);
     EXPECT_EQ(edt_load("h.edt", -1), -1) << text;

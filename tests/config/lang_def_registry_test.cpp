@@ -65,43 +65,68 @@ TEST_F(LangDefTest, AnAppendedDefinitionDoesNotInheritAnOldSlot) {
   EXPECT_STREQ(d(0).comments[0].texts[0], "");
 }
 
-TEST_F(LangDefTest, LoadAllDropsTheFailuresAndClosesTheRegistryUp) {
+std::vector<std::string> registered() {
+  std::vector<std::string> paths;
+  for (const edt_file_rec* e : edt_registry_in_order()) paths.emplace_back(e->path);
+  return paths;
+}
+
+TEST_F(LangDefTest, LoadAllClosesTheSlotsUpAndKeepsTheFailuresRegistered) {
   edt("ok1.edt", {"[EXTNAME]", "one"});
   edt("bad.edt", {"[EXTNAME]"});
   edt("ok2.edt", {"[EXTNAME]", "two"});
   edt("dup.edt", {"[EXTNAME]", "ONE"});
-  register_path(0, "ok1.edt");
-  register_path(1, "bad.edt");
-  register_path(2, "missing.edt");
-  register_path(3, "ok2.edt");
-  register_path(4, "dup.edt");
-  g_sys_settings.extfile_count = 5;
+  test::write_bytes(dir_.file("empty.edt"), "");
+  test::write_bytes(dir_.file("noname.edt"), "[NONUM]\r\n1\r\n");
+  const std::vector<std::string> all = {"ok1.edt", "bad.edt",   "missing.edt", "ok2.edt",
+                                        "dup.edt", "empty.edt", "noname.edt"};
+  for (int i = 0; i < 7; ++i) register_path(i, all[i]);
+  g_sys_settings.extfile_count = 7;
   copy_cut(d(3).name, "stale");  // left over from an earlier registry
   g_macro_slot = 0;
 
   EXPECT_NE(edt_load_all(), 0);
   EXPECT_EQ(g_macro_slot, -1);
+  // What counting uses: the loaded ones only, in consecutive slots.
   EXPECT_EQ(count(), 2);
   EXPECT_STREQ(g_sys_settings.edt_registry[0].path, "ok1.edt");
   EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "ok2.edt");
-  for (int i = 2; i < 5; ++i) EXPECT_STREQ(g_sys_settings.edt_registry[i].path, "") << i;
+  for (int i = 2; i < 7; ++i) EXPECT_STREQ(g_sys_settings.edt_registry[i].path, "") << i;
   EXPECT_STREQ(d(0).name, "one");
   EXPECT_STREQ(d(1).name, "two");
   EXPECT_EQ(d(1).self_index, 1);
   EXPECT_STREQ(d(2).name, "");
   EXPECT_STREQ(d(3).name, "");
+  // What the settings file keeps: every registered file, in its place.
+  EXPECT_EQ(registered(), all);
+  EXPECT_EQ(edt_unloaded_count(), 5);
 
   // The file times were refreshed, so nothing counts as changed.
   int changed = -1;
   EXPECT_EQ(edt_reload_changed(&changed), 0);
   EXPECT_EQ(changed, 0);
 
-  g_sys_settings.extfile_count = 2;
+  // Mended files load at the next load of the registry, in registry order.
+  edt("bad.edt", {"[EXTNAME]", "bad"});
+  edt("empty.edt", {"[EXTNAME]", "empty"});
+  EXPECT_NE(edt_load_all(), 0);
+  EXPECT_EQ(count(), 4);
+  EXPECT_STREQ(d(1).name, "bad");
+  EXPECT_STREQ(d(2).name, "two");
+  EXPECT_STREQ(d(3).name, "empty");
+  EXPECT_EQ(registered(), all);
+
+  // A deletion keeps the others in their places; a new settings list
+  // replaces the whole registry.
+  EXPECT_EQ(edt_delete(1), 0);
+  EXPECT_EQ(registered(), (std::vector<std::string>{"ok1.edt", "missing.edt", "ok2.edt", "dup.edt", "empty.edt",
+                                                    "noname.edt"}));
+  edt_forget_unloaded();
   EXPECT_EQ(edt_load_all(), 0);
-  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(registered(), (std::vector<std::string>{"ok1.edt", "ok2.edt", "empty.edt"}));
 }
 
-TEST_F(LangDefTest, ReloadReparsesChangedFilesAndDeletesTheOnesThatFail) {
+TEST_F(LangDefTest, ReloadReparsesChangedFilesAndUnloadsTheOnesThatFail) {
   ASSERT_EQ(load("a.edt", {"[EXTNAME]", "a"}), 0);
   ASSERT_EQ(load("b.edt", {"[EXTNAME]", "b"}), 0);
   ASSERT_EQ(load("c.edt", {"[EXTNAME]", "c"}), 0);
@@ -132,9 +157,22 @@ TEST_F(LangDefTest, ReloadReparsesChangedFilesAndDeletesTheOnesThatFail) {
   EXPECT_STREQ(d(2).name, "d");
   EXPECT_STREQ(g_sys_settings.edt_registry[2].path, "d.edt");
   EXPECT_STREQ(d(3).name, "");
+  // b left its slot but stays registered, in its place.
+  EXPECT_EQ(registered(), (std::vector<std::string>{"a.edt", "b.edt", "c.edt", "d.edt"}));
 
   EXPECT_EQ(edt_reload_changed(&changed), 0);
   EXPECT_EQ(changed, 0);
+
+  // Mended, b is loaded again at the next activation, into the next slot.
+  edt("b.edt", {"[EXTNAME]", "b"});
+  touch_later(dir_.file("b.edt"), 20);
+  EXPECT_EQ(edt_reload_changed(&changed), 0);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(count(), 4);
+  EXPECT_STREQ(d(3).name, "b");
+  EXPECT_EQ(d(3).self_index, 3);
+  EXPECT_STREQ(g_sys_settings.edt_registry[3].path, "b.edt");
+  EXPECT_EQ(edt_unloaded_count(), 0);
 }
 
 TEST_F(LangDefTest, DeleteMovesTheLaterDefinitionsDown) {

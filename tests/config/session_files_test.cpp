@@ -1,5 +1,8 @@
 // Path joining, the keyword history file, the log and loading a settings
 // file with its definitions.
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "config/path_join.h"
 #include "config/sysext_load.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "lang_def_fixture.h"
 
 namespace {
@@ -67,6 +71,12 @@ TEST_F(SessionFilesTest, KeywordFileLoadSkipsEmptyLinesAndSaveWritesEachItem) {
   EXPECT_EQ(keyfile_save(combo), 0);
   EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
   g_ml_mode = 0;
+  // A save whose writes fail (a full disk) keeps the history that was there.
+  const platform::save_stream_opener saved = platform::set_save_stream_opener(
+      [](int fd) { return ::close(fd), std::fopen("/dev/full", "wb"); });
+  EXPECT_EQ(keyfile_save(combo), 0);
+  platform::set_save_stream_opener(saved);
+  EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
   copy_cut(g_program_folder, dir_.file("no/such/folder").c_str());
   EXPECT_EQ(keyfile_save(combo), -1);
 }
@@ -119,9 +129,11 @@ TEST_F(SessionFilesTest, ASettingsFileThatFailsLoadsNoDefinition) {
   copy_cut(g_sys_settings.edt_registry[0].path, "c.edt");
 
   // A file that does not open leaves the block, and so the log, as it was.
-  EXPECT_EQ(load_sysext(dir_.file("missing.dat").c_str(), 0), -1);
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid."});
-  EXPECT_NE(log_text().find(",System file is invalid.,load_sysext\r\n"), std::string::npos);
+  // The box and the log name the file.
+  const std::string missing = dir_.file("missing.dat");
+  EXPECT_EQ(load_sysext(missing.c_str(), 0), -1);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid.\n" + missing});
+  EXPECT_NE(log_text().find(",System file is invalid.,load_sysext," + missing + "\r\n"), std::string::npos);
   EXPECT_STREQ(g_lang_defs[0].name, "");
 
   // Quiet: the log line without the box.
@@ -133,7 +145,7 @@ TEST_F(SessionFilesTest, ASettingsFileThatFailsLoadsNoDefinition) {
   // A file without a known key.
   test::write_bytes(default_file(), "[NOSUCHKEY]\r\n1\r\n");
   EXPECT_EQ(load_sysext(nullptr, 0), -1);
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid."});
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"System file is invalid.\n" + default_file()});
   EXPECT_STREQ(g_lang_defs[0].name, "");
 }
 

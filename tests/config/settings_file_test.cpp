@@ -443,6 +443,47 @@ TEST_F(SettingsFileTest, ProgramFolderInTheRootMakesRootPathsRelative) {
   EXPECT_NE(test::read_bytes(path).find("[EXTFILE]\r\n1\r\nlang/c.edt\r\n"), std::string::npos);
 }
 
+// A default file that is there but failed to load (empty, garbage, or not
+// readable) is the user's: neither the save at exit nor the one before
+// switching to another file writes over it, until it loads again. A missing
+// one is created as before.
+TEST_F(SettingsFileTest, ADefaultFileThatFailedToLoadIsNeverSavedOverByTheProgram) {
+  set_default_settings();
+  test::write_bytes(dir_.file("other.dat"), "[DELIMIT]\r\n1\r\n");
+  for (const std::string damaged : {"", "garbage\r\n"}) {
+    SCOPED_TRACE(damaged);
+    test::write_bytes(default_file(), damaged);
+    g_default_sysfile = 1;
+    EXPECT_EQ(duzizavi_load(nullptr), -1);
+    EXPECT_EQ(duzizavi_save_default(), 0);
+    EXPECT_EQ(test::read_bytes(default_file()), damaged);
+    ASSERT_EQ(duzizavi_load(dir_.file("other.dat").c_str()), 0);
+    EXPECT_EQ(g_default_sysfile, 0);
+    EXPECT_EQ(test::read_bytes(default_file()), damaged);
+  }
+  EXPECT_TRUE(messages_.warnings.empty());
+  // Saved over by the user's own choice, it is the program's again.
+  g_default_sysfile = 1;
+  ASSERT_EQ(duzizavi_save(default_file().c_str()), 0);
+  g_sys_settings.delimit = 2;
+  EXPECT_EQ(duzizavi_save_default(), 0);
+  EXPECT_NE(test::read_bytes(default_file()).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
+
+  // Mended, it loads and is saved again.
+  test::write_bytes(default_file(), "garbage");
+  EXPECT_EQ(duzizavi_load(nullptr), -1);
+  test::write_bytes(default_file(), "[DELIMIT]\r\n2\r\n");
+  ASSERT_EQ(duzizavi_load(default_file().c_str()), 0);
+  g_sys_settings.delimit = 3;
+  EXPECT_EQ(duzizavi_save_default(), 0);
+  EXPECT_NE(test::read_bytes(default_file()).find("[DELIMIT]\r\n3\r\n"), std::string::npos);
+
+  std::filesystem::remove(default_file());
+  EXPECT_EQ(duzizavi_load(nullptr), -1);
+  EXPECT_EQ(duzizavi_save_default(), 0);
+  EXPECT_TRUE(std::filesystem::exists(default_file()));
+}
+
 TEST_F(SettingsFileTest, SwitchingAwayFromTheDefaultFileSavesItFirstUnlessMl) {
   set_default_settings();
   test::write_bytes(dir_.file("other.dat"), "[DELIMIT]\r\n1\r\n");
@@ -536,31 +577,48 @@ TEST_F(SettingsFileTest, SaveKeepsTheModeAndWritesThroughASymlink) {
   EXPECT_TRUE(messages_.warnings.empty());
 }
 
-// In a folder that takes no new file, the existing file is written in place.
-// Run as another user than root where the test runs as root, as root may
-// create files in any folder.
+// In a folder that takes no new file, the existing file is written in place,
+// behind a copy of it in the private folder: a save that fails under a
+// file-size limit puts the old file back whole, and one that cannot even keep
+// the copy is refused. Run as another user than root where the test runs as
+// root, as root may create files in any folder.
 TEST_F(SettingsFileTest, FolderWithoutRoomForATemporaryFileGetsTheFileWrittenInPlace) {
   set_default_settings();
-  const std::string folder = dir_.file("locked");
-  const std::string file = folder + "/duzizavi.dat";
-  test::write_bytes(file, "[DELIMIT]\r\n1\r\n");
+  const std::string previous = "[DELIMIT]\r\n1\r\n";
   g_sys_settings.delimit = 2;
-  const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
-  ASSERT_EQ(::chown(file.c_str(), other, other), 0);
-  ASSERT_EQ(::chown(folder.c_str(), other, other), 0);
-  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(other) != 0 || ::setuid(other) != 0)) ::_exit(9);
-    ::_exit(duzizavi_save(file.c_str()) == 0 && messages_.warnings.empty() ? 0 : 1);
+  const struct Case {
+    const char* name;
+    rlim_t limit;
+    int warning;  // 0 none, 1 "Unable to save the file.", 2 the disk-space message
+  } cases[] = {
+      {"no limit", RLIM_INFINITY, 0},
+      {"limit above the old file, below the new one", 200, 2},
+      {"limit of 0: no copy can be kept", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::LockedFolder folder(dir_.file("locked"), "duzizavi.dat", previous);
+    const int result = test::run_as_other_user(dir_.file("runtime"), [&] {
+      if (c.limit != RLIM_INFINITY) {
+        struct rlimit lim;
+        ::getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = c.limit;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      const int r = duzizavi_save(folder.file().c_str());
+      if (messages_.warnings.empty()) return r == 0 ? 0 : 9;
+      if (messages_.warnings.size() != 1) return 9;
+      if (messages_.warnings[0] == "Unable to save the file.") return r == -1 ? 1 : 9;
+      return messages_.warnings[0] == "Unable to save system data as lack of disk space." && r == 0 ? 2 : 9;
+    });
+    EXPECT_EQ(result, c.warning);
+    if (c.warning == 0) {
+      EXPECT_NE(test::read_bytes(folder.file()).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(test::read_bytes(folder.file()), previous);
+    }
+    EXPECT_EQ(folder.listing(), std::vector<std::string>{"duzizavi.dat"});
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::chmod(folder.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(test::read_bytes(file).find("[DELIMIT]\r\n2\r\n"), std::string::npos);
-  EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "duzizavi.dat");
 }
 
 // Stand-ins for the file that a save writes into: the full device, where a

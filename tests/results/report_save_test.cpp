@@ -89,6 +89,42 @@ TEST_F(ReportSave, FailedReSaveKeepsTheOldReportByteForByte) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// In a folder the user cannot write, holding an older report of theirs
+// under the chosen name, the report is written in place behind a kept copy:
+// a limit that cuts the new report puts the old one back whole, one that
+// leaves no room even for the copy refuses the save. Either is a failed save.
+TEST_F(ReportSave, FailedSaveInAFolderThatTakesNoTemporaryFileKeepsTheOldReport) {
+  std::vector<std::string> paths;
+  fill_many(paths);
+  const std::string previous = "Path,Module name\r\n\"old\",\"report\"\r\n";
+  const struct Case {
+    const char* name;
+    rlim_t limit;
+    int result;
+  } cases[] = {{"limit reached by the rows", 1000, -2}, {"limit of 0", 0, -1}, {"no limit", RLIM_INFINITY, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(scratch_.file("locked"));
+    test::LockedFolder folder(scratch_.file("locked"), "report.csv", previous);
+    const int result = test::run_as_other_user(scratch_.file("runtime"), [&] {
+      if (c.limit != RLIM_INFINITY) {
+        struct rlimit lim;
+        ::getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = c.limit;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      return -save_count_report(result_csv, folder.file().c_str(), nullptr);
+    });
+    EXPECT_EQ(-result, c.result);
+    if (c.result == 0) {
+      EXPECT_NE(test::read_bytes(folder.file()).find("Total number of steps"), std::string::npos);
+    } else {
+      EXPECT_EQ(test::read_bytes(folder.file()), previous);
+    }
+    EXPECT_EQ(folder.listing(), std::vector<std::string>{"report.csv"});
+  }
+}
+
 // Past the file-size limit the program is not killed (SIGXFSZ): the save
 // fails and the old report stays. Run in a child whose SIGXFSZ has its
 // default action, as the program's has at start.
@@ -130,7 +166,7 @@ TEST_F(ReportSave, TemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
   ::waitpid(pid, &status, 0);
   ASSERT_EQ(listing(scratch_.path()).size(), 1u);
   EXPECT_EQ(listing(scratch_.path())[0].rfind(".mlsave-", 0), 0u);
-  EXPECT_GE(platform::remove_stale_save_temps(), 1);
+  EXPECT_GE(platform::recover_stale_saves(), 1);
   EXPECT_TRUE(listing(scratch_.path()).empty());
 }
 
