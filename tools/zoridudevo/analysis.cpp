@@ -65,16 +65,21 @@ struct line_span {
   std::size_t begin, end;  // the line without its line end
 };
 
-// The lines of the text by the line ends of the code (CR LF, CR or LF).
+// The lines of the text by the line ends of the code (CR LF, CR or LF),
+// each without its line end in every code: under LF and AUTO (where a CR LF
+// pair stays whole) the CR of a CR LF pair belongs to the line end, and
+// under CR the LF that follows it does.
 std::vector<line_span> split_lines(const std::string& text, int code) {
   std::vector<line_span> spans;
   std::size_t begin = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const int end = is_line_end(text.c_str() + i, code);
-    if (end == 1) {
-      const std::size_t width = (code == 0) ? 2 : 1;
-      spans.push_back({begin, i});
-      i += width;
+    if (is_line_end(text.c_str() + i, code) == 1) {
+      std::size_t end = i;
+      std::size_t next = i + (code == 0 ? 2 : 1);
+      if (code != 0 && text[i] == '\n' && end > begin && text[end - 1] == '\r') --end;
+      if (code == 1 && next < text.size() && text[next] == '\n') ++next;
+      spans.push_back({begin, end});
+      i = next;
       begin = i;
     } else {
       ++i;
@@ -352,10 +357,15 @@ int analyse_record(const pavl_data_image& image, int side, analysis_result& resu
   const pavl_side_block& block = side == 0 ? image.after : image.before;
   if (block.has_record != 1) return result.status = -1;
   const long long size = static_cast<long long>(block.range_end) - block.range_start + 1;
-  if ((block.range_start == 0 && block.range_end == 0) || size < 1 || size > INT_MAX / 2)
-    return result.status = -4;
+  if ((block.range_start == 0 && block.range_end == 0) || size < 1) return result.status = -4;
   std::FILE* f = platform::open_file(block.path, "rb");
   if (f == nullptr) return result.status = -2;
+  // The range is checked against the file before any memory is sized by it.
+  const long long file_size = platform::file_size_of(block.path);
+  if (file_size < 0 || block.range_end >= file_size || size > INT_MAX / 2) {
+    platform::close_file(f);
+    return result.status = -3;
+  }
   std::string raw(static_cast<std::size_t>(size), '\0');
   const bool ok = std::fseek(f, static_cast<long>(block.range_start), SEEK_SET) == 0 &&
                   std::fread(raw.data(), 1, raw.size(), f) == raw.size();
