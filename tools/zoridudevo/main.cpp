@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const tool_arguments args = parse_tool_arguments(params);
   if (!args.error.empty()) {
     std::fprintf(stderr, "zoridudevo: %s\n", args.error.c_str());
-    return 1;
+    return kExitNothingAnalysed;
   }
 
   // The language definitions' macro files are found from the program folder.
