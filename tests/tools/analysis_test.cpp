@@ -197,6 +197,28 @@ TEST_F(ToolAnalysis, EncodingsAndLineEnds) {
   EXPECT_EQ(r.findings[0].line, 2);
 }
 
+// A record is read unit by unit in the byte order it was counted in, also
+// where a unit of that order is a lone surrogate: the text stays in step.
+TEST_F(ToolAnalysis, Utf16RecordsStayInTheirByteOrder) {
+  pavl_data_image& im = image(0, "/x/a.c");
+  im.after.is_utf16 = 1;
+  im.after.text_encoding = 1;
+  analysis_result r;
+  // Big-endian without a byte-order mark, a lone low surrogate on line 1.
+  analyse_text(im, im.after, widen("a;", true) + std::string("\xDC\x30", 2) + widen("\n// TODO\n", true), r);
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], "a;?");
+  EXPECT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings.at(0).line, 2);
+  // Little-endian bytes that the count took for big-endian (a U+30DC in
+  // them reads as a lone surrogate): as in the count, no unit is a line
+  // end, and nothing of the little-endian text is found.
+  analyse_text(im, im.after, widen("/**/\n", false) + std::string("\xDC\x30", 2) + widen("\n// TODO\n", false),
+               r = analysis_result{});
+  EXPECT_EQ(r.lines.size(), 1u);
+  EXPECT_TRUE(r.findings.empty());
+}
+
 TEST_F(ToolAnalysis, RecordsThatCannotBeRead) {
   struct Reading {
     const char* name;

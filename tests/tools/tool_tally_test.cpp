@@ -2,7 +2,8 @@
 // the program's own data file and command line, and the tool's findings file
 // tallied by the program: every record's tally equals the findings on its
 // page, for UTF-16 files in either byte order, with or without a byte-order
-// mark, and for 8-bit files, under the shipped AUTO line ends.
+// mark, one that the count reads in the other byte order, and for 8-bit
+// files, under the shipped AUTO line ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,40 +84,59 @@ TEST_F(ToolTally, EveryRecordsTallyEqualsTheFindingsOnItsPage) {
   const std::u16string text =
       u"/* f: \u8868 */\r\nint f(int a)\r\n{\r\n  // TODO one\r\n  return a; // FIXME\r\n}\r\n"
       u"int g(void)\n{\n  x = \"" + std::u16string(120, u'a') + u"\";\n  return 0; // HACK\n}\n";
-  const char* forms[] = {"bytes", "UTF-16LE", "UTF-16BE"};
+  // Little-endian, but a NUL at an even index is the last one before the
+  // second line end, so the count reads it as big-endian; U+30DC then reads
+  // as a lone surrogate.
+  const std::u16string taken_for_big =
+      u"/* \u4E00 */\n\u4E00\nint f(void)\n{\n  return 0; // TODO \u30DC\n}\n" + text;
+  struct Form {
+    const char* name;
+    const std::u16string& text;
+    int form;  // 0 bytes, 1 UTF-16LE, 2 UTF-16BE
+    bool bom;
+    int byte_order;   // the order the count finds
+    int records;      // by module
+    int findings;     // on all pages
+  };
+  const Form forms[] = {
+      {"bytes", text, 0, false, 0, 2, 4},
+      {"UTF-16LE", text, 1, false, 0, 2, 4},
+      {"UTF-16LE with a byte-order mark", text, 1, true, 0, 2, 4},
+      {"UTF-16BE", text, 2, false, 1, 2, 4},
+      {"UTF-16BE with a byte-order mark", text, 2, true, 1, 2, 4},
+      {"UTF-16LE counted as big-endian", taken_for_big, 1, false, 1, 1, -1},
+  };
   static const std::vector<std::string> rows{"x.c"};
-  for (int form = 0; form < 3; ++form) {
-    for (bool bom : {false, true}) {
-      if (form == 0 && bom) continue;
-      const std::string name = std::string(forms[form]) + (bom ? " with a byte-order mark" : "");
-      test::write_bytes(dir_.file("src/x.c"), encoded(text, form, bom));
-      fs::remove_all(out_);
-      copy_cut(g_sys_settings.outpath, out_.c_str());
-      after_list_clear();
-      DEdEvar conv;
-      test::RecordingProgress progress;
-      ASSERT_EQ(modcut_run(0, rows, progress, conv), 0) << name;
-      count_after(progress);
-      ASSERT_EQ(g_after_count, 2) << name;
-      ASSERT_EQ(g_after_records[0].is_utf16, form > 0 ? 1 : 0) << name;
-      int pages_total = 0;
-      for (int i = 0; i < g_after_count; ++i) {
-        g_cur_after_rec = &g_after_records[i];
-        ASSERT_EQ(pavl_data_write(), 0);
-        const test::ToolEnd end =
-            test::run_tool(platform::split_command_line(pavl_batch_command_line(i + 1, nullptr).c_str()),
-                           dir_.file("work"));
-        ASSERT_EQ(end.exit_code, 0) << name << "\n" << end.err;
-      }
-      copy_cut(g_sys_settings.csvapath, (out_ + "/" + kFindingsFile).c_str());
-      ASSERT_EQ(csvtally_after(progress), 0) << name;
-      for (int i = 0; i < g_after_count; ++i) {
-        const int on_page = findings_on_page(test::read_bytes(out_ + "/" + page_name(i + 1)));
-        EXPECT_EQ(g_after_records[i].search_hits[0], on_page) << name << ", record " << i + 1;
-        pages_total += on_page;
-      }
-      // f: its marker and its FIXME; g: the long line and its marker.
-      EXPECT_EQ(pages_total, 4) << name;
+  for (const Form& f : forms) {
+    test::write_bytes(dir_.file("src/x.c"), encoded(f.text, f.form, f.bom));
+    fs::remove_all(out_);
+    copy_cut(g_sys_settings.outpath, out_.c_str());
+    after_list_clear();
+    DEdEvar conv;
+    test::RecordingProgress progress;
+    ASSERT_EQ(modcut_run(0, rows, progress, conv), 0) << f.name;
+    count_after(progress);
+    ASSERT_EQ(g_after_count, f.records) << f.name;
+    ASSERT_EQ(g_after_records[0].is_utf16, f.form > 0 ? 1 : 0) << f.name;
+    ASSERT_EQ(g_after_records[0].text_encoding, f.byte_order) << f.name;
+    for (int i = 0; i < g_after_count; ++i) {
+      g_cur_after_rec = &g_after_records[i];
+      ASSERT_EQ(pavl_data_write(), 0);
+      const test::ToolEnd end = test::run_tool(
+          platform::split_command_line(pavl_batch_command_line(i + 1, nullptr).c_str()), dir_.file("work"));
+      ASSERT_EQ(end.exit_code, 0) << f.name << "\n" << end.err;
+    }
+    copy_cut(g_sys_settings.csvapath, (out_ + "/" + kFindingsFile).c_str());
+    ASSERT_EQ(csvtally_after(progress), 0) << f.name;
+    int pages_total = 0;
+    for (int i = 0; i < g_after_count; ++i) {
+      const int on_page = findings_on_page(test::read_bytes(out_ + "/" + page_name(i + 1)));
+      EXPECT_EQ(g_after_records[i].search_hits[0], on_page) << f.name << ", record " << i + 1;
+      pages_total += on_page;
+    }
+    // f: its marker and its FIXME; g: the long line and its marker.
+    if (f.findings >= 0) {
+      EXPECT_EQ(pages_total, f.findings) << f.name;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "config/lang_def.h"
 #include "config/settings_block.h"
@@ -95,8 +96,40 @@ bool blank_span(const std::string& clean, const line_span& s) {
   return true;
 }
 
+// The UTF-16 units of bytes in the byte order, as little-endian bytes with
+// every lone surrogate made U+FFFD. The count reads such a text unit by unit
+// in the record's byte order; the conversion would step over an invalid unit
+// by one byte and read the rest out of step (in the other byte order), so it
+// is handed only units that it takes whole.
+std::string whole_units(const std::string& bytes, std::size_t skip, bool big) {
+  const std::size_t count = (bytes.size() - skip) / 2;
+  std::vector<char16_t> units(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto first = static_cast<unsigned char>(bytes[skip + 2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[skip + 2 * i + 1]);
+    units[i] = static_cast<char16_t>(big ? (first << 8) | second : (second << 8) | first);
+  }
+  std::string out(count * 2, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    char16_t u = units[i];
+    const bool high = u >= 0xD800 && u <= 0xDBFF;
+    const bool low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      out[2 * i] = static_cast<char>(u & 0xFF);
+      out[2 * i + 1] = static_cast<char>(u >> 8);
+      u = units[++i];
+    } else if (high || low) {
+      u = 0xFFFD;
+    }
+    out[2 * i] = static_cast<char>(u & 0xFF);
+    out[2 * i + 1] = static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
 // The record's text as CP932 (or EUC-JP / ISO-2022-JP as it stands), with a
-// byte-order mark dropped; *encoding gets the encoding the passes read.
+// byte-order mark dropped; *encoding gets the encoding the passes read. A
+// UTF-16 record is read in the byte order that it was counted in.
 std::string to_analysis_text(const pavl_side_block& block, std::string raw, int* encoding) {
   if (block.is_utf16 == 1) {
     const bool big = block.text_encoding == 1;
@@ -104,8 +137,8 @@ std::string to_analysis_text(const pavl_side_block& block, std::string raw, int*
     if (raw.size() >= 2 && ((!big && raw.compare(0, 2, "\xFF\xFE") == 0) || (big && raw.compare(0, 2, "\xFE\xFF") == 0)))
       skip = 2;
     *encoding = kEncodingShiftJis;
-    return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(raw.data()) + skip,
-                                    (raw.size() - skip) / 2, big);
+    const std::string units = whole_units(raw, skip, big);
+    return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(units.data()), units.size() / 2, false);
   }
   if (block.text_encoding == 1) {
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
