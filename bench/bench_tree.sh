@@ -14,26 +14,27 @@
 #   -c     the processor core to pin the runs to with taskset (default 0)
 #   -o     also writes each run's --csv output (one line per record or row,
 #          the summary line last) into CSVDIR, for comparing two builds
-#   -b     the stepbench executable (default build-rel/stage/stepbench)
+#   -b     the stepbench executable (default build/stage/stepbench, where
+#          scripts/build.sh puts it)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 repeat=3
 core=0
 csvdir=
-prog=$here/../build-rel/stage/stepbench
+prog=$here/../build/stage/stepbench
 while getopts r:c:o:b: opt; do
   case $opt in
     r) repeat=$OPTARG ;;
     c) core=$OPTARG ;;
     o) csvdir=$OPTARG ;;
     b) prog=$OPTARG ;;
-    *) sed -n '8,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '8,18p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 tree=${1:?usage: bench_tree.sh [-r REPEAT] [-c CORE] [-o CSVDIR] [-b STEPBENCH] TREE [AFTER]}
 after=$2
-[ -x "$prog" ] || { echo "no stepbench at $prog" >&2; exit 2; }
+[ -x "$prog" ] || { echo "no stepbench at $prog (build it with scripts/build.sh, or name one with -b)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -30,7 +30,7 @@ fi
 seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{settings_reader_fuzz,lang_def_reader_fuzz,autoexec_reader_fuzz,rule_reader_fuzz}
-mkdir -p "$seeds"/{findings_reader_fuzz,count_compare_fuzz}
+mkdir -p "$seeds"/{findings_reader_fuzz,count_compare_fuzz,tool_data_fuzz}
 cp lang/duzizavi.dat "$seeds/settings_reader_fuzz/"
 cp lang/*.edt "$seeds/lang_def_reader_fuzz/"
 cp fuzz/seeds/autoexec_reader_fuzz/* "$seeds/autoexec_reader_fuzz/"
@@ -47,6 +47,9 @@ for src in tests/engine/count/fixtures/* bench/fixtures/*/*/*; do
     { printf "$switches"; cat "$def"; printf '%s' "$sep"; cat "$src"; printf '%s' "$sep"; tail -n +2 "$src"; } >"$out"
   done
 done
+
+# The tool's target reads the same parts, its last one as patches.
+cp "$seeds"/count_compare_fuzz/* "$seeds/tool_data_fuzz/"
 
 mkdir -p "$build/artifacts"
 for t in "${targets[@]}"; do

@@ -132,6 +132,49 @@ TEST_F(ToolAnalysis, ModuleLengthAndLineNumbers) {
   EXPECT_EQ(last_.lines[3], "  // TODO");
 }
 
+// The text as UTF-16 units without a byte-order mark, in the byte order.
+std::string widen(const std::string& text, bool big_endian) {
+  std::string out;
+  for (char c : text) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+  return out;
+}
+
+TEST_F(ToolAnalysis, LongLinesExcludeTheLineEndInEverySetting) {
+  struct Ends {
+    const char* name;
+    int delimit;
+    const char* eol;
+  };
+  const Ends ends[] = {
+      {"CR LF under AUTO", 3, "\r\n"}, {"LF under AUTO", 3, "\n"},     {"CR under AUTO", 3, "\r"},
+      {"CR LF under CR LF", 0, "\r\n"}, {"LF under LF", 2, "\n"},       {"CR LF under LF", 2, "\r\n"},
+      {"CR under CR", 1, "\r"},         {"CR LF under CR", 1, "\r\n"},
+  };
+  const char* forms[] = {"bytes", "UTF-16LE", "UTF-16BE"};
+  for (const Ends& e : ends) {
+    for (int length : {119, 120, 121}) {
+      for (int form = 0; form < 3; ++form) {
+        const std::string at = std::string(e.name) + ", " + std::to_string(length) + " bytes, " + forms[form];
+        const std::string text =
+            std::string("int a;") + e.eol + "x = " + std::string(length - 5, 'a') + ";" + e.eol + "int b;" + e.eol;
+        g_sys_settings.delimit = e.delimit;
+        pavl_data_image& im = image(0, "/x/a.c");
+        im.after.is_utf16 = form > 0 ? 1 : 0;
+        im.after.text_encoding = form == 2 ? 1 : 0;
+        analysis_result r;
+        analyse_text(im, im.after, form > 0 ? widen(text, form == 2) : text, r);
+        Found found;
+        for (const finding& f : r.findings)
+          if (f.code == kCheckLongLine) found.push_back(f.description + "@" + std::to_string(f.line));
+        EXPECT_EQ(found, length > 120 ? Found{"line of 121 bytes, more than 120@2"} : Found{}) << at;
+        ASSERT_EQ(r.lines.size(), 3u) << at;
+        EXPECT_EQ(r.lines[1].size(), static_cast<std::size_t>(length)) << at;
+        EXPECT_EQ(r.lines[2], "int b;") << at;
+      }
+    }
+  }
+}
+
 TEST_F(ToolAnalysis, EncodingsAndLineEnds) {
   // UTF-8 with a byte-order mark and CR LF line ends under [DELIMIT] 0.
   g_sys_settings.delimit = 0;
@@ -152,6 +195,28 @@ TEST_F(ToolAnalysis, EncodingsAndLineEnds) {
   ASSERT_EQ(r.findings.size(), 1u);
   EXPECT_EQ(r.findings[0].code, kCheckMarker);
   EXPECT_EQ(r.findings[0].line, 2);
+}
+
+// A record is read unit by unit in the byte order it was counted in, also
+// where a unit of that order is a lone surrogate: the text stays in step.
+TEST_F(ToolAnalysis, Utf16RecordsStayInTheirByteOrder) {
+  pavl_data_image& im = image(0, "/x/a.c");
+  im.after.is_utf16 = 1;
+  im.after.text_encoding = 1;
+  analysis_result r;
+  // Big-endian without a byte-order mark, a lone low surrogate on line 1.
+  analyse_text(im, im.after, widen("a;", true) + std::string("\xDC\x30", 2) + widen("\n// TODO\n", true), r);
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], "a;?");
+  EXPECT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings.at(0).line, 2);
+  // Little-endian bytes that the count took for big-endian (a U+30DC in
+  // them reads as a lone surrogate): as in the count, no unit is a line
+  // end, and nothing of the little-endian text is found.
+  analyse_text(im, im.after, widen("/**/\n", false) + std::string("\xDC\x30", 2) + widen("\n// TODO\n", false),
+               r = analysis_result{});
+  EXPECT_EQ(r.lines.size(), 1u);
+  EXPECT_TRUE(r.findings.empty());
 }
 
 TEST_F(ToolAnalysis, RecordsThatCannotBeRead) {

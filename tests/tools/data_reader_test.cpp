@@ -20,7 +20,8 @@ class ToolDataReader : public test::HandoffFixture {
     EXPECT_EQ(pavl_data_write(), 0);
     auto image = new_data_image();
     int settings_read = 0;
-    EXPECT_EQ(pavl_data_read(g_pavl_data_name, *image, &settings_read), kDataOk);
+    std::string fault;
+    EXPECT_EQ(pavl_data_read(g_pavl_data_name, *image, &settings_read, &fault), kDataOk) << fault;
     EXPECT_EQ(settings_read, 1);
     EXPECT_EQ(std::memcmp(image.get(), &g_pavl_data_image, sizeof *image), 0);
     return image;
@@ -127,27 +128,32 @@ TEST_F(ToolDataReader, FilesThatAreNoDataFile) {
       EXPECT_EQ(image->settings.outpath[0], '\0') << c.name;
     }
     if (c.result != kDataOk) {
-      EXPECT_NE(std::string(pavl_data_message(c.result)), "") << c.name;
+      EXPECT_NE(pavl_data_message(c.result), "") << c.name;
     }
   }
 }
 
-TEST_F(ToolDataReader, TextsEndWithinTheirFields) {
-  auto full = new_data_image();
-  std::memcpy(full->magic, kPavlMagic, sizeof full->magic);
-  std::memset(full->settings.outpath, 'o', sizeof full->settings.outpath);
-  full->after.has_record = 1;
-  std::memset(full->after.path, 'p', sizeof full->after.path);
-  std::memset(full->after.module_name, 'm', sizeof full->after.module_name);
-  full->after.range_end = 4;
-  const std::string path = scratch_.file("data.bin");
-  test::write_bytes(path, std::string(reinterpret_cast<const char*>(full.get()), sizeof *full));
-  auto image = new_data_image();
-  int settings_read = 0;
-  ASSERT_EQ(pavl_data_read(path.c_str(), *image, &settings_read), kDataOk);
-  EXPECT_EQ(std::strlen(image->settings.outpath), sizeof image->settings.outpath - 1);
-  EXPECT_EQ(std::strlen(image->after.path), sizeof image->after.path - 1);
-  EXPECT_EQ(std::strlen(image->after.module_name), sizeof image->after.module_name - 1);
+// A text without its end is refused whole, not cut; the output folder is
+// trusted only when it ends within its field.
+TEST_F(ToolDataReader, TextsWithoutTheirEndAreRefused) {
+  for (bool outpath_ends : {false, true}) {
+    auto full = new_data_image();
+    std::memcpy(full->magic, kPavlMagic, sizeof full->magic);
+    std::memset(full->settings.outpath, 'o', sizeof full->settings.outpath - (outpath_ends ? 1 : 0));
+    full->after.has_record = 1;
+    std::memset(full->after.path, 'p', sizeof full->after.path);
+    full->after.range_end = 4;
+    const std::string path = scratch_.file("data.bin");
+    test::write_bytes(path, std::string(reinterpret_cast<const char*>(full.get()), sizeof *full));
+    auto image = new_data_image();
+    int settings_read = -1;
+    std::string fault;
+    EXPECT_EQ(pavl_data_read(path.c_str(), *image, &settings_read, &fault), kDataDamaged);
+    EXPECT_EQ(settings_read, outpath_ends ? 1 : 0);
+    EXPECT_EQ(fault, outpath_ends ? "the after-change record's path does not end within its field"
+                                  : "[OUTPATH] does not end within its field");
+    EXPECT_EQ(pavl_data_message(kDataDamaged, fault), "The data file is damaged: " + fault + ".");
+  }
 }
 
 TEST(ToolArguments, CommandLinesOfTheProgram) {

@@ -25,7 +25,10 @@ class ToolHiddenRun : public test::ToolFixture {
   // the subfolder.
   int run(const pavl_data_image& im, const std::string& subfolder = "") {
     EXPECT_EQ(write_whole_file(data_, std::string(reinterpret_cast<const char*>(&im), sizeof im)), 0);
-    return run_args({"/exec", "/s", "/n00000007", subfolder.empty() ? "" : "/p" + subfolder, "/f" + data_});
+    std::vector<std::string> args = {"/exec", "/s", "/n00000007"};
+    if (!subfolder.empty()) args.push_back("/p" + subfolder);
+    args.push_back("/f" + data_);
+    return run_args(args);
   }
   int run_args(const std::vector<std::string>& args) { return hidden_run(parse_tool_arguments(args)); }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "config/lang_def.h"
 #include "config/settings_block.h"
@@ -65,16 +66,21 @@ struct line_span {
   std::size_t begin, end;  // the line without its line end
 };
 
-// The lines of the text by the line ends of the code (CR LF, CR or LF).
+// The lines of the text by the line ends of the code (CR LF, CR or LF),
+// each without its line end in every code: under LF and AUTO (where a CR LF
+// pair stays whole) the CR of a CR LF pair belongs to the line end, and
+// under CR the LF that follows it does.
 std::vector<line_span> split_lines(const std::string& text, int code) {
   std::vector<line_span> spans;
   std::size_t begin = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const int end = is_line_end(text.c_str() + i, code);
-    if (end == 1) {
-      const std::size_t width = (code == 0) ? 2 : 1;
-      spans.push_back({begin, i});
-      i += width;
+    if (is_line_end(text.c_str() + i, code) == 1) {
+      std::size_t end = i;
+      std::size_t next = i + (code == 0 ? 2 : 1);
+      if (code != 0 && text[i] == '\n' && end > begin && text[end - 1] == '\r') --end;
+      if (code == 1 && next < text.size() && text[next] == '\n') ++next;
+      spans.push_back({begin, end});
+      i = next;
       begin = i;
     } else {
       ++i;
@@ -90,8 +96,40 @@ bool blank_span(const std::string& clean, const line_span& s) {
   return true;
 }
 
+// The UTF-16 units of bytes in the byte order, as little-endian bytes with
+// every lone surrogate made U+FFFD. The count reads such a text unit by unit
+// in the record's byte order; the conversion would step over an invalid unit
+// by one byte and read the rest out of step (in the other byte order), so it
+// is handed only units that it takes whole.
+std::string whole_units(const std::string& bytes, std::size_t skip, bool big) {
+  const std::size_t count = (bytes.size() - skip) / 2;
+  std::vector<char16_t> units(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto first = static_cast<unsigned char>(bytes[skip + 2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[skip + 2 * i + 1]);
+    units[i] = static_cast<char16_t>(big ? (first << 8) | second : (second << 8) | first);
+  }
+  std::string out(count * 2, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    char16_t u = units[i];
+    const bool high = u >= 0xD800 && u <= 0xDBFF;
+    const bool low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      out[2 * i] = static_cast<char>(u & 0xFF);
+      out[2 * i + 1] = static_cast<char>(u >> 8);
+      u = units[++i];
+    } else if (high || low) {
+      u = 0xFFFD;
+    }
+    out[2 * i] = static_cast<char>(u & 0xFF);
+    out[2 * i + 1] = static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
 // The record's text as CP932 (or EUC-JP / ISO-2022-JP as it stands), with a
-// byte-order mark dropped; *encoding gets the encoding the passes read.
+// byte-order mark dropped; *encoding gets the encoding the passes read. A
+// UTF-16 record is read in the byte order that it was counted in.
 std::string to_analysis_text(const pavl_side_block& block, std::string raw, int* encoding) {
   if (block.is_utf16 == 1) {
     const bool big = block.text_encoding == 1;
@@ -99,8 +137,8 @@ std::string to_analysis_text(const pavl_side_block& block, std::string raw, int*
     if (raw.size() >= 2 && ((!big && raw.compare(0, 2, "\xFF\xFE") == 0) || (big && raw.compare(0, 2, "\xFE\xFF") == 0)))
       skip = 2;
     *encoding = kEncodingShiftJis;
-    return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(raw.data()) + skip,
-                                    (raw.size() - skip) / 2, big);
+    const std::string units = whole_units(raw, skip, big);
+    return platform::utf16_to_cp932(reinterpret_cast<const unsigned char*>(units.data()), units.size() / 2, false);
   }
   if (block.text_encoding == 1) {
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
@@ -352,10 +390,15 @@ int analyse_record(const pavl_data_image& image, int side, analysis_result& resu
   const pavl_side_block& block = side == 0 ? image.after : image.before;
   if (block.has_record != 1) return result.status = -1;
   const long long size = static_cast<long long>(block.range_end) - block.range_start + 1;
-  if ((block.range_start == 0 && block.range_end == 0) || size < 1 || size > INT_MAX / 2)
-    return result.status = -4;
+  if ((block.range_start == 0 && block.range_end == 0) || size < 1) return result.status = -4;
   std::FILE* f = platform::open_file(block.path, "rb");
   if (f == nullptr) return result.status = -2;
+  // The range is checked against the file before any memory is sized by it.
+  const long long file_size = platform::file_size_of(block.path);
+  if (file_size < 0 || block.range_end >= file_size || size > INT_MAX / 2) {
+    platform::close_file(f);
+    return result.status = -3;
+  }
   std::string raw(static_cast<std::size_t>(size), '\0');
   const bool ok = std::fseek(f, static_cast<long>(block.range_start), SEEK_SET) == 0 &&
                   std::fread(raw.data(), 1, raw.size(), f) == raw.size();

@@ -8,9 +8,16 @@
 #include "tools/zoridudevo/tool_output.h"
 
 int hidden_run(const tool_arguments& args) {
+  // Refused arguments name no page that can be trusted to stay inside the
+  // output folder: nothing is written.
+  if (!args.error.empty()) {
+    std::fprintf(stderr, "zoridudevo: %s\n", args.error.c_str());
+    return kExitNothingAnalysed;
+  }
   auto image = new_data_image();
   int settings_read = 0;
-  const int read = pavl_data_read(args.data_file.c_str(), *image, &settings_read);
+  std::string fault;
+  const int read = pavl_data_read(args.data_file.c_str(), *image, &settings_read, &fault);
   // Without a trusted settings block the output folder is the working
   // folder, which the program sets to its own folder.
   auto fallback = new_data_image();
@@ -19,9 +26,10 @@ int hidden_run(const tool_arguments& args) {
   const std::string page = folder + "/" + page_name(args.row);
 
   if (read != kDataOk) {
-    std::fprintf(stderr, "zoridudevo: %s\n", pavl_data_message(read));
-    return write_whole_file(page, error_page_html(args.row, pavl_data_message(read))) == 0 ? kExitNothingAnalysed
-                                                                                           : kExitPageNotWritten;
+    const std::string message = pavl_data_message(read, fault);
+    std::fprintf(stderr, "zoridudevo: %s\n", message.c_str());
+    return write_whole_file(page, error_page_html(args.row, message)) == 0 ? kExitNothingAnalysed
+                                                                           : kExitPageNotWritten;
   }
   const int side = analysis_side(*image);
   analysis_result result;

@@ -10,7 +10,7 @@
 
 // Exit codes of the tool.
 constexpr int kExitAnalysed = 0;
-constexpr int kExitNothingAnalysed = 1;  // the page says why
+constexpr int kExitNothingAnalysed = 1;  // the page says why (no page for refused arguments)
 constexpr int kExitPageNotWritten = 2;
 
 // Runs the hidden run of the arguments. Returns one of the exit codes.

@@ -3,6 +3,7 @@
 // which writes the row's page and findings and ends; otherwise with the
 // window "Pavlen-lumo!", which stays until it is closed or sent SIGTERM.
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp932(argv[i]));
   const tool_arguments args = parse_tool_arguments(params);
+  if (!args.error.empty()) {
+    std::fprintf(stderr, "zoridudevo: %s\n", args.error.c_str());
+    return kExitNothingAnalysed;
+  }
 
   // The language definitions' macro files are found from the program folder.
   char exe[kPathSize];

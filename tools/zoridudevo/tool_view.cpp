@@ -31,9 +31,10 @@ tool_view prepare_view(const tool_arguments& args) {
   tool_view view;
   auto image = new_data_image();
   int settings_read = 0;
-  const int read = pavl_data_read(args.data_file.c_str(), *image, &settings_read);
+  std::string fault;
+  const int read = pavl_data_read(args.data_file.c_str(), *image, &settings_read, &fault);
   if (read != kDataOk) {
-    view.message = pavl_data_message(read);
+    view.message = pavl_data_message(read, fault);
     return view;
   }
   const int side = analysis_side(*image);
