@@ -2,8 +2,8 @@
 // the program's own data file and command line, and the tool's findings file
 // tallied by the program: every record's tally equals the findings on its
 // page, for UTF-16 files in either byte order, with or without a byte-order
-// mark, one that the count reads in the other byte order, and for 8-bit
-// files, under the shipped AUTO line ends.
+// mark, one whose first lines hold characters with a zero low byte, and for
+// 8-bit files, under the shipped AUTO line ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,10 +84,9 @@ TEST_F(ToolTally, EveryRecordsTallyEqualsTheFindingsOnItsPage) {
   const std::u16string text =
       u"/* f: \u8868 */\r\nint f(int a)\r\n{\r\n  // TODO one\r\n  return a; // FIXME\r\n}\r\n"
       u"int g(void)\n{\n  x = \"" + std::u16string(120, u'a') + u"\";\n  return 0; // HACK\n}\n";
-  // Little-endian, but a NUL at an even index is the last one before the
-  // second line end, so the count reads it as big-endian; U+30DC then reads
-  // as a lone surrogate.
-  const std::u16string taken_for_big =
+  // Little-endian, with a NUL at an even index (U+4E00) the last one before
+  // the second line end: the count still reads it as little-endian.
+  const std::u16string zero_low_byte =
       u"/* \u4E00 */\n\u4E00\nint f(void)\n{\n  return 0; // TODO \u30DC\n}\n" + text;
   struct Form {
     const char* name;
@@ -104,7 +103,7 @@ TEST_F(ToolTally, EveryRecordsTallyEqualsTheFindingsOnItsPage) {
       {"UTF-16LE with a byte-order mark", text, 1, true, 0, 2, 4},
       {"UTF-16BE", text, 2, false, 1, 2, 4},
       {"UTF-16BE with a byte-order mark", text, 2, true, 1, 2, 4},
-      {"UTF-16LE counted as big-endian", taken_for_big, 1, false, 1, 1, -1},
+      {"UTF-16LE with zero low bytes first", zero_low_byte, 1, false, 0, 3, -1},
   };
   static const std::vector<std::string> rows{"x.c"};
   for (const Form& f : forms) {
