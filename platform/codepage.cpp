@@ -32,7 +32,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes bytes of the named encoding into UTF-32; invalid or truncated
 // sequences become U+FFFD with one byte skipped.
-std::u32string decode(const Converter& cv, const char* src, std::size_t len, bool* lossless) {
+// A sequence that does not convert is replaced and stepped over by one
+// `step` bytes: 1 for byte encodings, 2 for UTF-16, so that a lone surrogate
+// never shifts the rest of the text into the other byte order.
+std::u32string decode(const Converter& cv, const char* src, std::size_t len, bool* lossless,
+                      std::size_t step = 1) {
   std::u32string out;
   out.reserve(len);
   iconv(cv.get(), nullptr, nullptr, nullptr, nullptr);
@@ -45,11 +49,12 @@ std::u32string decode(const Converter& cv, const char* src, std::size_t len, boo
     std::size_t r = iconv(cv.get(), &in, &in_left, &o, &o_left);
     out.append(chunk, (sizeof chunk - o_left) / sizeof(char32_t));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // EILSEQ or EINVAL: replace one byte and go on.
+      // EILSEQ or EINVAL: replace one byte (one UTF-16 unit) and go on.
       out.push_back(kReplacement);
       if (lossless) *lossless = false;
-      ++in;
-      --in_left;
+      const std::size_t skip = std::min(step, in_left);
+      in += skip;
+      in_left -= skip;
       iconv(cv.get(), nullptr, nullptr, nullptr, nullptr);
     }
   }
@@ -126,7 +131,7 @@ std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool b
                            bool* lossless) {
   if (lossless) *lossless = true;
   std::u32string u =
-      decode(conv(big_endian ? 3 : 2), reinterpret_cast<const char*>(bytes), units * 2, lossless);
+      decode(conv(big_endian ? 3 : 2), reinterpret_cast<const char*>(bytes), units * 2, lossless, 2);
   return encode(conv(4), u, "?", lossless);
 }
 

@@ -31,6 +31,17 @@ TEST(Codepage, Utf16BothByteOrders) {
   EXPECT_EQ(platform::cp932_to_utf16("\x93\xFA" "A"), std::u16string(u"\u65E5A"));
 }
 
+// A lone surrogate is one unit that does not convert: the units after it
+// keep their byte order.
+TEST(Codepage, Utf16LoneSurrogateTakesOneUnit) {
+  const unsigned char le[] = {0x00, 0xD8, 'A', 0, 0xE5, 0x65, 0x00, 0xDC};
+  const unsigned char be[] = {0xD8, 0x00, 0, 'A', 0x65, 0xE5, 0xDC, 0x00};
+  bool lossless = true;
+  EXPECT_EQ(platform::utf16_to_cp932(le, 4, false, &lossless), "?A\x93\xFA?");
+  EXPECT_FALSE(lossless);
+  EXPECT_EQ(platform::utf16_to_cp932(be, 4, true), "?A\x93\xFA?");
+}
+
 TEST(Codepage, Utf8ToUtf16KeepsCharactersThatCp932Lacks) {
   EXPECT_EQ(platform::utf8_to_utf16("\xE6\x97\xA5\xC2\xA5\xE2\x98\x83" "a\xFF"), std::u16string(u"\u65E5\u00A5\u2603a\uFFFD"));
 }
