@@ -101,6 +101,14 @@ void click_row(QTreeView* list, int row, Qt::KeyboardModifiers modifiers = Qt::N
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(list->viewport()->width() / 2, y));
 }
 
+// The output-folder dialog answered with the folder, typed in, and "OK".
+ScriptDriver::Step output_folder_step(const std::string& folder) {
+  return {"TOKBottomDlg5", [folder](QWidget* dialog) {
+            type_into(dialog->findChild<QLineEdit*>("Edit1"), folder);
+            press(dialog, "OKBtn");
+          }};
+}
+
 // The number in the page's "Findings: n" heading, or -1.
 int page_findings(const std::string& page) {
   const std::string text = test::read_bytes(page);
@@ -365,11 +373,7 @@ TEST_F(StaticAnalysisTool, BatchAfterAnAbortedSearchWritesThePagesOfTheSelectedR
          for (int i = 2; i <= 4; ++i) chosen.push_back(list->model()->index(i, 0).data().toInt());
          press(window, "Button3");
        }},
-      {"TOKBottomDlg5",
-       [&](QWidget* dialog) {
-         type_into(dialog->findChild<QLineEdit*>("Edit1"), pages);
-         press(dialog, "OKBtn");
-       }},
+      output_folder_step(pages),
       {"TExecuteDlg",
        [&](QWidget* window) {
          written = files_in(pages);
@@ -435,11 +439,7 @@ TEST_F(StaticAnalysisTool, ShippedSettingsReadTheToolsFindingsPerModule) {
          EXPECT_TRUE(window->findChild<QComboBox*>("ComboBox1")->isVisible());
          press(window, "Button3");  // every row is selected: the batch
        }},
-      {"TOKBottomDlg5",
-       [&](QWidget* dialog) {
-         type_into(dialog->findChild<QLineEdit*>("Edit1"), pages);
-         press(dialog, "OKBtn");
-       }},
+      output_folder_step(pages),
       {"TExecuteDlg",
        [&](QWidget* window) {
          // The last kind of the list, chosen with the keyboard.
