@@ -1,15 +1,22 @@
-// The about box: a fixed 320 x 121 client area with a lowered panel holding
-// the logo stretched to 208 x 48 and three right-aligned lines under it, and
-// "OK" beside the panel.
+// The about box: a fixed 320 x 121 client area (taller when the font's lines
+// need more than 15 pixels) with a lowered panel holding the logo stretched
+// to 208 x 48 and three right-aligned lines under it, and "OK" beside the
+// panel.
 #include "ui/about_box.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui/pictures.h"
 #include "ui/screen_fit.h"
+
+namespace {
+constexpr int kLineHeight = 15;
+constexpr int kFirstLineTop = 57;
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
@@ -31,21 +38,29 @@ void TAboutBox::create_controls() {
   ProgramIcon->setScaledContents(true);
   ProgramIcon->setPixmap(logo_picture());
 
-  auto right_label = [this](const char* name, const char* text, int top) {
+  auto right_label = [this](const char* name, const char* text, int top, int height) {
     auto* label = new QLabel(QString::fromLatin1(text), Panel1);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(10, top, 208, 15);
+    label->setGeometry(10, top, 208, height);
     return label;
   };
-  Version = right_label("Version", kVersionText, 57);
-  Copyright = right_label("Copyright", "Mirto-lumo! developers", 72);
-  Comments = right_label("Comments", "Made in 2026", 87);
+  // Each line is 15 high, or as high as the font needs when that is more;
+  // the panel, and the box with it, grow by what the lines grew, so the last
+  // line keeps its distance from the panel's edge. "OK" stays level with the
+  // panel's bottom.
+  const int line = std::max(kLineHeight, fontMetrics().height());
+  Version = right_label("Version", kVersionText, kFirstLineTop, line);
+  Copyright = right_label("Copyright", "Mirto-lumo! developers", kFirstLineTop + line, line);
+  Comments = right_label("Comments", "Made in 2026", kFirstLineTop + 2 * line, line);
+  const int grown = 3 * (line - kLineHeight);
+  Panel1->resize(Panel1->width(), Panel1->height() + grown);
+  setFixedSize(width(), height() + grown);
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setDefault(true);
-  OKButton->setGeometry(244, 88, 68, 25);
+  OKButton->setGeometry(244, 88 + grown, 68, 25);
 }
 
 void TAboutBox::connect_signals() { connect(OKButton, &QPushButton::clicked, this, &QDialog::accept); }

@@ -123,6 +123,7 @@ void TOKBottomDlg6::create_controls() {
   add("Pavlen-lumo! Select result", ComboBox7);
   add("Path of system data file", Edit5, Button4);
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(grid->horizontalSpacing());
   buttons->addStretch();
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);

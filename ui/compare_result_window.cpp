@@ -21,6 +21,7 @@
 #include "results/report_rules.h"
 #include "results/report_save.h"
 #include "results/totals.h"
+#include "ui/column_fit.h"
 #include "ui/compare_property_window.h"
 #include "ui/qt_progress.h"
 #include "ui/result_list_model.h"
@@ -177,6 +178,9 @@ void TExecuteDlg2::Button4Click() {
     CancelBtn->setEnabled(true);
     select_all_and_focus();
     set_search_running(false);
+    // The two columns just added stand at the right end, often past the view.
+    bring_column_into_view(ListView1, c + 1);
+    bring_column_into_view(ListView1, c);
   }
   end_search();
 }

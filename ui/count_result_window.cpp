@@ -70,6 +70,11 @@ constexpr int kSearchPanelHeight = 78;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 6;
+constexpr int kKindListWidth = 168;
+constexpr int kLabelHeight = 17;
+constexpr int kBarHeight = 17;
+// The progress bar's top in the search panel: the label stands above it.
+constexpr int kSearchBarTop = 46;
 
 // Draws every cell with a light grid line at its right and bottom edges.
 class GridLineDelegate : public QStyledItemDelegate {
@@ -193,7 +198,7 @@ void TExecuteDlg::create_controls() {
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"All Codes", "Comment deleted", "All Codes(Only word)", "Comment deleted(Only word)",
                        QStringLiteral("Static analysis") + QChar(0x3000) + QStringLiteral("result file")});
-  ComboBox1->resize(168, 22);
+  ComboBox1->resize(kKindListWidth, 22);
 
   CheckBox1 = new QCheckBox("And", Panel3);
   CheckBox1->setObjectName("CheckBox1");
@@ -446,9 +451,16 @@ void TExecuteDlg::FormResize() {
   ComboBox2->move(w - CancelBtn->width() - ComboBox2->width() - 14, 10);
   Edit1->setGeometry(ComboBox2->geometry());
   CheckBox1->move(ComboBox2->x() - kGap - CheckBox1->width(), 11);
+  // The kind list is as wide as its longest item needs.
+  ComboBox1->resize(std::max(kKindListWidth, ComboBox1->sizeHint().width()), ComboBox1->height());
   ComboBox1->move(CheckBox1->x() - kGap - ComboBox1->width(), 10);
-  Label1->setGeometry(8, 16, std::max(0, ComboBox1->x() - 16), 17);
-  ProgressBar1->setGeometry(8, 46, std::max(0, Button1->x() - 16), 17);
+  // While a search runs the label holds two lines ("Module" over "No. n
+  // Analyzing"): it is as high as they need and centred above the progress
+  // bar, so that one line stays about where it always stood.
+  const int label_height = std::max(kLabelHeight, 2 * Label1->fontMetrics().lineSpacing());
+  Label1->setGeometry(8, std::max(0, (kSearchBarTop - label_height) / 2), std::max(0, ComboBox1->x() - 16),
+                      label_height);
+  ProgressBar1->setGeometry(8, kSearchBarTop, std::max(0, Button1->x() - 16), kBarHeight);
 }
 
 // ---- the list ----
@@ -773,6 +785,8 @@ void TExecuteDlg::Button4Click() {
     CancelBtn->setEnabled(true);
     select_all_and_focus();
     set_search_running(false);
+    // The column just added stands at the right end, often past the view.
+    bring_column_into_view(ListView1, c);
   }
   end_search();
 }

@@ -4,12 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 constexpr int kMargin = 8;
 constexpr int kEditHeight = 22;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 25;
+// Below the buttons, as the designed outer height leaves it once the title
+// bar and frame, which the window system adds here, are taken off.
+constexpr int kBottomMargin = 10;
 }  // namespace
 
 QFrame* property_panel(QWidget* window, int window_width) {
@@ -51,6 +55,9 @@ void size_property_window(QWidget* window, QFrame* panel, const QWidget* lowest,
   const int button_top = panel->y() + panel_height + 11;
   ok->move(width - kMargin - ok->width(), button_top);
   pavl->move(ok->x() - 6 - pavl->width(), button_top);
-  progress->setGeometry(kMargin, button_top + ok->height() + 6, width - 2 * kMargin, 17);
-  window->setFixedHeight(panel_height + ok->height() + 58);
+  // The progress label, empty at rest, shares the buttons' row at their left,
+  // so that no empty strip is left under the buttons.
+  progress->setGeometry(kMargin, button_top, std::max(0, pavl->x() - 6 - kMargin), ok->height());
+  progress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  window->setFixedHeight(button_top + ok->height() + kBottomMargin);
 }

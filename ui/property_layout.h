@@ -19,7 +19,8 @@ QPushButton* property_button(QWidget* window, const char* name, const char* text
 
 // The panel's height is the bottom of lowest (in the panel) + 13; "OK" stands
 // 11 below the panel at the right, "Pavlen-lumo!" left of it at the same
-// top, the progress label under them; the window's height is the panel's
-// height + the button's height + 58.
+// top, the progress label left of them on the same row; the window ends 10
+// below the buttons (the designed outer height, panel + button + 58, less
+// the title bar and frame that the window system adds outside).
 void size_property_window(QWidget* window, QFrame* panel, const QWidget* lowest, QPushButton* ok, QPushButton* pavl,
                           QLabel* progress);

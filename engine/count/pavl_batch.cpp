@@ -71,6 +71,10 @@ void pavl_batch_stop(int value) { g_pavl_stop = value; }
 
 int pavl_batch_run(platform::Progress& progress, int auto_flag) {
   g_pavl_stop = 0;
+  // A batch the user starts from a result window begins with no stop request:
+  // one that an earlier search's Abort left set must not end it at once. An
+  // unattended run's batch keeps the request of the run it belongs to.
+  if (auto_flag == 0) set_stop(0);
   const int effective = pavlen_auto_enabled();
   char kept_outpath[kPathSize];
   if (auto_flag == 1) {

@@ -39,9 +39,10 @@ void pavl_batch_stop(int value);
 // an auto-execution run when one is set, else by the current time
 // "yyyymmdd_hhnnss". Returns 0 when every row ran or the batch was
 // cancelled; -1 when a row's tool ran past the wait limit; -2 when the
-// engines' stop flag is set; -3 when the subfolder cannot be made (the output
-// folder has 493 characters or more, or the subfolder exists or cannot be
-// created), before any row runs.
+// engines' stop flag is set (auto_flag 0 clears it first, so that only a stop
+// asked for while the batch runs ends it); -3 when the subfolder cannot be
+// made (the output folder has 493 characters or more, or the subfolder
+// exists or cannot be created), before any row runs.
 int pavl_batch_run(platform::Progress& progress, int auto_flag);
 
 // The batch loops over the records of the current side and over the

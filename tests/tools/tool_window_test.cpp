@@ -79,6 +79,21 @@ TEST_F(ToolWindow, SaysWhyNothingIsShown) {
   EXPECT_FALSE(source_gone.FindingsList->isVisible());
 }
 
+TEST_F(ToolWindow, SaysThereAreNoFindingsInsteadOfEmptyPanes) {
+  // The same length as before, so the record's range still fits the file.
+  test::write_bytes(src_, "int a; // aaaa one\nint b;\nint c;\nint d;\nint e;\nint f; // bbbbb two\n");
+  for (bool show_all : {false, true}) {
+    TPavlenForm form(prepare_view(args()), show_all);
+    form.show();
+    EXPECT_TRUE(form.MessageLabel->isVisible()) << show_all;
+    EXPECT_EQ(form.MessageLabel->text(), "No findings in this record.");
+    EXPECT_TRUE(form.RecordList->isVisible());
+    EXPECT_FALSE(form.FindingsList->isVisible());
+    // "/r" still shows the record's source.
+    EXPECT_EQ(form.SourceText->isVisible(), show_all);
+  }
+}
+
 // The staged tool, started as the program starts it: hidden, it writes its
 // page and ends by itself; visible, it stays until SIGTERM and then ends at
 // once.

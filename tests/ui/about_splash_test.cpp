@@ -41,7 +41,14 @@ TEST(AboutBox, ShowsTheProgramsIdentityAndClosesWithOk) {
   EXPECT_EQ(box.OKButton->text(), "OK");
   EXPECT_TRUE(box.OKButton->isDefault());
   test::ModalDriver driver([&](QWidget*) {
-    EXPECT_EQ(box.size(), QSize(320, 121));
+    EXPECT_EQ(box.width(), 320);
+    EXPECT_GE(box.height(), 121);
+    // Every line is as high as its font, and the last one stays clear of the
+    // panel's bottom edge, whatever the font's size.
+    for (QLabel* line : {box.Version, box.Copyright, box.Comments})
+      EXPECT_GE(line->height(), line->fontMetrics().height()) << line->objectName().toStdString();
+    EXPECT_LE(box.Comments->geometry().bottom() + 1 + 3, box.Panel1->height());
+    EXPECT_EQ(box.OKButton->geometry().bottom(), box.Panel1->geometry().bottom());
     box.OKButton->click();
   });
   EXPECT_EQ(box.exec(), QDialog::Accepted);

@@ -144,6 +144,9 @@ TEST_F(CompareSearch, BothVersionsGetAColumn) {
   EXPECT_EQ(column(9), (Texts{"2", "2", "0", "1", "0"}));
   EXPECT_EQ(column(10), (Texts{"1", "1", "0", "1", "0"}));
   EXPECT_STREQ(g_search_title_after, "Word after change(foo)");
+  // Both new columns are brought into view.
+  EXPECT_TRUE(column_in_view(list_, 9));
+  EXPECT_TRUE(column_in_view(list_, 10));
 
   // Closing keeps the columns; the next activation removes them.
   window_->close();

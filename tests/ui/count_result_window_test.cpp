@@ -297,6 +297,26 @@ TEST_F(CountSearch, HitsGoToTheSearchColumnAndTheHistory) {
   EXPECT_EQ(test::read_bytes(scratch_.file("mirto_key.dat")), "foo\r\n");
 }
 
+TEST_F(CountSearch, PanelTextsFitAndTheNewColumnComesIntoView) {
+  show();
+  window_->resize(641, 460);  // the smallest the window gets
+  test::settle();
+  // The progress label holds its two lines above the progress bar.
+  auto* label = test::child<QLabel>(window_.get(), "Label1");
+  EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing());
+  EXPECT_GE(label->y(), 0);
+  EXPECT_LE(label->geometry().bottom(), test::child<QWidget>(window_.get(), "ProgressBar1")->y());
+  // The kind list is wide enough for its longest item.
+  auto* kinds = test::child<QComboBox>(window_.get(), "ComboBox1");
+  EXPECT_GE(kinds->width(), kinds->sizeHint().width());
+  EXPECT_GT(kinds->width(), kinds->fontMetrics().horizontalAdvance(kinds->itemText(4)));
+
+  ASSERT_FALSE(column_in_view(list_, 5));  // the list is wider than its view
+  search("foo");
+  ASSERT_EQ(column_count(list_), 7);
+  EXPECT_TRUE(column_in_view(list_, 6));
+}
+
 TEST_F(CountSearch, ThePropertyWindowOverASearchRebuildsTheList) {
   show();
   search("foo");

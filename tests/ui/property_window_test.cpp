@@ -50,7 +50,11 @@ TEST_F(PropertyWindows, CountFiguresOfOneRecord) {
   const QWidget* ok = test::child<QWidget>(window.get(), "OKBtn");
   EXPECT_EQ(panel->height(), test::child<QWidget>(window.get(), "Edit4")->geometry().bottom() + 1 + 13);
   EXPECT_EQ(ok->y(), panel->geometry().bottom() + 1 + 11);
-  EXPECT_EQ(window->height(), panel->height() + ok->height() + 58);
+  // No empty strip under the buttons: the progress label shares their row.
+  EXPECT_EQ(window->height(), ok->geometry().bottom() + 1 + 10);
+  const QWidget* progress = test::child<QWidget>(window.get(), "Label9");
+  EXPECT_EQ(progress->y(), ok->y());
+  EXPECT_LE(progress->geometry().right(), test::child<QWidget>(window.get(), "PavlBtn")->x());
   EXPECT_FALSE(shown(window.get(), "PavlBtn"));  // no tool
 
   // By lines, a record without steps has the rate 0.

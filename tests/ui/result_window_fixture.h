@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QItemSelectionModel>
@@ -132,6 +133,11 @@ class ResultWindowFixture : public HandoffFixture {
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   static void click_header(QTreeView* list, int column) { test::click_header(list, column); }
+  // True when the whole column stands inside the list's view.
+  static bool column_in_view(QTreeView* list, int column) {
+    const int left = list->header()->sectionViewportPosition(column);
+    return left >= 0 && left + list->header()->sectionSize(column) <= list->viewport()->width();
+  }
   static void key(QWidget* target, int key_code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key_code, modifiers);
     QApplication::sendEvent(target, &press);

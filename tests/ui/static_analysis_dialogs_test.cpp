@@ -158,10 +158,16 @@ TEST_F(PavlProgressDialog, ReportsAToolThatRunsPastItsLimit) {
   EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to execute Pavlen-lumo!."});
 }
 
-TEST_F(PavlProgressDialog, ReportsAnAbortOfTheEngines) {
-  set_stop(1);
+TEST_F(PavlProgressDialog, ReportsAnAbortOfTheEnginesDuringTheBatchOnly) {
+  set_stop(1);  // left by an earlier search: the batch runs all the same
+  dialog_.exec();
+  EXPECT_EQ(dialog_.last_result(), 0);
+  EXPECT_EQ(fake_.launches.size(), 7u);
+
+  fake_.on_wait = [](platform::process_id) { set_stop(1); };
   dialog_.exec();
   EXPECT_EQ(dialog_.last_result(), -2);
+  EXPECT_EQ(fake_.launches.size(), 8u);
   EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Executed process was aborted."});
 }
 

@@ -8,16 +8,23 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QAbstractItemModel>
 #include <QTreeView>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "config/lang_def_file.h"
+#include "config/sysext_load.h"
+#include "engine/count/stop_flag.h"
 #include "results/result_store.h"
 #include "ui/compare_result_window.h"
 #include "ui/count_result_window.h"
@@ -73,6 +80,41 @@ class ScriptDriver {
 };
 
 void click(QWidget* window, const char* name) { window->findChild<QPushButton*>(name)->click(); }
+
+// A real mouse click on a button of the window.
+void press(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(name);
+  ASSERT_NE(button, nullptr) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Replaces the text of an edit as a user does: select all, then type.
+void type_into(QLineEdit* edit, const std::string& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+// A real click on a row of the list, with the modifiers held.
+void click_row(QTreeView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const int y = list->visualRect(list->model()->index(row, 0)).center().y();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(list->viewport()->width() / 2, y));
+}
+
+// The output-folder dialog answered with the folder, typed in, and "OK".
+ScriptDriver::Step output_folder_step(const std::string& folder) {
+  return {"TOKBottomDlg5", [folder](QWidget* dialog) {
+            type_into(dialog->findChild<QLineEdit*>("Edit1"), folder);
+            press(dialog, "OKBtn");
+          }};
+}
+
+// The number in the page's "Findings: n" heading, or -1.
+int page_findings(const std::string& page) {
+  const std::string text = test::read_bytes(page);
+  const std::size_t at = text.find("<h2>Findings: ");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 14);
+}
 
 // True while no window of the class is on the screen.
 bool none_shown(const char* class_name) {
@@ -280,6 +322,162 @@ TEST_F(StaticAnalysisTool, AutoExecutionWritesPagesAndTheResultComparisonColumn)
     EXPECT_NE(test::read_bytes(folder + "/00000006.html").find("only a record before change"), std::string::npos);
     EXPECT_NE(test::read_bytes(folder + "/zoridudevo.csv").find(old + "/c.c\",\"3\",\"ZD106\""), std::string::npos);
   }
+}
+
+// A keyword search stopped with "Abort" leaves the engines' stop request set;
+// a batch the user then starts on a few selected rows still runs every one of
+// them and writes their pages.
+TEST_F(StaticAnalysisTool, BatchAfterAnAbortedSearchWritesThePagesOfTheSelectedRows) {
+  ProgramStaticAnalysisDialogs dialogs(&w());
+  set_static_analysis_dialogs(&dialogs);
+  // Enough modules and words that the search pumps the events many times.
+  for (int f = 0; f < 40; ++f) {
+    std::string text;
+    for (int m = 0; m < 5; ++m) text += "int f" + std::to_string(m) + "(int a)\n{\n  return a + 1;\n}\n\n";
+    test::write_bytes(src_ + "/m" + std::to_string(f) + ".c", text);
+  }
+  std::string words;
+  for (int k = 0; k < 40; ++k) words += std::string(k == 0 ? "" : " ") + static_cast<char>('a' + k % 26) + "1";
+  const std::string pages = dir_.file("pages");
+  fs::create_directories(pages);
+  g_sys_settings.schmode = 1;
+  g_sys_settings.mkpavldir = 0;
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+
+  bool aborted = false;
+  int stop_after_search = -1;
+  std::vector<int> chosen;
+  std::vector<std::string> written;
+  QTimer abort;  // clicks "Abort" while the search pumps the events
+  ScriptDriver driver({
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         auto* list = window->findChild<QTreeView*>("ListView1");
+         auto* stop = window->findChild<QPushButton*>("Button5");
+         QObject::connect(&abort, &QTimer::timeout, [&aborted, stop] {
+           if (aborted || !stop->isVisible() || !stop->isEnabled()) return;
+           aborted = true;
+           QTest::mouseClick(stop, Qt::LeftButton);
+         });
+         abort.start(0);
+         type_into(window->findChild<QComboBox*>("ComboBox2")->lineEdit(), words);
+         press(window, "Button4");
+         abort.stop();
+         stop_after_search = g_stop_flag;
+         EXPECT_EQ(window->findChild<QLabel*>("Label1")->text(), "Under suspension");
+         // Rows 3 to 5 by a click and a Shift+click.
+         click_row(list, 2);
+         click_row(list, 4, Qt::ShiftModifier);
+         for (int i = 2; i <= 4; ++i) chosen.push_back(list->model()->index(i, 0).data().toInt());
+         press(window, "Button3");
+       }},
+      output_folder_step(pages),
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         written = files_in(pages);
+         static_cast<QDialog*>(window)->reject();
+       },
+       // Once the batch has ended: its findings file is there, or it failed.
+       [&] {
+         return none_shown("TOKBottomDlg4") && (fs::exists(pages + "/zoridudevo.csv") || !messages_.warnings.empty());
+       }},
+  });
+  w().Astepcnt1Execute();
+  ASSERT_EQ(driver.done(), 3u);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(stop_after_search, 1);
+  EXPECT_TRUE(messages_.warnings.empty());
+  std::vector<std::string> expected;
+  for (int row : chosen) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08d.html", row);
+    expected.push_back(name);
+  }
+  expected.push_back("zoridudevo.csv");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+}
+
+// The shipped settings file as shipped, with only counting by module turned
+// on: the search panel is there, and the tool's own findings file read as
+// "Static analysis result file" gives every module the count of findings
+// that its page reports.
+TEST_F(StaticAnalysisTool, ShippedSettingsReadTheToolsFindingsPerModule) {
+  ProgramStaticAnalysisDialogs dialogs(&w());
+  set_static_analysis_dialogs(&dialogs);
+  edt_clear_all();
+  for (const auto& entry : fs::directory_iterator(MIRTO_STAGE_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "duzizavi.dat" || entry.path().extension() == ".edt")
+      fs::copy_file(entry.path(), dir_.file(name), fs::copy_options::overwrite_existing);
+  }
+  std::memset(&g_sys_settings, 0, sizeof g_sys_settings);
+  ASSERT_EQ(load_sysext(nullptr, 1), 0);
+  g_sys_settings.lcntknd = 1;
+  // A C file with CR LF line ends beside the fixture's LF ones.
+  test::write_bytes(src_ + "/c.c",
+                    "/* c.c */\r\n"
+                    "int three(int a, int b, int c, int d, int e, int f)\r\n"
+                    "{\r\n"
+                    "  return a; // TODO crlf\r\n"
+                    "}\r\n");
+  const std::string pages = dir_.file("pages");
+  fs::create_directories(pages);
+  const std::string findings = pages + "/zoridudevo.csv";
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+
+  std::map<int, int> tally;  // row -> the "Warning" column
+  int rows = 0;
+  ScriptDriver driver({
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         rows = window->findChild<QTreeView*>("ListView1")->model()->rowCount();
+         EXPECT_TRUE(window->findChild<QComboBox*>("ComboBox1")->isVisible());
+         press(window, "Button3");  // every row is selected: the batch
+       }},
+      output_folder_step(pages),
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         // The last kind of the list, chosen with the keyboard.
+         auto* kinds = window->findChild<QComboBox*>("ComboBox1");
+         kinds->setFocus();
+         QTest::keyClick(kinds, Qt::Key_End);
+         EXPECT_EQ(g_sys_settings.schmode, 5);
+         press(window, "Button4");
+       },
+       [&] { return none_shown("TOKBottomDlg4") && fs::exists(findings); }},
+      {"TOKBottomDlg",
+       [&](QWidget* dialog) {
+         type_into(dialog->findChild<QLineEdit*>("Edit6"), findings);
+         press(dialog, "OKBtn");
+       }},
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         QAbstractItemModel* model = window->findChild<QTreeView*>("ListView1")->model();
+         const int last = model->columnCount() - 1;
+         EXPECT_EQ(model->headerData(last, Qt::Horizontal).toString(), "Warning");
+         for (int i = 0; i < model->rowCount(); ++i)
+           tally[model->index(i, 0).data().toInt()] = model->index(i, last).data().toInt();
+         static_cast<QDialog*>(window)->reject();
+       }},
+  });
+  w().Astepcnt1Execute();
+  ASSERT_EQ(driver.done(), 5u);
+  ASSERT_GT(rows, 0);
+  std::map<int, int> on_pages;
+  int total = 0;
+  for (int row = 1; row <= rows; ++row) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%08d.html", row);
+    on_pages[row] = page_findings(pages + name);
+    total += on_pages[row];
+  }
+  EXPECT_EQ(tally, on_pages);
+  EXPECT_EQ(total, 8);  // the fixture's six findings and the CR LF file's two
 }
 
 }  // namespace

@@ -31,8 +31,11 @@ void TPavlenForm::set_up() {
   MessageLabel = new QLabel(this);
   MessageLabel->setObjectName("MessageLabel");
   MessageLabel->setWordWrap(true);
-  MessageLabel->setText(text(view_.message));
-  MessageLabel->setVisible(!view_.message.empty());
+  // A record without findings says so instead of showing two empty panes.
+  const bool analysed = view_.message.empty();
+  const bool no_findings = analysed && view_.result.findings.empty();
+  MessageLabel->setText(no_findings ? QString::fromLatin1(kNoFindingsText) : text(view_.message));
+  MessageLabel->setVisible(!analysed || no_findings);
   layout->addWidget(MessageLabel);
 
   RecordList = new QTreeWidget(this);
@@ -50,7 +53,7 @@ void TPavlenForm::set_up() {
   FindingsList->setRootIsDecorated(false);
   for (const finding& f : view_.result.findings)
     FindingsList->addTopLevelItem(new QTreeWidgetItem({QString::number(f.line), text(f.code), text(f.description)}));
-  FindingsList->setVisible(view_.message.empty());
+  FindingsList->setVisible(analysed && !no_findings);
   layout->addWidget(FindingsList, 1);
 
   SourceText = new QPlainTextEdit(this);
@@ -58,7 +61,7 @@ void TPavlenForm::set_up() {
   SourceText->setReadOnly(true);
   SourceText->setLineWrapMode(QPlainTextEdit::NoWrap);
   SourceText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  SourceText->setVisible(view_.message.empty());
+  SourceText->setVisible(analysed && (!no_findings || show_all_));
   layout->addWidget(SourceText, 2);
 
   connect(FindingsList, &QTreeWidget::itemSelectionChanged, this, &TPavlenForm::FindingsListSelectionChanged);

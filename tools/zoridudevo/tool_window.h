@@ -14,6 +14,8 @@
 #include "tools/zoridudevo/tool_view.h"
 
 constexpr const char* kToolWindowTitle = "Pavlen-lumo!";
+// What the window says for an analysed record without findings.
+constexpr const char* kNoFindingsText = "No findings in this record.";
 
 class TPavlenForm : public QWidget {
   Q_OBJECT

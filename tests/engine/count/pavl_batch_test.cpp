@@ -132,6 +132,15 @@ TEST_F(PavlBatch, AbortOfTheEnginesEndsWithMinusTwo) {
   EXPECT_STREQ(pavl_batch_message(-2), "Executed process was aborted.");
 }
 
+TEST_F(PavlBatch, StopLeftByAnEarlierSearchDoesNotEndANewBatch) {
+  fill_count();
+  mark_all_records(g_after_records, g_after_count);
+  set_stop(1);  // an aborted keyword search before the batch
+  pavl_batch_set(0, g_after_count);
+  EXPECT_EQ(pavl_batch_run(progress_, 0), 0);
+  EXPECT_EQ(fake_.launches.size(), static_cast<std::size_t>(g_after_count));
+}
+
 TEST_F(PavlBatch, DatedSubfolderIsMadeAndPassed) {
   fill_count();
   g_after_records[0].marked = 1;
@@ -223,6 +232,13 @@ TEST_F(PavlBatchAuto, DatedFolderTakesTheReportStampOnce) {
   EXPECT_EQ(pavl_batch_run(progress_, 1), -3);
   EXPECT_EQ(fake_.launches.size(), 2u);
   EXPECT_STREQ(g_sys_settings.outpath, out_.c_str());
+}
+
+TEST_F(PavlBatchAuto, StopOfTheRunEndsItsBatch) {
+  g_autoexec.pavlauto = 1;
+  set_stop(1);  // the user's Abort during the run, before its batch
+  EXPECT_EQ(pavl_batch_run(progress_, 1), -2);
+  EXPECT_TRUE(fake_.launches.empty());
 }
 
 TEST_F(PavlBatchAuto, WithoutTheToolNoFolderIsMade) {
