@@ -14,9 +14,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/progress.h"
@@ -55,6 +57,23 @@ inline bool process_gone(pid_t pid) {
     ::usleep(10000);
   }
   return false;
+}
+
+// Waits up to `seconds` for the child pid and returns its wait status; a
+// child still running then is killed and the test fails, naming `what`.
+inline int wait_child(pid_t pid, int seconds, const char* what) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << what << " did not end";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status;
 }
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {

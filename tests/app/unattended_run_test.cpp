@@ -12,12 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/single_instance.h"
@@ -114,17 +112,7 @@ class UnattendedRun : public ::testing::Test {
       ::_exit(127);
     }
     Ended ended;
-    int wstatus = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &wstatus, 0);
-        ADD_FAILURE() << "the program did not end";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int wstatus = test::wait_child(pid, 30, "the program");
     if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
     ended.err = test::read_bytes(err_file);
     return ended;
