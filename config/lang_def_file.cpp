@@ -705,15 +705,26 @@ int edt_unloaded_count() { return static_cast<int>(g_unloaded_edts.size()); }
 
 void edt_forget_unloaded() { g_unloaded_edts.clear(); }
 
+namespace {
+
+// Whether the registered file's time differs from the one noted at its last
+// load; a file that cannot be found or timed counts as unchanged. The new
+// time goes to now.
+bool registered_file_changed(const edt_file_rec& entry, platform::file_time* now) {
+  char full[kFullPathSize];
+  return edt_resolve_path(entry.path, full, sizeof full) == 0 && get_file_time(full, now) == 0 &&
+         !(*now == entry.time);
+}
+
+}  // namespace
+
 int edt_reload_changed(int* changed) {
   *changed = 0;
   int result = 0;
-  char full[kFullPathSize];
   for (int i = 0; i < loaded_count();) {
     edt_file_rec& entry = g_sys_settings.edt_registry[i];
     platform::file_time now{};
-    if (edt_resolve_path(entry.path, full, sizeof full) != 0 || get_file_time(full, &now) != 0 ||
-        now == entry.time) {
+    if (!registered_file_changed(entry, &now)) {
       ++i;
       continue;
     }
@@ -736,8 +747,7 @@ int edt_reload_changed(int* changed) {
   for (std::size_t u = 0; u < g_unloaded_edts.size();) {
     edt_file_rec& entry = g_unloaded_edts[u].entry;
     platform::file_time now{};
-    if (edt_resolve_path(entry.path, full, sizeof full) != 0 || get_file_time(full, &now) != 0 ||
-        now == entry.time) {
+    if (!registered_file_changed(entry, &now)) {
       ++u;
       continue;
     }
