@@ -206,6 +206,17 @@ struct back_stops {
 #endif
 };
 
+// A [CNTSTR] item whose opening text is a line end (CR, LF or both) and
+// that has no closing text: the end of a line as a token.
+bool is_line_end_token(const lang_def* d, int item) {
+  if (!valid_token(d, item) || closing_texts(d->cntstrs[item]) != 0) return false;
+  const char* t = d->cntstrs[item].texts[0];
+  if (t[0] == '\0') return false;
+  for (; *t != '\0'; ++t)
+    if (*t != '\r' && *t != '\n') return false;
+  return true;
+}
+
 bool has_cond_type(const headjdg_rec& h, int type) {
   const int count = clamp_count(h.cond_count, 16);
   for (int k = 0; k < count; ++k)
@@ -242,6 +253,10 @@ struct head_cache {
   int items = 0;                  // [HEADJDG] items
   head_gate gates[64];
   bool after_conds[64];  // the item has type-3 conditions
+  // Per [HEADJDG] item: the line-end token that a condition of the item
+  // names (-1 none), and whether the item's head token can close again.
+  std::int8_t line_end_cond[64];
+  bool head_closes[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -299,7 +314,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     const int token = h.cond_item[e];
     if (!valid_token(d, token)) continue;
     cntstr_rec& t = d->cntstrs[token];
-    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1) {
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && !(h.cond_type[e] == 2 && is_line_end_token(d, token))) {
       k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
       k.judged_value[item][judged] = h.cond_value[e];
       k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
@@ -309,6 +324,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (!((reset_seen >> token) & 1)) k.reset_openings[item][reset++] = &t.openings;
     reset_seen |= std::uint64_t{1} << token;
   }
+  k.line_end_cond[item] = -1;
+  for (int e = 0; e < conds; ++e)
+    if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
+      k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
+  k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -454,6 +474,8 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_match = position;
   c.head_item = item;
   c.head_line = c.line;
+  c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
+  c.head_line_ended = false;
   return 0;
 }
 
@@ -1005,12 +1027,53 @@ HEAD_JUDGE_APART int head_begin(cut_context& c, head_cache& k, int position, int
   return start_head(c, k, item, position, true);
 }
 
+// Drops the waiting head and tries the token at position as a new head,
+// which then waits for its body start, whatever its kind.
+int restart_head(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  drop_head(c);
+  const int next = head_item_find(k, c.def, token_item, token_text);
+  if (next < 0) return 0;
+  c.last_item = next;
+  return start_head(c, k, next, position, false);
+}
+
+// The line-end condition of a waiting head whose item names a line-end
+// token: the head's statement ends at the first line end after the head
+// token's item has closed again (line ends inside its parentheses do not
+// count). After that line end only a further head token of the same item,
+// on the lines that follow, carries the head on: its match moves there and
+// the head keeps its start, so that the lines between (a decorator's
+// "@Input()" above a method) stay with the head that they decorate. Any
+// other token ends the head. Returns 0 when the token has been dealt with,
+// -1 when the head has ended, 1 when the judges go on as usual.
+int head_line_end(cut_context& c, head_cache& k, int item, int position, int token_item, int token_text) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  if (token_item == k.line_end_cond[item]) {
+    if (k.head_closes[item] && d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
+    return 0;
+  }
+  if (!c.head_line_ended) return 1;
+  if (head_item_find(k, d, token_item, token_text) != item || find_head_start(c, k, item, position) < 0) return -1;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = d->cntstrs[h.head_item].depth;
+  c.head_line_ended = false;
+  return 0;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
+  if (k.line_end_cond[item] >= 0) {
+    const int ended = head_line_end(c, k, item, position, token_item, token_text);
+    if (ended == 0) return 0;
+    if (ended < 0) return restart_head(c, k, position, token_item, token_text);
+  }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
   int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
@@ -1024,13 +1087,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     follow = true;
   else if (judge == 1 && (h.kind == 1 || k.after_conds[item]))
     judge = body_end_judge(c, item, entry, position, &judge_end);
-  if (judge == -1) {
-    drop_head(c);
-    const int next = head_item_find(k, d, token_item, token_text);
-    if (next < 0) return 0;
-    c.last_item = next;
-    return start_head(c, k, next, position, false);
-  }
+  if (judge == -1) return restart_head(c, k, position, token_item, token_text);
   if (judge == 0) return 0;
   found_head f{c.head_start,
                c.head_match,

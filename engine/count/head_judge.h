@@ -69,6 +69,11 @@ struct cut_context {
   int head_match = 0;
   int head_item = -1;
   int head_line = 0;
+  // The depth of the head token's item just after the head token, and
+  // whether a statement's line end has passed since that item closed again
+  // (see the line-end conditions in head_judge.cpp).
+  std::int32_t head_depth = 0;
+  bool head_line_ended = false;
   int last_item = -1;  // the last item that had a head in progress
 
   // The ends of kind-1 bodies that the walk itself follows, instead of a

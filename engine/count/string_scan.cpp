@@ -148,6 +148,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   }
   const int esc_len = info.escape_len;
   const bool ends_at_line_end = kind == 0 && d->strnotdlmt != 1;
+  const bool doubled_end = kind == 0 && esc_len == 0 && end_len == 1;
   const bool sjis = encoding == 2;
   const bool jis = encoding == 4;
   inside_search search(encoding);
@@ -195,8 +196,17 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
       continue;
     }
     if (end_len <= length - i && same_bytes(text + i, end_text, end_len) &&
-        (kind == 0 || string_tag_end_ok(text + i, i, end_len)))
+        (kind == 0 || string_tag_end_ok(text + i, i, end_len))) {
+      // In a literal without escapes a doubled one-byte end text stands for
+      // that byte ('it''s', @"say ""hi"""): the literal goes on. Read as two
+      // literals side by side it would cover the same bytes, were it not for
+      // longer start texts (""" after @"a"") that the pair could begin.
+      if (doubled_end && i + 1 < length && text[i + 1] == end_text[0]) {
+        i += 2;
+        continue;
+      }
       return i + end_len - position;
+    }
     ++i;
   }
   return length - position;

@@ -165,6 +165,12 @@ int utf16_without_nul_on_first_lines(const char* text, int window) {
   if (first == nullptr || std::memchr(first + 1, 0, end - first - 1) == nullptr) return -1;
   const int order = utf16_zero_leaning(text, window);
   if (order < 0) return -1;
+  // A few zero bytes prove nothing in an 8-bit text (a NUL pasted after two
+  // of its line ends): the high bytes of the ASCII characters of a UTF-16
+  // text make a clear share of its units.
+  int zeros = 0;
+  for (int i = order == kUtf16Little ? 1 : 0; i < window; i += 2) zeros += t[i] == 0 ? 1 : 0;
+  if (zeros < 2 || zeros < (window / 2) / 8) return -1;
   auto line_end = [](byte b) { return b == '\r' || b == '\n'; };
   for (int i = 0; i + 1 < window; i += 2) {
     const byte low = order == kUtf16Little ? t[i] : t[i + 1];

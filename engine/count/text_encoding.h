@@ -46,9 +46,10 @@ int detect_text_encoding(const char* text, std::size_t size, int* is_utf16, int*
 // for the reverse, -1 when they lean to neither side (or there are none).
 int utf16_zero_leaning(const char* text, int window);
 // For a text without NUL bytes on its first two lines: the byte order
-// (kUtf16Little, kUtf16Big) when it is UTF-16 all the same, that is when it
-// holds at least two zero bytes, they lean to one side, and a CR or LF stands
-// as a whole unit of that order; else -1.
+// (kUtf16Little, kUtf16Big) when it is UTF-16 all the same, that is when
+// its zero bytes lean to one side, those of that side are at least two and
+// an eighth of the window's units, and a CR or LF stands as a whole unit of
+// that order; else -1.
 int utf16_without_nul_on_first_lines(const char* text, int window);
 
 // 1 when the window holds an ISO-2022-JP escape sequence before any byte
