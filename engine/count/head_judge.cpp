@@ -760,6 +760,17 @@ int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item
 
 int head_start_find(cut_context& c, int item, int match) { return find_head_start(c, cache_for(c), item, match); }
 
+int head_word_len(cut_context& c, int position) {
+  head_cache& k = cache_for(c);
+  int best = 0;
+  for (int item = 0; item < k.items; ++item) {
+    if (!k.item_built[item]) build_item(k, c.def, item);
+    const int n = k.words[item].longest(c.def, c.text + position, position);
+    if (n > best) best = n;
+  }
+  return best;
+}
+
 int body_start_judge(cut_context& c, int item, int token_item, int token_text, int* entry) {
   return judge_body_start(c, cache_for(c), item, token_item, token_text, entry);
 }

@@ -184,6 +184,11 @@ int headjdg_min_value(const lang_def* def);
 // but type-4 words.
 int head_start_find(cut_context& ctx, int item, int match);
 
+// The length of the longest type-4 word (one that alone makes no head) of
+// any [HEADJDG] item of the definition in force that matches at position,
+// 0 when none does.
+int head_word_len(cut_context& ctx, int position);
+
 // Whether the token (item, text) met while the item's head waits starts the
 // body: 1 found, -1 broken, 0 not yet. *entry gets the body-start entry
 // that found it (-1 when found without one).

@@ -61,6 +61,7 @@ struct walk_prep {
   // The [CLRSTCMT] token holds no byte above 0x20 (a line end): it drops a
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
+  bool head_words = false;  // some [HEADJDG] item has type-4 words
 };
 
 // Copied whole, with the gates of no item among them.
@@ -243,6 +244,12 @@ class cut_walk {
     build_gates(d);
     build_quick(d);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
+    own_.head_words = false;
+    for (int k = 0; k < headjdg_items(d); ++k) {
+      const headjdg_rec& h = d->headjdgs[k];
+      for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
+        if (h.cond_type[e] == 4 && token_text_of(d, h.cond_item[e], h.cond_text[e])[0] != '\0') own_.head_words = true;
+    }
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
@@ -410,17 +417,47 @@ class cut_walk {
   }
 
   // Whether code stands between the pending comment's start and pos, outside
-  // the comments met since: each byte is looked at once.
+  // the comments met since: each byte is looked at once. A line that begins
+  // with a word that alone makes no head (a decorator's "@" in Python) is
+  // no such code: it belongs to the head that follows, and so does the
+  // comment above it.
   bool code_after_comment(int pos) {
     if (c_.comment_code_seen) return true;
-    for (int q = c_.comment_code_from; q < pos; ++q) {
-      if (ub(c_.text[q]) > 0x20) {
-        c_.comment_code_seen = true;
-        return true;
+    const char* t = c_.text;
+    int q = c_.comment_code_from;
+    if (q >= pos) return false;
+    // Whether only blanks stand between the start of q's line and q.
+    bool line_start = true;
+    for (int b = line_start_of(t, q, 0); b < q && line_start; ++b) line_start = ub(t[b]) <= 0x20;
+    if (!line_start && p_->head_words) {
+      // Resuming inside a line: a line skipped as a whole stays skipped.
+      int first = line_start_of(t, q, 0);
+      while (ub(t[first]) <= 0x20) ++first;
+      if (head_word_len(c_, first) > 0) q = skip_line(q, pos);
+    }
+    for (; q < pos; ++q) {
+      const unsigned char b = ub(t[q]);
+      if (b == '\r' || b == '\n') {
+        line_start = true;
+        continue;
       }
+      if (b <= 0x20) continue;
+      if (line_start && p_->head_words && head_word_len(c_, q) > 0) {
+        q = skip_line(q, pos) - 1;
+        continue;
+      }
+      c_.comment_code_seen = true;
+      return true;
     }
     if (pos > c_.comment_code_from) c_.comment_code_from = pos;
     return false;
+  }
+
+  // The offset of the first line end at or after q, or pos when none comes
+  // before it.
+  int skip_line(int q, int pos) const {
+    while (q < pos && c_.text[q] != '\r' && c_.text[q] != '\n') ++q;
+    return q;
   }
 
   // Text text_no of a [CNTSTR] item, empty when the item has no such text.

@@ -115,6 +115,11 @@ TEST(DetectTextEncoding, Utf16WithoutBomByTheSideItsZeroBytesLeanTo) {
       {"leaning zeros without a line-end unit", "ab\ncd\n\0e\0f"s, {0, 0}},
       {"one zero and a line-end unit", "ab\ncd\n\0\n"s, {0, 0}},
       {"Shift_JIS past a CR and LF", "\r\n" + kSjisText + "\0"s, {0, 2}},
+      // Two NULs right after line ends past the first two lines of an
+      // 8-bit text lean to one side and stand beside an LF as whole units,
+      // but they are too few of its units to make it UTF-16.
+      {"two NULs after line ends of an 8-bit text",
+       "int a;\n// comment\nint b;\nchar s[] = \"x\\n\";\n\0int c;\n\0int d;\n"s, {0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(detect(c.bytes), c.want) << c.what;
 }
