@@ -96,12 +96,15 @@ def plain(name):
     return "".join(name.split())
 
 
-def conditional_lines(path):
-    """The numbers of the lines inside a conditional-compilation block."""
+def conditional_lines(path, bom=False):
+    """The numbers of the lines inside a conditional-compilation block (with
+    bom, a byte-order mark before the first line is left out)."""
     inside = set()
     depth = 0
     with open(path, "rb") as f:
         for number, raw in enumerate(f, 1):
+            if bom and number == 1 and raw.startswith(b"\xef\xbb\xbf"):
+                raw = raw[3:]
             word = raw.strip().lstrip(b"#").strip().split(b" ")[0] if raw.strip().startswith(b"#") else b""
             if word in (b"if", b"ifdef", b"ifndef"):
                 depth += 1
@@ -193,7 +196,7 @@ def ctags_other(root):
         with open(path, encoding="utf-8", errors="replace") as f:
             lines = f.read().split("\n")
         seen = set()
-        guarded = conditional_lines(path) if ext == ".cs" else set()
+        guarded = conditional_lines(path, bom=True) if ext == ".cs" else set()
         for line in out.splitlines():
             number, tag = line.split("\t", 1)
             if tag.startswith("AnonymousFunction") or (int(number), tag) in seen:
@@ -320,19 +323,23 @@ def module_heads(out):
     return heads
 
 
-def name_pattern(ext, tag):
-    """The name a module's head shows and the pattern of it as a whole word."""
+def name_pattern(ext, tag, guarded=False):
+    """The name a module's head shows, the pattern of it as a whole word, and
+    the weight of an agreement: a little less for a qualified name
+    ("IDisposable.Dispose"), so that of two functions that agree with one
+    module it goes to the plain "Dispose", and less again for a function
+    inside a C# #if block, whose branch may not be taken."""
     short = tag.rsplit(".", 1)[-1]
     if ext == ".cs" and tag.startswith("operator "):
         short = tag.split(" ", 1)[1].strip()  # a C# operator's module: "==", "Bar"
-    return short, re.compile(r"(?<![\w$])%s(?![\w$])" % re.escape(short))
+    return short, re.compile(r"(?<![\w$])%s(?![\w$])" % re.escape(short)), (998 if "." in tag else 1000) - (4 if guarded else 0)
 
 
 def agreement(word, head):
-    short, pattern = word
+    short, pattern, weight = word
     if head == short:
-        return 1001
-    return 1000 if not TYPE_HEAD.match(head) and pattern.search(head) else 0
+        return weight + 1
+    return weight if not TYPE_HEAD.match(head) and pattern.search(head) else 0
 
 
 def match_other(functions, heads):
@@ -361,7 +368,7 @@ def match_other(functions, heads):
         modules = list(heads.get(path, []))
         score = [[0] * (len(modules) + 1) for _ in range(len(wanted) + 1)]
         for i in range(len(wanted) - 1, -1, -1):
-            word = name_pattern(ext, wanted[i][1])
+            word = name_pattern(ext, wanted[i][1], ext == ".cs" and len(wanted[i][2]) == 1)
             for j in range(len(modules) - 1, -1, -1):
                 best = max(score[i + 1][j], score[i][j + 1])
                 agree = agreement(word, modules[j][0])
@@ -371,7 +378,8 @@ def match_other(functions, heads):
         i = j = 0
         free = []
         while i < len(wanted) or j < len(modules):
-            agree = agreement(name_pattern(ext, wanted[i][1]), modules[j][0]) if i < len(wanted) and j < len(modules) else 0
+            agree = agreement(name_pattern(ext, wanted[i][1], ext == ".cs" and len(wanted[i][2]) == 1),
+                              modules[j][0]) if i < len(wanted) and j < len(modules) else 0
             if agree and score[i][j] == score[i + 1][j + 1] + agree:
                 for w in wanted[i][2]:
                     matched[w] += 1
