@@ -302,7 +302,7 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        {"class A", "F"}, "10/8/0"},
       {"qualified return types and an explicit interface member", "q.cs",
        "class Q\n{\n    System.Text.StringBuilder Build()\n    {\n        return null;\n    }\n"
-       "    IEnumerator IEnumerable.GetEnumerator()\n    {\n        foo.Bar(x);\n    }\n}\n",
+       "    IEnumerator IEnumerable.GetEnumerator()\n    {\n        foo.Bar(new[] { x });\n    }\n}\n",
        {"class Q", "Build", "IEnumerable.GetEnumerator"}, "12/11/0"},
       {"qualified return types", "Q.java",
        "class Q {\n    private Outer.Token make(final int v) {\n        return null;\n    }\n"
@@ -319,6 +319,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a decorator on its own line", "d.ts",
        "class A {\n  @HostListener('click')\n  onClick() {\n    go()\n  }\n}\n", {"class A", "onClick"}, "7/6/0",
        false, "class A|1|1/1/0\nonClick|3|6/5/0\n"},
+      {"decorators with object literals above a method", "e.ts",
+       "export class C {\n  constructor(private readonly s: S) {}\n\n  @Post()\n"
+       "  @ApiOperation({ summary: 'Create' })\n  @ApiExtension('x-foo', { a: 'b' })\n"
+       "  async create(@Body() dto: Dto): Promise<Cat> {\n    return 1\n  }\n}\n",
+       {"class C", "constructor", "create"}, "11/9/1"},
       {"overload signatures without semicolons", "s.ts",
        "function f(a: string): void\nfunction f(a: number): void\nfunction f(a: any) {\n  return a\n}\n",
        {"Out of module", "function f(a: any)"}, "6/5/0"},
