@@ -20,9 +20,12 @@
 // with the sides exchanged); kSeeks, and when it is true a type seek_cursor
 // and seek_a(p, q, &prev, &cursor) (the first position from p on whose line
 // equals q's, or the end; *prev gets the line before it when it moved; a
-// cursor starts value-initialised and serves seeks for one q with p growing).
+// cursor starts value-initialised and serves seeks for one q with p growing),
+// and run_a(p)/run_b(q) (how many lines from p on, p's included, are that
+// same line; 0 at the end).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -131,6 +134,34 @@ walk_result auto_walk(const V& v, typename V::pos ca, typename V::pos cb, int ki
       p = v.step_a(p);
     } else {
       if (kind == 3 && run == 0 && first >= 0 && !V::none(prev_other) && v.eq(prev_p, prev_other)) *flag = true;
+      if constexpr (V::kSeeks) {
+        // Where one line repeats, a stretch of it on side a that outlasts the
+        // stretch of it from cb on side b gives later runs exactly as long as
+        // b's stretch, one after another, each ending one line further on
+        // (at b's end) or two (at the line after b's stretch); while a's
+        // stretch outlasts b's they all go back to the candidate, so they are
+        // taken together. Every one of them after the first starts right
+        // after a line of the stretch, which is the line at p.
+        if (run == 0 && first >= 0) {
+          const int m = v.run_b(cb), rest = v.run_a(p);
+          if (m >= 1 && rest > m && (weak ? m <= first : m < first)) {
+            const int step = v.end_b(cb + m) ? m : m + 1;
+            const int runs = (rest - m + step - 1) / step;
+            if (kind == 3 && runs >= 2 && !V::none(prev_other) && v.eq(p, prev_other)) *flag = true;
+            p += runs * step;
+            prev_p = p - 1;
+            continue;
+          }
+        }
+        // Equal stretches of one line on both sides: all but the last pair of
+        // them at once (the last goes through the end test below).
+        const int equal = std::min(v.run_a(p), v.run_b(q));
+        if (equal > 1) {
+          run += equal - 1;
+          p += equal - 1;
+          q += equal - 1;
+        }
+      }
       ++run;
       prev_p = p;
       p = v.step_a(p);
@@ -179,6 +210,34 @@ bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, 
   return judge_auto(v, a, b, 1, prev_a, prev_b);
 }
 
+// An AUTO judge walks to the ends of the texts for every candidate it is
+// given, and where many lines are equal one search can meet candidates by the
+// hundred thousand, most of them rejected because their lines repeat further
+// on. Sources meet at most a few thousand in one search; so a search asks an
+// AUTO judge about this many candidates at most and then takes the next equal
+// pair as it comes, as the judge "1" does. The judges "1" to "10" look at ten
+// lines at most and are asked about every candidate.
+constexpr int kAutoJudgedCandidates = 8192;
+
+// The judge of one search, with its allowance of AUTO candidates.
+class search_judge {
+ public:
+  explicit search_judge(int judge) : judge_(judge) {}
+
+  template <class V>
+  bool accepts(const V& v, typename V::pos a, typename V::pos b, typename V::pos prev_a, typename V::pos prev_b) {
+    if (judge_ > 9) {
+      if (left_ == 0) return true;
+      --left_;
+    }
+    return judge_accepts(v, judge_, a, b, prev_a, prev_b);
+  }
+
+ private:
+  int judge_;
+  int left_ = kAutoJudgedCandidates;
+};
+
 // ---- the search ----
 
 // The search by stages from the differing lines a0 and b0, testing every pair
@@ -193,6 +252,7 @@ template <class V>
 resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typename V::pos b0, int judge,
                                            platform::Progress& progress) {
   using P = typename V::pos;
+  search_judge judged(judge);
   P fa = a0, fb = b0, prev_fa = V::nil(), prev_fb = V::nil();
   int na = 0, nb = 0;
   while (!v.end_a(fa) || !v.end_b(fb)) {
@@ -208,9 +268,9 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
     }
     P qa = a0, qb = b0, prev_qa = V::nil(), prev_qb = V::nil();
     for (int t = 0; t < na || t < nb; ++t) {
-      if (t < na && v.eq(qa, fb) && judge_accepts(v, judge, qa, fb, prev_qa, prev_fb))
+      if (t < na && v.eq(qa, fb) && judged.accepts(v, qa, fb, prev_qa, prev_fb))
         return {qa, fb, t, nb, pick::after_t_before_k};
-      if (t < nb && v.eq(fa, qb) && judge_accepts(v, judge, fa, qb, prev_fa, prev_qb))
+      if (t < nb && v.eq(fa, qb) && judged.accepts(v, fa, qb, prev_fa, prev_qb))
         return {fa, qb, na, t, pick::after_k_before_t};
       if (t < na) {
         prev_qa = qa;
@@ -222,7 +282,7 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
       }
       progress.pump();
     }
-    if (v.eq(fa, fb) && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (v.eq(fa, fb) && judged.accepts(v, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
   }
   return {fa, fb, na, nb, pick::none};
 }
@@ -263,6 +323,8 @@ struct line_id_view {
   pos step_b(pos p) const { return p < b->count ? p + 1 : p; }
   bool eq(pos p, pos q) const { return a->at(p) == b->at(q); }
   line_id_view swapped() const { return {b, a}; }
+  int run_a(pos p) const { return a->run_at(p); }
+  int run_b(pos q) const { return b->run_at(q); }
   // The remaining lines of a whose identity is q's, from the first seek on.
   struct seek_cursor {
     const std::int32_t* next = nullptr;
@@ -276,7 +338,7 @@ struct line_id_view {
       cursor->next = a->occ_from(ident, p);
       cursor->end = a->occ_end(ident);
     } else {
-      while (cursor->next != cursor->end && *cursor->next < p) ++cursor->next;
+      cursor->next = std::lower_bound(cursor->next, cursor->end, p);
     }
     const pos found = cursor->next != cursor->end ? *cursor->next : a->count;
     if (found != p) *prev = found - 1;
@@ -292,6 +354,7 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
                                                   int judge, platform::Progress& progress) {
   const line_ids& A = *v.a;
   const line_ids& B = *v.b;
+  search_judge judged(judge);
   std::int32_t fa = a0, fb = b0;
   while (fa < A.count || fb < B.count) {
     if (fa < A.count) ++fa;
@@ -311,16 +374,16 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
       if (!has_a && !has_b) break;
       if (has_a && (!has_b || *at - a0 <= *bt - b0)) {
         const std::int32_t line = *at++;
-        if (judge_accepts(v, judge, line, fb, line > a0 ? line - 1 : -1, prev_fb))
+        if (judged.accepts(v, line, fb, line > a0 ? line - 1 : -1, prev_fb))
           return {line, fb, line - a0, nb, pick::after_t_before_k};
       } else {
         const std::int32_t line = *bt++;
-        if (judge_accepts(v, judge, fa, line, prev_fa, line > b0 ? line - 1 : -1))
+        if (judged.accepts(v, fa, line, prev_fa, line > b0 ? line - 1 : -1))
           return {fa, line, na, line - b0, pick::after_k_before_t};
       }
     }
     progress.pump();
-    if (id_fa == id_fb && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (id_fa == id_fb && judged.accepts(v, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
   }
   return {fa, fb, fa - a0, fb - b0, pick::none};
 }
