@@ -299,7 +299,8 @@ text_pairs real_pairs(const char* after, const char* before) {
     if (fs::is_regular_file(fs::path(before) / rel, ec)) names.push_back(rel);
   }
   std::sort(names.begin(), names.end());
-  for (const fs::path& rel : names) pairs.emplace_back(read_file(fs::path(after) / rel), read_file(fs::path(before) / rel));
+  for (const fs::path& rel : names)
+    pairs.emplace_back(read_file(fs::path(after) / rel), read_file(fs::path(before) / rel));
   return pairs;
 }
 

@@ -214,28 +214,37 @@ bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, 
 // given, and where many lines are equal one search can meet candidates by the
 // hundred thousand, most of them rejected because their lines repeat further
 // on. Sources meet at most a few thousand in one search; so a search asks an
-// AUTO judge about this many candidates at most and then takes the next equal
-// pair as it comes, as the judge "1" does. The judges "1" to "10" look at ten
-// lines at most and are asked about every candidate.
+// AUTO judge about this many candidates at most, and when none of them was
+// accepted it ends at the first of them, the pair the judge "1" takes. The
+// judges "1" to "10" look at ten lines at most and are asked about every
+// candidate.
 constexpr int kAutoJudgedCandidates = 8192;
 
 // The judge of one search, with its allowance of AUTO candidates.
+template <class V>
 class search_judge {
  public:
+  using result = resync_result<typename V::pos>;
   explicit search_judge(int judge) : judge_(judge) {}
 
-  template <class V>
-  bool accepts(const V& v, typename V::pos a, typename V::pos b, typename V::pos prev_a, typename V::pos prev_b) {
-    if (judge_ > 9) {
-      if (left_ == 0) return true;
-      --left_;
+  // Whether the search ends at the candidate c (its pair of equal lines, with
+  // the lines before them); *end gets the pair it ends at.
+  bool accepts(const V& v, const result& c, typename V::pos prev_a, typename V::pos prev_b, result* end) {
+    *end = c;
+    if (judge_ <= 9) return judge_nlines(v, c.after, c.before, judge_);
+    if (left_ == kAutoJudgedCandidates) first_ = c;
+    if (left_ == 0) {
+      *end = first_;
+      return true;
     }
-    return judge_accepts(v, judge_, a, b, prev_a, prev_b);
+    --left_;
+    return judge_accepts(v, judge_, c.after, c.before, prev_a, prev_b);
   }
 
  private:
   int judge_;
   int left_ = kAutoJudgedCandidates;
+  result first_{};
 };
 
 // ---- the search ----
@@ -252,7 +261,8 @@ template <class V>
 resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typename V::pos b0, int judge,
                                            platform::Progress& progress) {
   using P = typename V::pos;
-  search_judge judged(judge);
+  search_judge<V> judged(judge);
+  resync_result<P> end;
   P fa = a0, fb = b0, prev_fa = V::nil(), prev_fb = V::nil();
   int na = 0, nb = 0;
   while (!v.end_a(fa) || !v.end_b(fb)) {
@@ -268,10 +278,10 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
     }
     P qa = a0, qb = b0, prev_qa = V::nil(), prev_qb = V::nil();
     for (int t = 0; t < na || t < nb; ++t) {
-      if (t < na && v.eq(qa, fb) && judged.accepts(v, qa, fb, prev_qa, prev_fb))
-        return {qa, fb, t, nb, pick::after_t_before_k};
-      if (t < nb && v.eq(fa, qb) && judged.accepts(v, fa, qb, prev_fa, prev_qb))
-        return {fa, qb, na, t, pick::after_k_before_t};
+      if (t < na && v.eq(qa, fb) && judged.accepts(v, {qa, fb, t, nb, pick::after_t_before_k}, prev_qa, prev_fb, &end))
+        return end;
+      if (t < nb && v.eq(fa, qb) && judged.accepts(v, {fa, qb, na, t, pick::after_k_before_t}, prev_fa, prev_qb, &end))
+        return end;
       if (t < na) {
         prev_qa = qa;
         qa = v.step_a(qa);
@@ -282,7 +292,7 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
       }
       progress.pump();
     }
-    if (v.eq(fa, fb) && judged.accepts(v, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (v.eq(fa, fb) && judged.accepts(v, {fa, fb, na, nb, pick::both_fronts}, prev_fa, prev_fb, &end)) return end;
   }
   return {fa, fb, na, nb, pick::none};
 }
@@ -354,7 +364,8 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
                                                   int judge, platform::Progress& progress) {
   const line_ids& A = *v.a;
   const line_ids& B = *v.b;
-  search_judge judged(judge);
+  search_judge<line_id_view> judged(judge);
+  resync_result<std::int32_t> end;
   std::int32_t fa = a0, fb = b0;
   while (fa < A.count || fb < B.count) {
     if (fa < A.count) ++fa;
@@ -374,16 +385,18 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
       if (!has_a && !has_b) break;
       if (has_a && (!has_b || *at - a0 <= *bt - b0)) {
         const std::int32_t line = *at++;
-        if (judged.accepts(v, line, fb, line > a0 ? line - 1 : -1, prev_fb))
-          return {line, fb, line - a0, nb, pick::after_t_before_k};
+        if (judged.accepts(v, {line, fb, line - a0, nb, pick::after_t_before_k}, line > a0 ? line - 1 : -1, prev_fb,
+                           &end))
+          return end;
       } else {
         const std::int32_t line = *bt++;
-        if (judged.accepts(v, fa, line, prev_fa, line > b0 ? line - 1 : -1))
-          return {fa, line, na, line - b0, pick::after_k_before_t};
+        if (judged.accepts(v, {fa, line, na, line - b0, pick::after_k_before_t}, prev_fa, line > b0 ? line - 1 : -1,
+                           &end))
+          return end;
       }
     }
     progress.pump();
-    if (id_fa == id_fb && judged.accepts(v, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (id_fa == id_fb && judged.accepts(v, {fa, fb, na, nb, pick::both_fronts}, prev_fa, prev_fb, &end)) return end;
   }
   return {fa, fb, fa - a0, fb - b0, pick::none};
 }

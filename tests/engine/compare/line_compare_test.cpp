@@ -454,15 +454,15 @@ TEST(LineCompareRepeatedLines, StretchesAgreeWithTheRules) {
 // 20,000 equal lines: the search after the inserted line meets candidates by
 // the hundred thousand, which AUTO 1 and 2 all reject (the stretch goes on
 // longer further down); once the judge has been asked about its allowance of
-// them, the search takes the next equal pair. AUTO 3 accepts the pair the
-// judge "1" takes.
+// them, the search ends at the first, the pair the judge "1" takes. AUTO 3
+// accepts that pair itself.
 TEST(LineCompareRepeatedLines, LongStretchEndsInEachAutoMode) {
   std::string after, before;
   stretch_pair(20000, &after, &before);
   struct row {
     int judge;
     outcome expected;
-  } rows[] = {{0, {2, 19998, 3}}, {10, {92, 19908, 92}}, {11, {92, 19908, 92}}, {12, {2, 19998, 3}}};
+  } rows[] = {{0, {2, 19998, 3}}, {10, {2, 19998, 3}}, {11, {2, 19998, 3}}, {12, {2, 19998, 3}}};
   for (const row& r : rows) EXPECT_EQ(compare_both(after, before, judge(r.judge)), r.expected) << "judge " << r.judge;
 }
 
