@@ -213,37 +213,43 @@ bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, 
 // An AUTO judge walks to the ends of the texts for every candidate it is
 // given, and where many lines are equal one search can meet candidates by the
 // hundred thousand, most of them rejected because their lines repeat further
-// on. Sources meet at most a few thousand in one search; so a search asks an
-// AUTO judge about this many candidates at most, and when none of them was
-// accepted it ends at the first of them, the pair the judge "1" takes. The
-// judges "1" to "10" look at ten lines at most and are asked about every
-// candidate.
-constexpr int kAutoJudgedCandidates = 8192;
+// on, and a comparison can hold thousands of such searches. Sources meet at
+// most a few thousand in one search and in one comparison; so a search asks
+// an AUTO judge about kAutoSearchCandidates at most, and a comparison about
+// auto_compare_candidates(lines) in all, and a search that runs out of either
+// allowance before a candidate was accepted ends at its first candidate, the
+// pair the judge "1" takes. The judges "1" to "10" look at ten lines at most
+// and are asked about every candidate.
+constexpr int kAutoSearchCandidates = 8192;
+constexpr std::int64_t auto_compare_candidates(std::int64_t lines) { return 16384 + 2 * lines; }
 
-// The judge of one search, with its allowance of AUTO candidates.
+// The judge of one search, with its allowance of AUTO candidates and, when
+// compare_left is given, the comparison's allowance that it draws on.
 template <class V>
 class search_judge {
  public:
   using result = resync_result<typename V::pos>;
-  explicit search_judge(int judge) : judge_(judge) {}
+  search_judge(int judge, std::int64_t* compare_left) : judge_(judge), compare_left_(compare_left) {}
 
   // Whether the search ends at the candidate c (its pair of equal lines, with
   // the lines before them); *end gets the pair it ends at.
   bool accepts(const V& v, const result& c, typename V::pos prev_a, typename V::pos prev_b, result* end) {
     *end = c;
     if (judge_ <= 9) return judge_nlines(v, c.after, c.before, judge_);
-    if (left_ == kAutoJudgedCandidates) first_ = c;
-    if (left_ == 0) {
+    if (left_ == kAutoSearchCandidates) first_ = c;
+    if (left_ == 0 || (compare_left_ != nullptr && *compare_left_ <= 0)) {
       *end = first_;
       return true;
     }
     --left_;
+    if (compare_left_ != nullptr) --*compare_left_;
     return judge_accepts(v, judge_, c.after, c.before, prev_a, prev_b);
   }
 
  private:
   int judge_;
-  int left_ = kAutoJudgedCandidates;
+  std::int64_t* compare_left_;
+  int left_ = kAutoSearchCandidates;
   result first_{};
 };
 
@@ -256,12 +262,13 @@ class search_judge {
 // front; then the two fronts. The first pair of equal lines that the judge
 // accepts ends the search; when none is, both sides run to their ends. The
 // line before a front is the one it last left; the line before A 0 or B 0 is
-// none. Pumps once per t.
+// none. Pumps once per t. The AUTO judges draw on *compare_left when it is
+// given (see search_judge).
 template <class V>
 resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typename V::pos b0, int judge,
-                                           platform::Progress& progress) {
+                                           platform::Progress& progress, std::int64_t* compare_left) {
   using P = typename V::pos;
-  search_judge<V> judged(judge);
+  search_judge<V> judged(judge, compare_left);
   resync_result<P> end;
   P fa = a0, fb = b0, prev_fa = V::nil(), prev_fb = V::nil();
   int na = 0, nb = 0;
@@ -361,10 +368,11 @@ struct line_id_view {
 // scan, so that a stage costs two binary searches plus its candidates. Pumps
 // once per stage.
 inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::int32_t a0, std::int32_t b0,
-                                                  int judge, platform::Progress& progress) {
+                                                  int judge, platform::Progress& progress,
+                                                  std::int64_t* compare_left) {
   const line_ids& A = *v.a;
   const line_ids& B = *v.b;
-  search_judge<line_id_view> judged(judge);
+  search_judge<line_id_view> judged(judge, compare_left);
   resync_result<std::int32_t> end;
   std::int32_t fa = a0, fb = b0;
   while (fa < A.count || fb < B.count) {
@@ -511,9 +519,10 @@ int compare_text(U* after, int after_len, U* before, int before_len, int delcflg
   if (index.build(after, after_len, before, before_len, delimit, case_opt)) {
     const line_ids a = index.after(), b = index.before();
     const line_id_view v{&a, &b};
+    std::int64_t auto_left = auto_compare_candidates(static_cast<std::int64_t>(a.count) + b.count);
     c = walk_texts(
         v, 0, 0, bdelcflg, pr, caption, stop_log,
-        [&](std::int32_t p, std::int32_t q) { return resync_indexed(v, p, q, judge, pr); },
+        [&](std::int32_t p, std::int32_t q) { return resync_indexed(v, p, q, judge, pr, &auto_left); },
         [&](std::int32_t p, std::int32_t q) {
           return static_cast<std::int64_t>(after_len - a.offset[p]) + (before_len - b.offset[q]);
         });
@@ -521,9 +530,13 @@ int compare_text(U* after, int after_len, U* before, int before_len, int delcflg
     const U* a_end = after + after_len;
     const U* b_end = before + before_len;
     const line_ptr_view<U> v{a_end, b_end, delimit, case_opt};
+    std::int64_t lines = 0;
+    for (const U* p = after; !v.end_a(p); p = v.step_a(p)) ++lines;
+    for (const U* q = before; !v.end_b(q); q = v.step_b(q)) ++lines;
+    std::int64_t auto_left = auto_compare_candidates(lines);
     c = walk_texts(
         v, after, before, bdelcflg, pr, caption, stop_log,
-        [&](const U* p, const U* q) { return resync_scan(v, p, q, judge, pr); },
+        [&](const U* p, const U* q) { return resync_scan(v, p, q, judge, pr, &auto_left); },
         [&](const U* p, const U* q) { return static_cast<std::int64_t>(a_end - p) + (b_end - q); });
   }
 
@@ -564,7 +577,7 @@ int resync_lines(const U* after, const U* before, const U* after_end, const U* b
   absent_is_empty(before, before_end);
   platform::NullProgress quiet;
   const line_ptr_view<U> v{after_end, before_end, delimit, case_opt};
-  const auto r = resync_scan(v, after, before, judge, progress ? *progress : quiet);
+  const auto r = resync_scan(v, after, before, judge, progress ? *progress : quiet, nullptr);
   int add = 0, del = 0;
   tally(r.after_lines, r.before_lines, r.kind, bdelcflg, &add, &del);
   if (added) *added += add;

@@ -88,10 +88,10 @@ TEST_F(Runs, CountAndCompareShowTheirResultWindows) {
 }
 
 // A table of 300,000 equal rows against a copy with a row changed every
-// hundred rows, compared with AUTO 1: every search meets thousands of
-// candidates, so the line comparison runs for a while. Its percentage shows
-// in the label as it goes, and "Abort" on the tool bar stops it and the run
-// (the file after it is not compared).
+// hundred rows, compared with AUTO 1, which rejects every candidate of its
+// 3,000 searches: the line comparison takes a while, its percentage shows in
+// the label as it goes, and "Abort" on the tool bar stops it and the run (the
+// file after it is not compared).
 TEST_F(Runs, LongLineCompareShowsItsProgressAndStopsOnAbort) {
   const int rows = 300000;
   std::string before = "int table[] = {\n", after = before;
