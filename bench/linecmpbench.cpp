@@ -16,9 +16,11 @@
 // `lines` equal lines (default 20,000) against copies with a few changes, and
 // a table whose rows change every hundred rows. --pair measures them on a real
 // pair: two files, or two folders whose source files of the same relative path
-// are paired. Both print, for the judge "1" and AUTO 1 to 3, the time over the
-// byte texts and over the same texts as UTF-16 units, and each AUTO time as a
-// multiple of the judge "1" time of the same form.
+// are paired, compared as they stand (with their comments and blank lines,
+// which a compare run removes first: stepbench measures that). Both print,
+// for the judge "1" and AUTO 1 to 3, the time over the byte texts and over
+// the same texts as UTF-16 units, and each AUTO time as a multiple of the
+// judge "1" time of the same form.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
