@@ -354,8 +354,16 @@ struct line_id_view {
       const std::int32_t ident = b->at(q);
       cursor->next = a->occ_from(ident, p);
       cursor->end = a->occ_end(ident);
-    } else {
-      cursor->next = std::lower_bound(cursor->next, cursor->end, p);
+    } else if (cursor->next != cursor->end && *cursor->next < p) {
+      // Galloping: a seek to the next line of the list costs one step, a
+      // seek past many of them (a stretch taken at once) a few.
+      const std::int32_t* at = cursor->next;
+      std::ptrdiff_t step = 1;
+      while (cursor->end - at > step && at[step] < p) {
+        at += step;
+        step *= 2;
+      }
+      cursor->next = std::lower_bound(at + 1, cursor->end - at > step ? at + step + 1 : cursor->end, p);
     }
     const pos found = cursor->next != cursor->end ? *cursor->next : a->count;
     if (found != p) *prev = found - 1;
