@@ -6,15 +6,32 @@
 // program prints the time and the lines compared per second.
 //
 //   linecmpbench [lines] [--literal]
+//   linecmpbench --repeated [lines]
+//   linecmpbench --pair AFTER BEFORE
 //
 // --literal also runs the comparison written over line pointers (the walk that
 // the pointer-level functions use, without the line index), for comparison.
+//
+// --repeated measures the AUTO judges where one line repeats: stretches of
+// `lines` equal lines (default 20,000) against copies with a few changes, and
+// a table whose rows change every hundred rows. --pair measures them on a real
+// pair: two files, or two folders whose source files of the same relative path
+// are paired, compared as they stand (with their comments and blank lines,
+// which a compare run removes first: stepbench measures that). Both print,
+// for the judge "1" and AUTO 1 to 3, the time over the byte texts and over
+// the same texts as UTF-16 units, and each AUTO time as a multiple of the
+// judge "1" time of the same form.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/text_utils.h"
@@ -176,9 +193,138 @@ void scenario(const char* title, const std::string& after, const std::string& be
   }
 }
 
+// ---- the AUTO judges beside the judge "1" ----
+
+using text_pairs = std::vector<std::pair<std::string, std::string>>;
+
+// Milliseconds to compare every pair with one judge, in one form.
+template <class F>
+double time_pairs(const text_pairs& pairs, int judge, F run) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const auto& [after, before] : pairs) run(after, before, judge);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void auto_scenario(const char* title, const text_pairs& pairs) {
+  long long lines = 0;
+  for (const auto& [after, before] : pairs) lines += count_lines(after) + count_lines(before);
+  std::printf("%s: %zu pairs, %lld lines\n", title, pairs.size(), lines);
+  const double one_bytes = time_pairs(pairs, 0, run_indexed);
+  const double one_units = time_pairs(pairs, 0, run_utf16);
+  for (int judge : {0, 10, 11, 12}) {
+    const double bytes = judge == 0 ? one_bytes : time_pairs(pairs, judge, run_indexed);
+    const double units = judge == 0 ? one_units : time_pairs(pairs, judge, run_utf16);
+    std::printf("  judge %-7s bytes %10.2f ms (%5.2fx)   utf16 %10.2f ms (%5.2fx)\n",
+                judge == 0 ? "1" : judge == 10 ? "AUTO 1" : judge == 11 ? "AUTO 2" : "AUTO 3", bytes,
+                bytes / one_bytes, units, units / one_units);
+    std::fflush(stdout);
+  }
+}
+
+// `count` lines `line` after `head`, every line ended by CR LF.
+std::vector<std::string> stretch(const char* head, const char* line, int count) {
+  std::vector<std::string> v(1, head);
+  v.insert(v.end(), count, line);
+  return v;
+}
+
+void repeated_scenarios(int count) {
+  {  // a line inserted at a tenth, three lines replaced by one at a quarter
+    const std::vector<std::string> before = stretch("int f(void)", "  x++;", count);
+    std::vector<std::string> after = before;
+    after.insert(after.begin() + count / 10, "  y = 1;");
+    after.erase(after.begin() + count / 4, after.begin() + count / 4 + 3);
+    after.insert(after.begin() + count / 4, "  z = 2;");
+    auto_scenario("one statement repeated, a line inserted and three replaced by one", {{join(after), join(before)}});
+  }
+  {  // a form module: three lines changed, one removed
+    const std::vector<std::string> before = stretch("Public Sub Deep()", "If a Then", count);
+    std::vector<std::string> after = before;
+    after[count / 5] = "If b Then";
+    after[count / 2] = "If c Then";
+    after[count * 4 / 5] = "If d Then";
+    after.erase(after.begin() + count * 2 / 3);
+    auto_scenario("a form module of one repeated line, four lines changed", {{join(after), join(before)}});
+  }
+  {  // a table: two rows changed, two removed, one added
+    const std::vector<std::string> before = stretch("static const int table[] = {", "0,", count);
+    std::vector<std::string> after = before;
+    after[count / 3] = "1,";
+    after[count / 2] = "2,";
+    after.erase(after.begin() + count * 3 / 5, after.begin() + count * 3 / 5 + 2);
+    after.insert(after.begin() + count * 4 / 5, "3,");
+    auto_scenario("a table of one repeated row, five rows changed", {{join(after), join(before)}});
+  }
+  {  // a table whose rows change every hundred rows
+    const std::vector<std::string> before = stretch("static const int table[] = {", "0,", count);
+    std::vector<std::string> after = before;
+    for (int i = 50; i < count; i += 100) after[i] = "1,";
+    auto_scenario("a table of one repeated row, a row changed every 100 rows", {{join(after), join(before)}});
+  }
+}
+
+// A file's text with its lines ended by CR LF, as the measured comparisons
+// cut them (a CR of a line end is dropped, a lone CR stays in its line).
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  text.reserve(raw.size() + raw.size() / 16);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    if (raw[i] == '\n') text += '\r';
+    text += raw[i];
+  }
+  return text;
+}
+
+bool source_file(const std::filesystem::path& path) {
+  static const char* kExtensions[] = {".c",  ".h",   ".cc",  ".cpp", ".cxx", ".hpp", ".cs",  ".java",
+                                      ".js", ".ts",  ".py",  ".sh",  ".sql", ".frm", ".bas", ".cls"};
+  const std::string ext = path.extension().string();
+  return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; });
+}
+
+// Two files, or the source files of the same relative path in two folders.
+text_pairs real_pairs(const char* after, const char* before) {
+  namespace fs = std::filesystem;
+  text_pairs pairs;
+  std::error_code ec;
+  if (!fs::is_directory(after, ec)) {
+    pairs.emplace_back(read_file(after), read_file(before));
+    return pairs;
+  }
+  std::vector<fs::path> names;
+  for (fs::recursive_directory_iterator it(after, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || !source_file(it->path())) continue;
+    const fs::path rel = fs::relative(it->path(), after, ec);
+    if (fs::is_regular_file(fs::path(before) / rel, ec)) names.push_back(rel);
+  }
+  std::sort(names.begin(), names.end());
+  for (const fs::path& rel : names)
+    pairs.emplace_back(read_file(fs::path(after) / rel), read_file(fs::path(before) / rel));
+  return pairs;
+}
+
+int auto_main(int argc, char** argv) {
+  if (std::strcmp(argv[1], "--pair") == 0) {
+    if (argc != 4) return 2;
+    const std::string title = std::string(argv[2]) + " against " + argv[3];
+    auto_scenario(title.c_str(), real_pairs(argv[2], argv[3]));
+    return 0;
+  }
+  repeated_scenarios(argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "--repeated") == 0 || std::strcmp(argv[1], "--pair") == 0)) {
+    if (auto_main(argc, argv) == 0) return 0;
+    std::fprintf(stderr, "usage: linecmpbench [lines] [--literal] | --repeated [lines] | --pair AFTER BEFORE\n");
+    return 2;
+  }
   int count = 200000;
   bool literal = false;
   for (int i = 1; i < argc; ++i) {

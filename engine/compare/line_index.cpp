@@ -105,6 +105,7 @@ line_ids line_pair_index::view(const side& s) const {
   v.count = static_cast<std::int32_t>(s.id.size());
   v.occ_start = s.occ_start.data();
   v.occ_pos = s.occ_pos.data();
+  v.run = s.run.data();
   return v;
 }
 
@@ -181,6 +182,10 @@ bool line_pair_index::build_units(const U* after, int after_len, const U* before
       std::vector<std::int32_t> fill(s.occ_start.begin(), s.occ_start.end() - 1);
       for (std::size_t line = 0; line < s.id.size(); ++line)
         s.occ_pos[fill[s.id[line]]++] = static_cast<std::int32_t>(line);
+      // Stretches of one repeated line, counted from their ends backwards.
+      s.run.resize(s.id.size());
+      for (std::size_t line = s.id.size(); line-- > 0;)
+        s.run[line] = line + 1 < s.id.size() && s.id[line + 1] == s.id[line] ? s.run[line + 1] + 1 : 1;
     }
   } catch (const std::bad_alloc&) {
     sides_[0] = side{};

@@ -21,9 +21,12 @@ struct line_ids {
   std::int32_t count = 0;                   // number of lines
   const std::int32_t* occ_start = nullptr;  // per identity: its first entry in occ_pos (one more entry at the end)
   const std::int32_t* occ_pos = nullptr;    // the line numbers of the text, grouped by identity, ascending
+  const std::int32_t* run = nullptr;        // per line: how many lines from it on share its identity
 
   // The identity at a line number; the end (count) reads as the empty line.
   std::int32_t at(std::int32_t line) const { return line < count ? id[line] : 0; }
+  // The lines from `line` on that share its identity, 0 at the end.
+  std::int32_t run_at(std::int32_t line) const { return line < count ? run[line] : 0; }
   // The line numbers of identity `ident` from `from` on, up to occ_end(ident).
   const std::int32_t* occ_from(std::int32_t ident, std::int32_t from) const;
   const std::int32_t* occ_end(std::int32_t ident) const { return occ_pos + occ_start[ident + 1]; }
@@ -45,7 +48,7 @@ class line_pair_index {
 
  private:
   struct side {
-    std::vector<std::int32_t> id, offset, occ_start, occ_pos;
+    std::vector<std::int32_t> id, offset, occ_start, occ_pos, run;
   };
   template <class U>
   bool build_units(const U* after, int after_len, const U* before, int before_len, int delimit, int case_opt);

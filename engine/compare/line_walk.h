@@ -20,9 +20,12 @@
 // with the sides exchanged); kSeeks, and when it is true a type seek_cursor
 // and seek_a(p, q, &prev, &cursor) (the first position from p on whose line
 // equals q's, or the end; *prev gets the line before it when it moved; a
-// cursor starts value-initialised and serves seeks for one q with p growing).
+// cursor starts value-initialised and serves seeks for one q with p growing),
+// and run_a(p)/run_b(q) (how many lines from p on, p's included, are that
+// same line; 0 at the end).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -131,6 +134,34 @@ walk_result auto_walk(const V& v, typename V::pos ca, typename V::pos cb, int ki
       p = v.step_a(p);
     } else {
       if (kind == 3 && run == 0 && first >= 0 && !V::none(prev_other) && v.eq(prev_p, prev_other)) *flag = true;
+      if constexpr (V::kSeeks) {
+        // Where one line repeats, a stretch of it on side a that outlasts the
+        // stretch of it from cb on side b gives later runs exactly as long as
+        // b's stretch, one after another, each ending one line further on
+        // (at b's end) or two (at the line after b's stretch); while a's
+        // stretch outlasts b's they all go back to the candidate, so they are
+        // taken together. Every one of them after the first starts right
+        // after a line of the stretch, which is the line at p.
+        if (run == 0 && first >= 0) {
+          const int m = v.run_b(cb), rest = v.run_a(p);
+          if (m >= 1 && rest > m && (weak ? m <= first : m < first)) {
+            const int step = v.end_b(cb + m) ? m : m + 1;
+            const int runs = (rest - m + step - 1) / step;
+            if (kind == 3 && runs >= 2 && !V::none(prev_other) && v.eq(p, prev_other)) *flag = true;
+            p += runs * step;
+            prev_p = p - 1;
+            continue;
+          }
+        }
+        // Equal stretches of one line on both sides: all but the last pair of
+        // them at once (the last goes through the end test below).
+        const int equal = std::min(v.run_a(p), v.run_b(q));
+        if (equal > 1) {
+          run += equal - 1;
+          p += equal - 1;
+          q += equal - 1;
+        }
+      }
       ++run;
       prev_p = p;
       p = v.step_a(p);
@@ -179,6 +210,49 @@ bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, 
   return judge_auto(v, a, b, 1, prev_a, prev_b);
 }
 
+// An AUTO judge walks to the ends of the texts for every candidate it is
+// given, and where many lines are equal one search can meet candidates by the
+// hundred thousand, most of them rejected because their lines repeat further
+// on, and a comparison can hold thousands of such searches. Sources meet at
+// most a few thousand in one search and in one comparison; so a search asks
+// an AUTO judge about kAutoSearchCandidates at most, and a comparison about
+// auto_compare_candidates(lines) in all, and a search that runs out of either
+// allowance before a candidate was accepted ends at its first candidate, the
+// pair the judge "1" takes. The judges "1" to "10" look at ten lines at most
+// and are asked about every candidate.
+constexpr int kAutoSearchCandidates = 8192;
+constexpr std::int64_t auto_compare_candidates(std::int64_t lines) { return 16384 + 2 * lines; }
+
+// The judge of one search, with its allowance of AUTO candidates and, when
+// compare_left is given, the comparison's allowance that it draws on.
+template <class V>
+class search_judge {
+ public:
+  using result = resync_result<typename V::pos>;
+  search_judge(int judge, std::int64_t* compare_left) : judge_(judge), compare_left_(compare_left) {}
+
+  // Whether the search ends at the candidate c (its pair of equal lines, with
+  // the lines before them); *end gets the pair it ends at.
+  bool accepts(const V& v, const result& c, typename V::pos prev_a, typename V::pos prev_b, result* end) {
+    *end = c;
+    if (judge_ <= 9) return judge_nlines(v, c.after, c.before, judge_);
+    if (left_ == kAutoSearchCandidates) first_ = c;
+    if (left_ == 0 || (compare_left_ != nullptr && *compare_left_ <= 0)) {
+      *end = first_;
+      return true;
+    }
+    --left_;
+    if (compare_left_ != nullptr) --*compare_left_;
+    return judge_accepts(v, judge_, c.after, c.before, prev_a, prev_b);
+  }
+
+ private:
+  int judge_;
+  std::int64_t* compare_left_;
+  int left_ = kAutoSearchCandidates;
+  result first_{};
+};
+
 // ---- the search ----
 
 // The search by stages from the differing lines a0 and b0, testing every pair
@@ -188,11 +262,14 @@ bool judge_accepts(const V& v, int judge, typename V::pos a, typename V::pos b, 
 // front; then the two fronts. The first pair of equal lines that the judge
 // accepts ends the search; when none is, both sides run to their ends. The
 // line before a front is the one it last left; the line before A 0 or B 0 is
-// none. Pumps once per t.
+// none. Pumps once per t. The AUTO judges draw on *compare_left when it is
+// given (see search_judge).
 template <class V>
 resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typename V::pos b0, int judge,
-                                           platform::Progress& progress) {
+                                           platform::Progress& progress, std::int64_t* compare_left) {
   using P = typename V::pos;
+  search_judge<V> judged(judge, compare_left);
+  resync_result<P> end;
   P fa = a0, fb = b0, prev_fa = V::nil(), prev_fb = V::nil();
   int na = 0, nb = 0;
   while (!v.end_a(fa) || !v.end_b(fb)) {
@@ -208,10 +285,10 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
     }
     P qa = a0, qb = b0, prev_qa = V::nil(), prev_qb = V::nil();
     for (int t = 0; t < na || t < nb; ++t) {
-      if (t < na && v.eq(qa, fb) && judge_accepts(v, judge, qa, fb, prev_qa, prev_fb))
-        return {qa, fb, t, nb, pick::after_t_before_k};
-      if (t < nb && v.eq(fa, qb) && judge_accepts(v, judge, fa, qb, prev_fa, prev_qb))
-        return {fa, qb, na, t, pick::after_k_before_t};
+      if (t < na && v.eq(qa, fb) && judged.accepts(v, {qa, fb, t, nb, pick::after_t_before_k}, prev_qa, prev_fb, &end))
+        return end;
+      if (t < nb && v.eq(fa, qb) && judged.accepts(v, {fa, qb, na, t, pick::after_k_before_t}, prev_fa, prev_qb, &end))
+        return end;
       if (t < na) {
         prev_qa = qa;
         qa = v.step_a(qa);
@@ -222,7 +299,7 @@ resync_result<typename V::pos> resync_scan(const V& v, typename V::pos a0, typen
       }
       progress.pump();
     }
-    if (v.eq(fa, fb) && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (v.eq(fa, fb) && judged.accepts(v, {fa, fb, na, nb, pick::both_fronts}, prev_fa, prev_fb, &end)) return end;
   }
   return {fa, fb, na, nb, pick::none};
 }
@@ -263,6 +340,8 @@ struct line_id_view {
   pos step_b(pos p) const { return p < b->count ? p + 1 : p; }
   bool eq(pos p, pos q) const { return a->at(p) == b->at(q); }
   line_id_view swapped() const { return {b, a}; }
+  int run_a(pos p) const { return a->run_at(p); }
+  int run_b(pos q) const { return b->run_at(q); }
   // The remaining lines of a whose identity is q's, from the first seek on.
   struct seek_cursor {
     const std::int32_t* next = nullptr;
@@ -275,8 +354,16 @@ struct line_id_view {
       const std::int32_t ident = b->at(q);
       cursor->next = a->occ_from(ident, p);
       cursor->end = a->occ_end(ident);
-    } else {
-      while (cursor->next != cursor->end && *cursor->next < p) ++cursor->next;
+    } else if (cursor->next != cursor->end && *cursor->next < p) {
+      // Galloping: a seek to the next line of the list costs one step, a
+      // seek past many of them (a stretch taken at once) a few.
+      const std::int32_t* at = cursor->next;
+      std::ptrdiff_t step = 1;
+      while (cursor->end - at > step && at[step] < p) {
+        at += step;
+        step *= 2;
+      }
+      cursor->next = std::lower_bound(at + 1, cursor->end - at > step ? at + step + 1 : cursor->end, p);
     }
     const pos found = cursor->next != cursor->end ? *cursor->next : a->count;
     if (found != p) *prev = found - 1;
@@ -289,9 +376,12 @@ struct line_id_view {
 // scan, so that a stage costs two binary searches plus its candidates. Pumps
 // once per stage.
 inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::int32_t a0, std::int32_t b0,
-                                                  int judge, platform::Progress& progress) {
+                                                  int judge, platform::Progress& progress,
+                                                  std::int64_t* compare_left) {
   const line_ids& A = *v.a;
   const line_ids& B = *v.b;
+  search_judge<line_id_view> judged(judge, compare_left);
+  resync_result<std::int32_t> end;
   std::int32_t fa = a0, fb = b0;
   while (fa < A.count || fb < B.count) {
     if (fa < A.count) ++fa;
@@ -311,16 +401,18 @@ inline resync_result<std::int32_t> resync_indexed(const line_id_view& v, std::in
       if (!has_a && !has_b) break;
       if (has_a && (!has_b || *at - a0 <= *bt - b0)) {
         const std::int32_t line = *at++;
-        if (judge_accepts(v, judge, line, fb, line > a0 ? line - 1 : -1, prev_fb))
-          return {line, fb, line - a0, nb, pick::after_t_before_k};
+        if (judged.accepts(v, {line, fb, line - a0, nb, pick::after_t_before_k}, line > a0 ? line - 1 : -1, prev_fb,
+                           &end))
+          return end;
       } else {
         const std::int32_t line = *bt++;
-        if (judge_accepts(v, judge, fa, line, prev_fa, line > b0 ? line - 1 : -1))
-          return {fa, line, na, line - b0, pick::after_k_before_t};
+        if (judged.accepts(v, {fa, line, na, line - b0, pick::after_k_before_t}, prev_fa, line > b0 ? line - 1 : -1,
+                           &end))
+          return end;
       }
     }
     progress.pump();
-    if (id_fa == id_fb && judge_accepts(v, judge, fa, fb, prev_fa, prev_fb)) return {fa, fb, na, nb, pick::both_fronts};
+    if (id_fa == id_fb && judged.accepts(v, {fa, fb, na, nb, pick::both_fronts}, prev_fa, prev_fb, &end)) return end;
   }
   return {fa, fb, fa - a0, fb - b0, pick::none};
 }
@@ -435,9 +527,10 @@ int compare_text(U* after, int after_len, U* before, int before_len, int delcflg
   if (index.build(after, after_len, before, before_len, delimit, case_opt)) {
     const line_ids a = index.after(), b = index.before();
     const line_id_view v{&a, &b};
+    std::int64_t auto_left = auto_compare_candidates(static_cast<std::int64_t>(a.count) + b.count);
     c = walk_texts(
         v, 0, 0, bdelcflg, pr, caption, stop_log,
-        [&](std::int32_t p, std::int32_t q) { return resync_indexed(v, p, q, judge, pr); },
+        [&](std::int32_t p, std::int32_t q) { return resync_indexed(v, p, q, judge, pr, &auto_left); },
         [&](std::int32_t p, std::int32_t q) {
           return static_cast<std::int64_t>(after_len - a.offset[p]) + (before_len - b.offset[q]);
         });
@@ -445,9 +538,13 @@ int compare_text(U* after, int after_len, U* before, int before_len, int delcflg
     const U* a_end = after + after_len;
     const U* b_end = before + before_len;
     const line_ptr_view<U> v{a_end, b_end, delimit, case_opt};
+    std::int64_t lines = 0;
+    for (const U* p = after; !v.end_a(p); p = v.step_a(p)) ++lines;
+    for (const U* q = before; !v.end_b(q); q = v.step_b(q)) ++lines;
+    std::int64_t auto_left = auto_compare_candidates(lines);
     c = walk_texts(
         v, after, before, bdelcflg, pr, caption, stop_log,
-        [&](const U* p, const U* q) { return resync_scan(v, p, q, judge, pr); },
+        [&](const U* p, const U* q) { return resync_scan(v, p, q, judge, pr, &auto_left); },
         [&](const U* p, const U* q) { return static_cast<std::int64_t>(a_end - p) + (b_end - q); });
   }
 
@@ -488,7 +585,7 @@ int resync_lines(const U* after, const U* before, const U* after_end, const U* b
   absent_is_empty(before, before_end);
   platform::NullProgress quiet;
   const line_ptr_view<U> v{after_end, before_end, delimit, case_opt};
-  const auto r = resync_scan(v, after, before, judge, progress ? *progress : quiet);
+  const auto r = resync_scan(v, after, before, judge, progress ? *progress : quiet, nullptr);
   int add = 0, del = 0;
   tally(r.after_lines, r.before_lines, r.kind, bdelcflg, &add, &del);
   if (added) *added += add;

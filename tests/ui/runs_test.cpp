@@ -5,8 +5,12 @@
 #include <QDialog>
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <filesystem>
 
@@ -81,6 +85,62 @@ TEST_F(Runs, CountAndCompareShowTheirResultWindows) {
   // The before list is empty.
   w().Bstepcnt1Execute();
   EXPECT_EQ(messages_.warnings.back(), "Unable to count number of steps as no file before change.");
+}
+
+// A table of 300,000 equal rows against a copy with a row changed every
+// hundred rows, compared with AUTO 1, which rejects every candidate of its
+// 3,000 searches: the line comparison takes a while, its percentage shows in
+// the label as it goes, and "Abort" on the tool bar stops it and the run (the
+// file after it is not compared).
+TEST_F(Runs, LongLineCompareShowsItsProgressAndStopsOnAbort) {
+  const int rows = 300000;
+  std::string before = "int table[] = {\n", after = before;
+  for (int i = 0; i < rows; ++i) {
+    before += "0,\n";
+    after += i % 100 == 50 ? "1,\n" : "0,\n";
+  }
+  test::write_bytes(dir_.file("new/a.c"), after);
+  test::write_bytes(dir_.file("old/a.c"), before);
+  test::write_bytes(dir_.file("new/b.c"), "int b;\n");
+  test::write_bytes(dir_.file("old/b.c"), "int b;\n");
+  char path[kPathSize];
+  copy_cut(path, dir_.file("new").c_str());
+  w().SetAfterFileList(path, 0, 1);
+  copy_cut(path, dir_.file("old").c_str());
+  w().SetBeforeFileList(path, 0, 1);
+  g_sys_settings.nextlchk = 10;
+
+  // The percentages the label shows; "Abort" is clicked once one above 0
+  // has been shown.
+  std::vector<int> percents;
+  bool pressed = false;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    const QString label = w().Label1->text();
+    if (!label.endsWith('%')) return;
+    const int percent = label.section(' ', -1).chopped(1).toInt();
+    if (percents.empty() || percents.back() != percent) percents.push_back(percent);
+    QWidget* abort = w().ToolBar1->widgetForAction(w().Execstop1);
+    if (pressed || percent < 1 || !abort->isEnabled()) return;
+    pressed = true;
+    QTest::mouseClick(abort, Qt::LeftButton);
+  });
+  watcher.start();
+  std::string seen;
+  rows_shown(&TSDIAppForm::Modulecmp1Execute, &seen);
+  watcher.stop();
+
+  ASSERT_TRUE(pressed);
+  EXPECT_TRUE(seen.empty()) << seen;  // no result window
+  ASSERT_FALSE(messages_.warnings.empty());
+  EXPECT_EQ(messages_.warnings.back(), kMsgRunAborted);
+  // The comparison went forward and stopped short of its end.
+  ASSERT_FALSE(percents.empty());
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_GE(percents.back(), 1);
+  EXPECT_LT(percents.back(), 100);
+  EXPECT_FALSE(w().run_in_progress());
 }
 
 TEST_F(Runs, AutoExecutionFromTheMenuSavesTheReport) {

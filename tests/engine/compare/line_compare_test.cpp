@@ -371,6 +371,101 @@ TEST_F(LineCompareStop, NoPumpOnceOneTextHasEnded) {
   EXPECT_EQ(progress.pumps, 1);
 }
 
+// ---- stretches of one repeated line ----
+
+std::string repeated(const char* line, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += std::string(line) + "\n";
+  return s;
+}
+
+std::u16string widened(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// Both forms of a text give the same counts, as the rules written out do.
+outcome compare_both(const std::string& after, const std::string& before, const options& o) {
+  const outcome bytes = compare(after, before, o);
+  EXPECT_EQ(test::compare(widened(after), widened(before), o), bytes) << "judge " << o.judge;
+  return bytes;
+}
+
+// A stretch of n lines x after a head line, and a copy with a line inserted
+// at n/10 and three lines replaced by one at n/4.
+void stretch_pair(int n, std::string* after, std::string* before) {
+  *before = "int f(void)\n" + repeated("  x++;", n);
+  *after = "int f(void)\n" + repeated("  x++;", n / 10) + "  y = 1;\n" + repeated("  x++;", n / 4 - n / 10 - 1) +
+           "  z = 2;\n" + repeated("  x++;", n - n / 4 - 2);
+}
+
+TEST(LineCompareRepeatedLines, ClassesInEachAutoMode) {
+  struct row {
+    const char* name;
+    int n;  // lines of the stretch
+    int judge;
+    outcome expected;  // the added lines (the result with re-used 1), same, deleted
+  } rows[] = {
+      {"x40", 40, 10, {7, 33, 8}},    {"x40", 40, 11, {7, 33, 8}},    {"x40", 40, 12, {2, 38, 3}},
+      {"x100", 100, 10, {16, 84, 17}}, {"x100", 100, 11, {16, 84, 17}}, {"x100", 100, 12, {2, 98, 3}},
+  };
+  for (const row& r : rows) {
+    std::string after, before;
+    stretch_pair(r.n, &after, &before);
+    const options o = judge(r.judge);
+    EXPECT_EQ(compare_both(after, before, o), r.expected) << r.name << " judge " << r.judge;
+    EXPECT_EQ(reference_compare(after, before, o), r.expected) << r.name << " judge " << r.judge;
+  }
+}
+
+// Texts made of stretches of a few lines, edited by stretches: the indexed
+// walk takes whole stretches at a time and must count as the rules do.
+TEST(LineCompareRepeatedLines, StretchesAgreeWithTheRules) {
+  std::mt19937 rng(4242);
+  static const char* kLines[] = {"x", "y", "", "}"};
+  int kinds = 4, longest = 30;
+  auto stretches = [&](int count) {
+    std::vector<std::string> v;
+    while (static_cast<int>(v.size()) < count) v.insert(v.end(), 1 + rng() % longest, kLines[rng() % kinds]);
+    return v;
+  };
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& l : v) s += l + "\n";
+    return s;
+  };
+  for (int round = 0; round < 600; ++round) {
+    kinds = 2 + static_cast<int>(rng() % 3);
+    longest = 2 + static_cast<int>(rng() % 30);
+    const std::vector<std::string> base = stretches(20 + static_cast<int>(rng() % 200));
+    std::vector<std::string> edited = base;
+    for (int e = 0; e < 4; ++e) {
+      const std::size_t at = rng() % edited.size();
+      const std::vector<std::string> piece = stretches(1 + static_cast<int>(rng() % 12));
+      if (rng() % 2 == 0) edited.erase(edited.begin() + at, edited.begin() + std::min(edited.size(), at + rng() % 12));
+      edited.insert(edited.begin() + std::min(at, edited.size()), piece.begin(), piece.end());
+    }
+    options o = test::random_options(rng);
+    o.judge = 10 + static_cast<int>(rng() % 3);
+    o.delimit = 2;
+    const std::string after = join(edited), before = join(base);
+    ASSERT_EQ(compare_both(after, before, o), reference_compare(after, before, o))
+        << "round " << round << " judge " << o.judge << "\nafter:\n" << after << "\nbefore:\n" << before;
+  }
+}
+
+// 20,000 equal lines: the search after the inserted line meets candidates by
+// the hundred thousand, which AUTO 1 and 2 all reject (the stretch goes on
+// longer further down); once the judge has been asked about its allowance of
+// them, the search ends at the first, the pair the judge "1" takes. AUTO 3
+// accepts that pair itself.
+TEST(LineCompareRepeatedLines, LongStretchEndsInEachAutoMode) {
+  std::string after, before;
+  stretch_pair(20000, &after, &before);
+  struct row {
+    int judge;
+    outcome expected;
+  } rows[] = {{0, {2, 19998, 3}}, {10, {2, 19998, 3}}, {11, {2, 19998, 3}}, {12, {2, 19998, 3}}};
+  for (const row& r : rows) EXPECT_EQ(compare_both(after, before, judge(r.judge)), r.expected) << "judge " << r.judge;
+}
+
 // ---- the indexed walk against the rules written out ----
 
 std::string random_text(std::mt19937& rng, int lines, int alphabet, const char* line_end) {
