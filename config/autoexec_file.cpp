@@ -221,6 +221,9 @@ int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
                         });
 }
 
+// Stamps tried after the first when its name is in use: an hour of reports.
+constexpr int kStampTries = 3600;
+
 int make_result_file_name(char* out) {
   out[0] = '\0';
   autoexec_rec& a = g_autoexec;
@@ -241,13 +244,29 @@ int make_result_file_name(char* out) {
     platform::sleep_ms(static_cast<int>(1000 - (now - start)));
     now = platform::wall_clock_ms();
   }
-  const platform::local_time t = platform::local_time_at(now);
+  // The name is claimed by creating the file: a report that another run
+  // saved in the same second keeps its name, and this one takes the next
+  // stamp that nothing holds. Where nothing can be created at all, the name
+  // is left to the save, which then reports the failure.
   auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
-  std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
-                static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
-                two(t.minute), two(t.second));
-  std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
+  for (int tries = 0;; ++tries) {
+    if (tries == kStampTries) {
+      out[0] = '\0';
+      return -1;
+    }
+    const platform::local_time t = platform::local_time_at(now + 1000LL * tries);
+    std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
+                  static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
+                  two(t.minute), two(t.second));
+    std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
+    if (platform::claim_new_file(out) != 1) break;
+  }
   return a.rslmode;
+}
+
+int release_result_file_name(const char* name) {
+  if (platform::file_size_of(name) != 0) return -1;
+  return platform::remove_file(name);
 }
 
 const char* output_type_ext(int window, int index) {

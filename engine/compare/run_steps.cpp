@@ -112,6 +112,7 @@ int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
   const bool compare = action == kRunCompare;
   const int saved = compare ? auto_save_compare(progress, *ctx.conv) : auto_save_count(progress, *ctx.conv);
   g_autoexec_outcome.reports = auto_saved_reports();
+  g_autoexec_outcome.report_names = auto_saved_report_names();
   if (saved != 0) {
     g_autoexec_outcome.failure = saved == 2 ? "a keyword search or findings tally of the report stopped or failed"
                                             : no_report_reason();
@@ -202,6 +203,7 @@ const char* run_action_label(int action) {
 int run_action_steps(int action, const std::vector<std::string>& after_rows,
                      const std::vector<std::string>& before_rows, run_context& ctx) {
   g_autoexec_outcome.reports = 0;
+  g_autoexec_outcome.report_names.clear();
   g_autoexec_outcome.failure.clear();
   const int result = run_and_report(action, after_rows, before_rows, ctx);
   g_autoexec_outcome.result = result;

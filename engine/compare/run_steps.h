@@ -69,6 +69,7 @@ struct autoexec_outcome {
   int action = 0;        // the run the file started (kRunCompare, ...), 0 none
   int result = 0;        // that run's result (run_action_steps)
   int reports = 0;       // the reports that its unattended end saved
+  std::vector<std::string> report_names;  // and their names, as saved
   std::string failure;   // why the run failed, when it did
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.

@@ -10,6 +10,9 @@
 // findings tally between the saves.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/count/code_conversion.h"
 #include "platform/progress.h"
 
@@ -33,3 +36,5 @@ int auto_save_compare(platform::Progress& progress, DEdEvar& converter);
 // The number of reports that the last auto_save_count or auto_save_compare
 // saved (0 when a failure or the keywords left none).
 int auto_saved_reports();
+// Their names (CP932), in the order saved; each is also logged.
+const std::vector<std::string>& auto_saved_report_names();

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +30,7 @@ namespace {
 struct Ended {
   int status = -1;  // the exit status, -1 when killed or not ended in time
   std::string err;  // standard error
+  std::string out;  // standard output
 };
 
 class UnattendedRun : public ::testing::Test {
@@ -84,7 +87,15 @@ class UnattendedRun : public ::testing::Test {
   // Runs the program with the parameters and waits for it to end (30 s at
   // most). runtime_folder: XDG_RUNTIME_DIR is this test's folder, else unset.
   Ended run(const std::vector<std::string>& params, bool runtime_folder = true, rlim_t file_size = RLIM_INFINITY) {
-    const std::string err_file = path("stderr.txt");
+    return finish(start(params, runtime_folder, file_size));
+  }
+
+  // Starts the program as run does, without waiting for it; tag names the
+  // files that take its standard output and error.
+  pid_t start(const std::vector<std::string>& params, bool runtime_folder = true, rlim_t file_size = RLIM_INFINITY,
+              const std::string& tag = "") {
+    const std::string err_file = path("stderr" + tag + ".txt");
+    const std::string out_file = path("stdout" + tag + ".txt");
     const pid_t pid = ::fork();
     if (pid == 0) {
       for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TEMP", "XDG_RUNTIME_DIR"})
@@ -93,9 +104,9 @@ class UnattendedRun : public ::testing::Test {
       ::setenv("HOME", path("home").c_str(), 1);
       ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + path("lsan.supp")).c_str(), 1);
       const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int null = ::open("/dev/null", O_WRONLY);
+      const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(err, 2);
-      ::dup2(null, 1);
+      ::dup2(out, 1);
       if (user_ != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user_, user_, user_) != 0 ||
                          ::setresuid(user_, user_, user_) != 0))
         ::_exit(126);
@@ -111,10 +122,16 @@ class UnattendedRun : public ::testing::Test {
       ::execv(exe.c_str(), argv.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a program that start started with the same tag.
+  Ended finish(pid_t pid, const std::string& tag = "") {
     Ended ended;
     const int wstatus = test::wait_child(pid, 30, "the program");
     if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
-    ended.err = test::read_bytes(err_file);
+    ended.err = test::read_bytes(path("stderr" + tag + ".txt"));
+    ended.out = test::read_bytes(path("stdout" + tag + ".txt"));
     return ended;
   }
 
@@ -233,6 +250,48 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
   EXPECT_EQ(reports().size(), 1u);
+}
+
+// Two runs that save into the same folder under the same name at the same
+// time keep both reports, and neither takes a name that a report already
+// has (here those of the next seconds): each name is claimed, and the name
+// each run prints is the report that holds its own tree.
+TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> taken;
+  for (int s = 0; s < 20; ++s) {
+    const std::time_t at = now + s;
+    std::tm t{};
+    ::localtime_r(&at, &t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &t);
+    taken.push_back("lumo_rslt" + std::string(stamp) + ".csv");
+    test::write_bytes(path("out/" + taken.back()), "another run's report\r\n");
+  }
+  auto count_lmc = [&](const char* tree) {
+    return lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path(tree) + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                    path("out") + "\r\n");
+  };
+  const pid_t a = start({"/ns", "/ml", "/a" + count_lmc("new")}, true, RLIM_INFINITY, "a");
+  const pid_t b = start({"/ns", "/ml", "/a" + count_lmc("old")}, true, RLIM_INFINITY, "b");
+  const Ended ended_a = finish(a, "a");
+  const Ended ended_b = finish(b, "b");
+  EXPECT_EQ(ended_a.status, 0) << ended_a.err;
+  EXPECT_EQ(ended_b.status, 0) << ended_b.err;
+  EXPECT_EQ(reports().size(), taken.size() + 2);
+  for (const std::string& name : taken) EXPECT_EQ(test::read_bytes(path("out/" + name)), "another run's report\r\n");
+  ASSERT_NE(ended_a.out, ended_b.out);
+  for (const Ended* e : {&ended_a, &ended_b}) {
+    ASSERT_FALSE(e->out.empty());
+    ASSERT_EQ(e->out.back(), '\n');
+    const std::string report = e->out.substr(0, e->out.size() - 1);
+    EXPECT_EQ(fs::path(report).parent_path(), base_ / "out");
+    const std::string name = fs::path(report).filename().string();
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+    const std::string text = test::read_bytes(report);
+    EXPECT_NE(text.find("main.c"), std::string::npos) << text;
+    EXPECT_EQ(text.find("util.c") != std::string::npos, e == &ended_a) << text;
+  }
 }
 
 // A tree with links to "/" and to ".." counts its own files only; the

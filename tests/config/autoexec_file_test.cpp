@@ -1,6 +1,11 @@
 #include "config/autoexec_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -187,6 +192,36 @@ TEST_F(AutoexecFile, ResultFileNames) {
   g_autoexec.rslmode = 11;
   EXPECT_EQ(make_result_file_name(a), -1);
   EXPECT_STREQ(a, "");
+}
+
+// The name is claimed as an empty file; names in use (here those of the
+// next seconds) are passed over, and a claimed name is given back only
+// while nothing was written under it.
+TEST_F(AutoexecFile, ResultNamesAreClaimed) {
+  autoexec_reset();
+  const std::string folder = std::filesystem::path(dir_.file("x")).parent_path().string();
+  copy_cut(g_autoexec.rslpath, folder.c_str());
+  g_autoexec.rslmode = 0;
+  std::vector<std::string> taken;
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 5; ++s) {
+    const std::time_t at = now + s;
+    std::tm t{};
+    ::localtime_r(&at, &t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &t);
+    taken.push_back(folder + "/lumo_rslt" + stamp + ".csv");
+    test::write_bytes(taken.back(), "a report");
+  }
+  char name[kPathSize];
+  ASSERT_EQ(make_result_file_name(name), 0);
+  EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+  EXPECT_EQ(test::read_bytes(name), "");
+  EXPECT_EQ(std::string(name).substr(folder.size() + 10, 15), g_auto_stamp);
+  for (const std::string& t : taken) EXPECT_EQ(test::read_bytes(t), "a report");
+  EXPECT_EQ(release_result_file_name(taken[0].c_str()), -1);
+  EXPECT_EQ(release_result_file_name(name), 0);
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST_F(AutoexecFile, LongResultNamesAreCutOrRefused) {
