@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -291,6 +292,36 @@ TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
     const std::string text = test::read_bytes(report);
     EXPECT_NE(text.find("main.c"), std::string::npos) << text;
     EXPECT_EQ(text.find("util.c") != std::string::npos, e == &ended_a) << text;
+  }
+}
+
+// One damaged byte in the definitions list of the settings file, or a
+// count that disagrees with the names after it: the file is named as
+// invalid, nothing is counted with a part of the languages, and the file is
+// byte for byte as it was after the program ends.
+TEST_F(UnattendedRun, ADamagedDefinitionsListIsReportedAndNeverSavedOver) {
+  const std::string shipped = test::read_bytes(path("prog/duzizavi.dat"));
+  const std::size_t key = shipped.find("[EXTFILE]\r\n");
+  ASSERT_NE(key, std::string::npos);
+  const std::size_t count = key + std::strlen("[EXTFILE]\r\n");
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"key line damaged", shipped.substr(0, key) + "[EXTFILF]" + shipped.substr(key + 9)},
+      {"count too small", shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.text, shipped);
+    test::write_bytes(path("prog/duzizavi.dat"), c.text);
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_NE(ended.err.find("Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n"),
+              std::string::npos)
+        << ended.err;
+    EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), c.text);
+    EXPECT_TRUE(reports().empty());
   }
 }
 
