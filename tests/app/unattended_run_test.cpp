@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_save.h"
 #include "platform/single_instance.h"
 #include "test_support.h"
 
@@ -323,6 +324,70 @@ TEST_F(UnattendedRun, ADamagedDefinitionsListIsReportedAndNeverSavedOver) {
     EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), c.text);
     EXPECT_TRUE(reports().empty());
   }
+}
+
+// The save stops here, its file cut, until the test kills it.
+std::FILE* stop_mid_write(int fd) {
+  ::raise(SIGSTOP);
+  return ::fdopen(fd, "wb");
+}
+
+// A save of the settings file, in place in a program folder that the user
+// cannot write, killed after it cut the file: the next start puts the file
+// back and says so on standard error and in the log, unless the user
+// repaired the file first, which then stays, the copy being kept for them.
+TEST_F(UnattendedRun, ASettingsFileCutByAKilledSaveIsRestoredOnlyWhileAsTheSaveLeftIt) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  run_as_ordinary_user();
+  const std::string settings = path("prog/duzizavi.dat");
+  const std::string before = test::read_bytes(settings);
+  for (const bool repaired : {false, true}) {
+    SCOPED_TRACE(repaired ? "repaired" : "as the save left it");
+    fs::remove_all(base_ / "runtime" / "mirtolumo-kept");
+    // The log, in a folder the user cannot write, is a file of theirs.
+    test::write_bytes(path("prog/mirtolumo.log"), "");
+    if (user_ != 0) {
+      ASSERT_EQ(::chown(path("prog/mirtolumo.log").c_str(), user_, user_), 0);
+    }
+    test::write_bytes(settings, before);
+    fs::permissions(base_ / "prog", fs::perms::owner_read | fs::perms::owner_exec);
+    const int killed = test::run_as_other_user(path("runtime"), [&] {
+      const pid_t saver = ::fork();
+      if (saver == 0) {
+        platform::set_save_stream_opener(stop_mid_write);
+        platform::FileSave save;
+        std::FILE* f = save.open(settings.c_str());
+        ::_exit(f != nullptr && std::fputs("[DELIMIT]\r\n1\r\n", f) >= 0 && save.commit(true) == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(saver, &status, WUNTRACED);
+      const bool cut = WIFSTOPPED(status) && test::read_bytes(settings).empty();
+      ::kill(saver, SIGKILL);
+      ::waitpid(saver, &status, 0);
+      return cut ? 0 : 1;
+    });
+    ASSERT_EQ(killed, 0);
+    if (repaired) test::write_bytes(settings, before + "[PATHCNT]\r\n3\r\n");
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+    fs::permissions(base_ / "prog", fs::perms::owner_all);
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::string told =
+        repaired ? settings + " was changed since a save of it did not end; its contents from before that save are "
+                              "kept in " + path("runtime/mirtolumo-kept/duzizavi.dat.")
+                 : settings + " was restored as it was before a save of it that did not end";
+    EXPECT_EQ(ended.err.rfind("Mirto-lumo!: " + told, 0), 0u) << ended.err;
+    EXPECT_NE(test::read_bytes(path("prog/mirtolumo.log")).find(told), std::string::npos)
+        << test::read_bytes(path("prog/mirtolumo.log"));
+    const std::string now = test::read_bytes(settings);
+    EXPECT_EQ(now.find("[PATHCNT]\r\n3\r\n") != std::string::npos, repaired) << now;
+    EXPECT_NE(now.find("[EXTFILE]\r\n16\r\n"), std::string::npos) << now;
+    if (repaired) {
+      ASSERT_EQ(std::distance(fs::directory_iterator(base_ / "runtime" / "mirtolumo-kept"), fs::directory_iterator()),
+                1);
+      EXPECT_EQ(test::read_bytes(fs::directory_iterator(base_ / "runtime" / "mirtolumo-kept")->path()), before);
+    }
+  }
+  EXPECT_EQ(reports().size(), 2u);
 }
 
 // A tree with links to "/" and to ".." counts its own files only; the
