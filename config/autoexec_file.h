@@ -61,6 +61,12 @@ extern const char* const output_type_tbl[11];
 // "lumo_rslt". Returns 0.
 int autoexec_reset();
 
+// Why the last file read gave an [RSLNAME] that cannot name a report in the
+// result folder (a '/', the name "..", a line end, over 255 bytes), with
+// the name (CR and LF shown as \r and \n); empty when it gave none such. A
+// refused name reads as empty.
+const char* autoexec_rslname_refusal();
+
 // Resets the record and reads the file once through (a path without a folder
 // is taken from the program folder), counting the entries of kind 1 into
 // *after_count and of kind 2 into *before_count, then opens it again for

@@ -326,6 +326,34 @@ TEST_F(UnattendedRun, ADamagedDefinitionsListIsReportedAndNeverSavedOver) {
   }
 }
 
+// A report name that would leave the result folder, or that cannot be
+// held, is refused before anything runs: exit 2, the name on standard
+// error, and no file written, in the folder or beside it.
+TEST_F(UnattendedRun, AReportNameThatLeavesItsFolderIsRefused) {
+  const struct {
+    const char* name;
+    std::string value;
+    std::string told;
+  } cases[] = {
+      {"parent folder", "../x_", "[RSLNAME] would put the report outside the result folder: ../x_"},
+      {"sub folder", "x/y_", "[RSLNAME] would put the report outside the result folder: x/y_"},
+      {"carriage return", "x\r_", "[RSLNAME] holds a line end: x\\r_"},
+      {"over 255 bytes", std::string(300, 'x'), "[RSLNAME] is longer than 255 bytes: " + std::string(300, 'x')},
+  };
+  fs::create_directories(base_ / "out" / "x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n[RSLNAME]\r\n" + c.value + "\r\n")});
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_EQ(ended.err, "Mirto-lumo!: the unattended run failed: " + c.told + "\n");
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(reports(), std::vector<std::string>{"x"});
+    EXPECT_TRUE(fs::is_empty(base_ / "out" / "x"));
+    for (const auto& e : fs::directory_iterator(base_))
+      EXPECT_NE(e.path().filename().string().rfind("x", 0), 0u) << e.path();
+  }
+}
+
 // The save stops here, its file cut, until the test kills it.
 std::FILE* stop_mid_write(int fd) {
   ::raise(SIGSTOP);

@@ -224,6 +224,38 @@ TEST_F(AutoexecFile, ResultNamesAreClaimed) {
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
+// An [RSLNAME] that would put the report anywhere but in the result folder,
+// or that cannot be held, is refused with a reason that names it.
+TEST_F(AutoexecFile, ReportNamesThatLeaveTheFolderAreRefused) {
+  const std::string longest(255, 'n');
+  const struct {
+    std::string name;    // as written in the file (CR LF line ends)
+    std::string stored;  // RSLNAME after reading
+    std::string refusal;
+  } cases[] = {
+      {"run_", "run_", ""},
+      {"..x_", "..x_", ""},
+      {longest, longest, ""},
+      {"../x_", "", "[RSLNAME] would put the report outside the result folder: ../x_"},
+      {"sub/x_", "", "[RSLNAME] would put the report outside the result folder: sub/x_"},
+      {"..", "", "[RSLNAME] would put the report outside the result folder: .."},
+      {"x\r_", "", "[RSLNAME] holds a line end: x\\r_"},
+      {longest + "n", "", "[RSLNAME] is longer than 255 bytes: " + longest + "n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::write_bytes(dir_.file("run.lmc"), "[RSLNAME]\r\n" + c.name + "\r\n[EXEMODE]\r\n2\r\n");
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+    autoexec_close();
+    EXPECT_EQ(std::string(g_autoexec.rslname), c.stored);
+    EXPECT_EQ(std::string(autoexec_rslname_refusal()), c.refusal);
+    EXPECT_EQ(g_autoexec.exemode, 2);
+  }
+  autoexec_reset();
+  EXPECT_STREQ(autoexec_rslname_refusal(), "");
+}
+
 TEST_F(AutoexecFile, LongResultNamesAreCutOrRefused) {
   autoexec_reset();
   g_autoexec.rslmode = 1;
