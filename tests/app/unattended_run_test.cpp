@@ -262,12 +262,7 @@ TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
   const std::time_t now = std::time(nullptr);
   std::vector<std::string> taken;
   for (int s = 0; s < 20; ++s) {
-    const std::time_t at = now + s;
-    std::tm t{};
-    ::localtime_r(&at, &t);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &t);
-    taken.push_back("lumo_rslt" + std::string(stamp) + ".csv");
+    taken.push_back("lumo_rslt" + test::report_stamp(now + s) + ".csv");
     test::write_bytes(path("out/" + taken.back()), "another run's report\r\n");
   }
   auto count_lmc = [&](const char* tree) {

@@ -205,12 +205,7 @@ TEST_F(AutoexecFile, ResultNamesAreClaimed) {
   std::vector<std::string> taken;
   const std::time_t now = std::time(nullptr);
   for (int s = 0; s < 5; ++s) {
-    const std::time_t at = now + s;
-    std::tm t{};
-    ::localtime_r(&at, &t);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &t);
-    taken.push_back(folder + "/lumo_rslt" + stamp + ".csv");
+    taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now + s) + ".csv");
     test::write_bytes(taken.back(), "a report");
   }
   char name[kPathSize];

@@ -180,9 +180,19 @@ TEST_F(InPlaceSave, TheNextStartRestoresAnUnfinishedSave) {
       ASSERT_EQ(::stat(target.c_str(), &now), 0);
       ASSERT_EQ(now.st_ino, cut.st_ino);  // the same file, written in place
     }
-    std::vector<std::string> told;
-    const int restored =
-        test::run_as_other_user(runtime(), [&] { return platform::recover_stale_saves(&told) * 10 + int(told.size()); });
+    // What the start tells: the file restored, or where its copy is kept.
+    const std::string told_start =
+        c.after == since::nothing
+            ? target + " was restored as it was before a save of it that did not end"
+            : target + (c.after == since::moved ? " is gone" : " was changed") +
+                  " since a save of it did not end; its contents from before that save are kept in " + runtime() +
+                  "/mirtolumo-kept/kept.dat.";
+    const int restored = test::run_as_other_user(runtime(), [&] {
+      std::vector<std::string> told;
+      const int r = platform::recover_stale_saves(&told);
+      const bool as_expected = told.size() == 1 && told[0].rfind(told_start, 0) == 0;
+      return r * 10 + (as_expected ? 1 : 0);
+    });
     EXPECT_TRUE(journal(runtime()).empty());
     std::vector<std::string> kept;
     std::error_code ec;
@@ -207,28 +217,6 @@ TEST_F(InPlaceSave, TheNextStartRestoresAnUnfinishedSave) {
     folder.unlock();
     fs::remove(target);
   }
-}
-
-// The lines that tell what the next start did, as recover_stale_saves gives
-// them to the program; run in the test's own process.
-TEST_F(InPlaceSave, WhatTheNextStartDidIsTold) {
-  test::LockedFolder folder(scratch_.file("folder"), "kept.dat", kOld);
-  const std::string target = folder.file();
-  const std::string rt = runtime();
-  const int ended = test::run_as_other_user(rt, [&] {
-    platform::set_save_stream_opener(stop_mid_write);
-    const pid_t saver = ::fork();
-    if (saver == 0) ::_exit(save_new(target));
-    int status = 0;
-    ::waitpid(saver, &status, WUNTRACED);
-    ::kill(saver, SIGKILL);
-    ::waitpid(saver, &status, 0);
-    std::vector<std::string> told;
-    if (platform::recover_stale_saves(&told) != 1 || told.size() != 1) return 1;
-    return told[0] == target + " was restored as it was before a save of it that did not end" ? 0 : 2;
-  });
-  EXPECT_EQ(ended, 0);
-  EXPECT_EQ(test::read_bytes(target), kOld);
 }
 
 // A save whose program is still running is left alone by another start.
