@@ -8,6 +8,7 @@
 #include "engine/count/findings_tally.h"
 #include "engine/count/keyword_search.h"
 #include "engine/count/stop_flag.h"
+#include "platform/file_save.h"
 #include "results/marks.h"
 #include "results/report_rules.h"
 #include "results/report_save.h"
@@ -29,6 +30,9 @@ class AutoSave {
     g_auto_stamp[0] = '\0';
     g_saved_reports = 0;
     g_saved_report_names.clear();
+    // What a killed save of an earlier run left in the result folder, where
+    // no journal could name it, goes before new reports are written there.
+    platform::remove_abandoned_temporaries(g_autoexec.rslpath);
     mark_selection();
     const bool per_keyword = autoexec_schpath_len() > 0 && (compare_ || autoexec_schmode() != 0);
     if (per_keyword) return save_per_keyword();

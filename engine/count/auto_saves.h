@@ -16,6 +16,9 @@
 #include "engine/count/code_conversion.h"
 #include "platform/progress.h"
 
+// Both first remove from the result folder the temporary files of saves
+// that a killed run left there and no running save holds.
+//
 // Saves the count result of the current side. Every record is the run's
 // selection. With a keyword file named and an auto-execution [SCHMODE] other
 // than 0, the setting [SCHMODE] takes that value while each keyword is

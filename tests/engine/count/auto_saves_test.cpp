@@ -108,6 +108,17 @@ TEST_F(AutoSaves, CountSavesOncePerKeywordWithTheRunsSearchKind) {
   EXPECT_EQ(g_after_records[2].marked, 1);
 }
 
+// The temporary file that a killed save left in the result folder, where no
+// journal names it, is gone once the next run has saved its report there.
+TEST_F(AutoSaves, AKilledSavesTemporaryFileIsRemovedFromTheResultFolder) {
+  count_result();
+  test::write_bytes(out_ + "/.mlsave-Ab12Cd", "cut");
+  ASSERT_EQ(auto_save_count(progress_, converter_), 0);
+  ASSERT_EQ(auto_saved_report_names().size(), 1u);
+  EXPECT_EQ(reports().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(out_ + "/.mlsave-Ab12Cd"));
+}
+
 TEST_F(AutoSaves, CountWithoutKeywordsSavesOnceWithoutSearchColumns) {
   count_result();
   set_keyword_slots(1);
