@@ -585,8 +585,9 @@ int recover_in(const std::string& folder, std::vector<std::string>* told) {
         continue;
       }
       file_id now;
-      const bool same = regular_file_id(AT_FDCWD, target.c_str(), 0, now) && now == id;
-      if (!same && (errno == EACCES || errno == EIO || errno == ENOMEM)) continue;  // the next start tries again
+      const bool found = regular_file_id(AT_FDCWD, target.c_str(), 0, now);
+      if (!found && (errno == EACCES || errno == EIO || errno == ENOMEM)) continue;  // the next start tries again
+      const bool same = found && now == id;
       if (same) {
         // Still as the killed save left it: its old contents (the save never
         // began to write), its new contents whole (it ended but for its
