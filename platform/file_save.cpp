@@ -258,6 +258,8 @@ std::string dangling_link_target(const std::string& link) {
   return std::string();
 }
 
+std::string keep_for_user(const std::string& copy, const std::string& target, const std::string& journal);
+
 bool process_alive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
@@ -452,7 +454,11 @@ void FileSave::discard() {
     // An unfinished in-place save: a file that was cut gets its old contents
     // back now, or, when that fails too, at the next start (the entry and
     // both copies stay).
-    if (!touched_ || put_back(copy_, target_, id_) != put_back_result::failed) {
+    const put_back_result r = touched_ ? put_back(copy_, target_, id_) : put_back_result::restored;
+    // A file replaced by another since it was cut is left to whoever did
+    // that; its old contents stay with the user.
+    if (r == put_back_result::target_changed) keep_for_user(copy_, target_, journal_.substr(0, journal_.size() - 5));
+    if (r != put_back_result::failed) {
       ::unlink(journal_.c_str());
       ::unlink(copy_.c_str());
       ::unlink(new_.c_str());
