@@ -25,11 +25,46 @@ std::FILE* g_keyword_fp = nullptr;
 
 constexpr const char* kDefaultRslname = "lumo_rslt";
 
+// Why the file's [RSLNAME] was refused, naming it; empty when it was not.
+std::string g_rslname_refusal;
+
+// The name with CR and LF written as \r and \n, so that it stays on one line.
+std::string one_line(const std::string& name) {
+  std::string out;
+  for (char c : name) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
+}
+
+// The [RSLNAME] handler: a stem that would put the report anywhere but
+// directly in the result folder ('/' or a name "..") or make a file name no
+// script can handle (a line end in it), or that cannot be held (over 255
+// bytes), is refused with a reason that names it, and reads as empty.
+int prm_read_rslname(std::FILE* file, const prm_rec* prm) {
+  char* target = static_cast<char*>(prm->target);
+  target[0] = '\0';
+  g_rslname_refusal.clear();
+  char line[kKeyFileLineMax + 1];
+  if (read_key_file_line(file, line, kKeyFileLineMax) != 0) return 0;
+  const std::string name = line;
+  if (name.size() >= static_cast<std::size_t>(prm->max))
+    g_rslname_refusal = "[RSLNAME] is longer than " + std::to_string(prm->max - 1) + " bytes: ";
+  else if (name.find('/') != std::string::npos || name == "..")
+    g_rslname_refusal = "[RSLNAME] would put the report outside the result folder: ";
+  else if (name.find_first_of("\r\n") != std::string::npos)
+    g_rslname_refusal = "[RSLNAME] holds a line end: ";
+  if (!g_rslname_refusal.empty()) {
+    g_rslname_refusal += one_line(name);
+    return 0;
+  }
+  copy_if_fits(target, static_cast<std::size_t>(prm->max), line);
+  return 0;
+}
+
 }  // namespace
 
 const key_rec autoexec_key_tbl[kAutoexecKeyCount] = {
     {"[AFTPATH]", prm_read_str},  {"[BFRPATH]", prm_read_str},  {"[RSLPATH]", prm_read_str},
-    {"[RSLMODE]", prm_read_int},  {"[EXEMODE]", prm_read_int},  {"[RSLNAME]", prm_read_str},
+    {"[RSLMODE]", prm_read_int},  {"[EXEMODE]", prm_read_int},  {"[RSLNAME]", prm_read_rslname},
     {"[MSGMODE]", prm_read_int},  {"[SCHMODE]", prm_read_int},  {"[SCHPATH]", prm_read_str},
     {"[SCHSLCT]", prm_read_int},  {"[RSLSLCT]", prm_read_int},  {"[PAVLPATH]", prm_read_str},
     {"[PAVLAUTO]", prm_read_int}, {"[PAVLSLCT]", prm_read_int}, {"[SYSPATH]", prm_read_str},
@@ -72,8 +107,11 @@ std::string in_program_folder(const char* path) {
 int autoexec_reset() {
   std::memset(&g_autoexec, 0, sizeof g_autoexec);
   copy_cut(g_autoexec.rslname, kDefaultRslname);
+  g_rslname_refusal.clear();
   return 0;
 }
+
+const char* autoexec_rslname_refusal() { return g_rslname_refusal.c_str(); }
 
 int autoexec_open(const char* path, int* after_count, int* before_count) {
   autoexec_reset();
@@ -221,6 +259,9 @@ int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
                         });
 }
 
+// Stamps tried after the first when its name is in use: an hour of reports.
+constexpr int kStampTries = 3600;
+
 int make_result_file_name(char* out) {
   out[0] = '\0';
   autoexec_rec& a = g_autoexec;
@@ -241,13 +282,29 @@ int make_result_file_name(char* out) {
     platform::sleep_ms(static_cast<int>(1000 - (now - start)));
     now = platform::wall_clock_ms();
   }
-  const platform::local_time t = platform::local_time_at(now);
+  // The name is claimed by creating the file: a report that another run
+  // saved in the same second keeps its name, and this one takes the next
+  // stamp that nothing holds. Where nothing can be created at all, the name
+  // is left to the save, which then reports the failure.
   auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
-  std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
-                static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
-                two(t.minute), two(t.second));
-  std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
+  for (int tries = 0;; ++tries) {
+    if (tries == kStampTries) {
+      out[0] = '\0';
+      return -1;
+    }
+    const platform::local_time t = platform::local_time_at(now + 1000LL * tries);
+    std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
+                  static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
+                  two(t.minute), two(t.second));
+    std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
+    if (platform::claim_new_file(out) != 1) break;
+  }
   return a.rslmode;
+}
+
+int release_result_file_name(const char* name) {
+  if (platform::file_size_of(name) != 0) return -1;
+  return platform::remove_file(name);
 }
 
 const char* output_type_ext(int window, int index) {

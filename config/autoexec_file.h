@@ -61,6 +61,12 @@ extern const char* const output_type_tbl[11];
 // "lumo_rslt". Returns 0.
 int autoexec_reset();
 
+// Why the last file read gave an [RSLNAME] that cannot name a report in the
+// result folder (a '/', the name "..", a line end, over 255 bytes), with
+// the name (CR and LF shown as \r and \n); empty when it gave none such. A
+// refused name reads as empty.
+const char* autoexec_rslname_refusal();
+
 // Resets the record and reads the file once through (a path without a folder
 // is taken from the program folder), counting the entries of kind 1 into
 // *after_count and of kind 2 into *before_count, then opens it again for
@@ -97,10 +103,18 @@ int autoexec_save_tail(std::FILE* file);
 // The full name of the run's report file, RSLPATH/RSLNAME + stamp + "." +
 // type, into out (kPathSize bytes); waits until the clock has advanced by at
 // least a second, so no two names of a run share a stamp, and keeps the stamp
-// in g_auto_stamp. A RSLNAME too long for the name is cut in the record.
-// Returns RSLMODE, or -1 with out empty when RSLMODE is outside 0..10 or the
-// folder and type leave no room.
+// in g_auto_stamp. The name is claimed by creating an empty file under it: a
+// name in use (a report of another run that ended in the same second) is
+// never taken, the next second's stamp is tried instead. A RSLNAME too long
+// for the name is cut in the record. Returns RSLMODE, or -1 with out empty
+// when RSLMODE is outside 0..10, the folder and type leave no room, or an
+// hour of stamps is in use.
 int make_result_file_name(char* out);
+
+// Gives back a name that make_result_file_name claimed and no report was
+// saved under: removes the file while it is still empty. Returns 0, or -1
+// when nothing was removed.
+int release_result_file_name(const char* name);
 
 // The file type of a save type chosen in a result window: window 0 (count
 // results) index 0..9, window 1 (compare results, no tag type) index 0..8;

@@ -2,16 +2,30 @@
 #include "config/keyword_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "config/key_file.h"
+#include "config/log_file.h"
 #include "config/startup.h"
 #include "platform/file_io.h"
 #include "platform/file_save.h"
+#include "platform/user_message.h"
 
 namespace {
 
+constexpr const char* kMsgNotSaved = "Unable to save the file.";
+
 std::string keyword_file_path() { return std::string(g_program_folder) + "/mirto_key.dat"; }
+
+// Tells that the history could not be saved: the message, and on its next
+// line the file and the system's reason (error, an errno value).
+void tell_not_saved(const std::string& file, int error) {
+  const std::string reason = error != 0 ? std::strerror(error) : "a write failed";
+  log_write(kMsgNotSaved, "keyfile_save", file.c_str());
+  platform::show_warning((std::string(kMsgNotSaved) + "\n" + file + ": " + reason).c_str());
+}
 
 }  // namespace
 
@@ -31,16 +45,22 @@ int keyfile_save(const keyword_list& combo) {
   if (g_ml_mode == 1) return 0;
   // The history is replaced only when every item was written: a failed
   // save keeps the file that was there.
+  const std::string file = keyword_file_path();
   platform::FileSave save;
-  std::FILE* f = save.open(keyword_file_path().c_str());
-  if (f == nullptr) return -1;
+  errno = 0;
+  std::FILE* f = save.open(file.c_str());
+  if (f == nullptr) {
+    tell_not_saved(file, errno);
+    return -1;
+  }
   bool ok = true;
   for (const std::string& item : combo.items)
     if (platform::text_printf(f, "%s\n", item.c_str()) < 0) {
       ok = false;
       break;
     }
-  save.commit(ok);
+  errno = 0;
+  if (save.commit(ok) != 0) tell_not_saved(file, errno);
   return 0;
 }
 

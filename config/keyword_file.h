@@ -18,6 +18,8 @@ int keyfile_load(keyword_list& combo);
 
 // Writes the items, one per line; nothing with "/ml". Returns 0, or -1 when
 // the file cannot be created. A failed write leaves the file as it was.
+// Either failure shows (and logs) "Unable to save the file.", the shown
+// message with the file and the system's reason on its next line.
 int keyfile_save(const keyword_list& combo);
 
 // Adds the text at the end of the items when it is not empty and no item

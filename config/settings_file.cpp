@@ -7,6 +7,7 @@
 // succeeded, so a full disk never costs the user the settings file they had.
 #include "config/settings_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -30,6 +31,11 @@ constexpr int kRegistryLineMax = 520;
 
 // Settings files that exist but failed to load in this run, until they load.
 std::set<std::string> g_failed_sysfiles;
+
+// Set while a load reads a definitions list that disagrees with its count:
+// a path line that is empty or a key line, or the end of the file, where the
+// count wants another path.
+bool g_registry_list_short = false;
 
 }  // namespace
 
@@ -225,6 +231,20 @@ void make_relative_to_program_folder(char* path) {
   std::memmove(path, rest, std::strlen(rest) + 1);
 }
 
+// A line in square brackets: a key line, known or not.
+bool looks_like_key_line(const char* line) {
+  const std::size_t n = std::strlen(line);
+  return n >= 2 && line[0] == '[' && line[n - 1] == ']';
+}
+
+// A line that names a definition file (ends in ".edt", in any case).
+bool names_definition_file(const char* line) {
+  const std::size_t n = std::strlen(line);
+  if (n < 4 || line[n - 4] != '.') return false;
+  const char* ext = line + n - 3;
+  return (ext[0] | 0x20) == 'e' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 't';
+}
+
 bool should_write(written when, std::int32_t value, const char* text) {
   switch (when) {
     case written::always:
@@ -290,8 +310,10 @@ int prm_read_extfile(std::FILE* file, const prm_rec* prm) {
     char path[kRegistryLineMax + 1];
     if (read_key_file_line(file, path, kRegistryLineMax) != 0) {
       *count = i;
+      g_registry_list_short = true;
       return 0;
     }
+    if (path[0] == '\0' || key_find(path, duzizavi_key_tbl, kDuzizaviKeyCount) >= 0) g_registry_list_short = true;
     edt_file_rec& entry = S.edt_registry[i];
     copy_cut(entry.path, path);
     // A file that cannot be examined keeps the time the entry had.
@@ -353,17 +375,41 @@ int duzizavi_load(const char* path) {
   }
   duzizavi_load_defaults();
 
+  // The registry as it was, for a file whose definitions list turns out to
+  // be damaged: the program keeps what it has loaded instead.
+  const std::int32_t kept_count = S.extfile_count;
+  const std::vector<edt_file_rec> kept_registry(S.edt_registry, S.edt_registry + kMaxEdtFiles);
+  g_registry_list_short = false;
   bool recognised = false;
+  bool list_read = false;
+  bool names_after_list = false;   // a line no key took right after the list
+  bool stray_key_or_name = false;  // an unknown key line, or a definition's name
+  bool after_list = false;
   char line[kKeyFileLineMax + 1];
   while (read_key_file_line(f, line, kKeyFileLineMax) == 0) {
     if (line[0] == '\0') continue;
     const int index = key_find(line, duzizavi_key_tbl, kDuzizaviKeyCount);
-    if (index < 0) continue;
+    if (index < 0) {
+      if (after_list) names_after_list = true;
+      if (looks_like_key_line(line) || names_definition_file(line)) stray_key_or_name = true;
+      after_list = false;
+      continue;
+    }
     duzizavi_key_tbl[index].handler(f, &duzizavi_prm_tbl[index]);
+    after_list = duzizavi_key_tbl[index].handler == prm_read_extfile;
+    list_read = list_read || after_list;
     recognised = true;
   }
   platform::close_file(f);
-  if (!recognised) {
+  // A definitions list that is missing (its key line damaged) or whose count
+  // disagrees with the names that follow it would lose registrations in
+  // silence: the file counts as invalid, and is never saved over.
+  const bool list_damaged = g_registry_list_short || names_after_list || (!list_read && stray_key_or_name);
+  if (list_damaged) {
+    S.extfile_count = kept_count;
+    std::copy(kept_registry.begin(), kept_registry.end(), S.edt_registry);
+  }
+  if (!recognised || list_damaged) {
     g_failed_sysfiles.insert(chosen);
     return -1;
   }

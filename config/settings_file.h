@@ -20,7 +20,8 @@ extern const prm_rec duzizavi_prm_tbl[kDuzizaviKeyCount];
 // The [EXTFILE] handler: reads the count line (outside 0..100 it reads as 0),
 // then one path line of at most 520 bytes per entry, taking each path's
 // last-write time; a list shorter than its count ends with the count of the
-// paths read. Entries from the count upward are left as they were. Returns 0.
+// paths read (and makes the load fail). Entries from the count upward are
+// left as they were. Returns 0.
 int prm_read_extfile(std::FILE* file, const prm_rec* prm);
 
 // Loads a settings file over the block; null or empty means the default file.
@@ -28,7 +29,11 @@ int prm_read_extfile(std::FILE* file, const prm_rec* prm);
 // settings to the default file (unless "/ml" was given and while the default
 // file is the current one) and makes it no longer current. Returns 0 when the
 // file was opened and at least one key line was recognised, -1 when it cannot
-// be opened (the block is unchanged) or holds no known key line. A file that
+// be opened (the block is unchanged), holds no known key line, or holds a
+// damaged definitions list: an [EXTFILE] count that disagrees with the path
+// lines after it (fewer before the next key line or the end of the file,
+// or more), or no [EXTFILE] at all beside an unknown key line or the name
+// of a definition file. The registry then stays as it was. A file that
 // exists but fails is remembered for the rest of the run (until it loads), so
 // that duzizavi_save_default never writes over it.
 int duzizavi_load(const char* path);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/fixed_text.h"
 #include "config/pavl_state.h"
@@ -13,6 +14,7 @@ char g_program_folder[kPathSize];
 const char* g_temp_folder = g_program_folder;
 namespace {
 char g_temp_variable[kPathSize];
+std::vector<std::string> g_save_notes;
 }  // namespace
 std::int16_t g_ml_mode = 0;
 
@@ -66,9 +68,13 @@ int init_folders(int mode) {
   g_pavl_process = platform::kNoProcess;
   g_default_sysfile = 1;
   platform::ignore_file_size_signal();
-  platform::recover_stale_saves();
+  g_save_notes.clear();
+  platform::recover_stale_saves(&g_save_notes);
+  platform::remove_abandoned_temporaries(g_program_folder);
   return 0;
 }
+
+const std::vector<std::string>& startup_save_notes() { return g_save_notes; }
 
 int help_file_path(char* out, std::size_t size) {
   const std::string path = std::string(g_program_folder) + "/vidazudor.oza";

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "config/settings_block.h"
 
@@ -32,9 +34,16 @@ int set_program_folder_from(const char* exe_path);
 // Mode 0: sets g_program_folder from the executable's path, g_temp_folder,
 // clears the static-analysis data-file name and process, and sets
 // g_default_sysfile = 1; a write past the file-size limit fails from now on
-// instead of ending the program, and the temporary files of saves that a
-// killed run left are removed. Any other mode does nothing. Returns 0.
+// instead of ending the program, and the saves that a killed run left are
+// settled: their temporary files are removed (also those in the program
+// folder that no journal names), and a file cut by an in-place save gets its
+// old contents back (see startup_save_notes). Any other mode does nothing.
+// Returns 0.
 int init_folders(int mode);
+
+// What settling the saves of killed runs restored or kept, one CP932 line
+// each, for the user to be told (standard error, the log).
+const std::vector<std::string>& startup_save_notes();
 
 // out = program folder + "/vidazudor.oza", or empty when that does not fit in
 // size bytes. Returns 0.

@@ -48,5 +48,10 @@ int folder_exists(const char* path);
 int make_folders(const char* path);
 // The size of a regular file in bytes, or -1 when it cannot be read.
 long long file_size_of(const char* path);
+// Creates an empty file under a name that nothing holds yet, never replacing
+// what is there, so that two processes never get the same name. Returns 0
+// when the file was created, 1 when the name is in use, -1 when it cannot be
+// created for another reason (no such folder, no permission, no room).
+int claim_new_file(const char* path);
 
 }  // namespace platform

@@ -4,8 +4,20 @@
 // Journal entries live in <private>/mirtolumo-saves and are named after the
 // saving process: "<pid>-<n>" holds the path of a temporary file;
 // "<pid>-<n>.keep" holds "<dev> <ino> <birth>\n<target>" for a file being
-// written in place, whose old contents are in "<pid>-<n>.old". An entry exists only
-// while its save runs (or, for a .keep, until its copy is written back).
+// written in place, whose old contents are in "<pid>-<n>.old" and whose new
+// contents are gathered in "<pid>-<n>.new" before the file itself is cut and
+// written. An entry exists only while its save runs (or, for a .keep, until
+// the next start has settled it).
+//
+// A file written in place is still as a killed save left it while its
+// contents are a part of the new contents from their beginning (the save
+// writes nothing else into it). Only then is the old copy put back; a file
+// changed since (repaired by hand, replaced, moved away) keeps what it holds,
+// and the copy is kept in <private>/mirtolumo-kept for the user.
+//
+// Each temporary file beside a target is locked (flock) while its save
+// runs, so that a temporary file that no journal entry names (the journal
+// could not be written) is known to be abandoned when nothing holds it.
 #include "platform/file_save.h"
 
 #include <algorithm>
@@ -16,6 +28,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +204,39 @@ bool parse_keep(const std::string& text, file_id& id, std::string& target) {
   return !target.empty() && target[0] == '/';
 }
 
+// Whether the file at path holds a beginning of the file whole (both
+// compared byte for byte): 1 the same bytes, 2 a shorter beginning, 0 other
+// bytes, -1 when either cannot be read.
+int part_of(const std::string& path, const std::string& whole) {
+  const int a = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int b = ::open(whole.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int result = a >= 0 && b >= 0 ? 1 : -1;
+  char x[65536], y[65536];
+  while (result == 1) {
+    const ssize_t n = ::read(a, x, sizeof x);
+    if (n < 0) {
+      result = -1;
+      break;
+    }
+    if (n == 0) {
+      // The end of the file: the same when whole ends here too.
+      const ssize_t m = ::read(b, y, 1);
+      result = m < 0 ? -1 : m == 0 ? 1 : 2;
+      break;
+    }
+    ssize_t got = 0;
+    while (got < n) {
+      const ssize_t m = ::read(b, y + got, static_cast<std::size_t>(n - got));
+      if (m <= 0) break;
+      got += m;
+    }
+    if (got != n || std::memcmp(x, y, static_cast<std::size_t>(n)) != 0) result = 0;
+  }
+  if (a >= 0) ::close(a);
+  if (b >= 0) ::close(b);
+  return result;
+}
+
 bool ends_with(const std::string& s, const char* tail) {
   const std::size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
@@ -211,6 +257,8 @@ std::string dangling_link_target(const std::string& link) {
   }
   return std::string();
 }
+
+std::string keep_for_user(const std::string& copy, const std::string& target, const std::string& journal);
 
 bool process_alive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
@@ -257,6 +305,10 @@ std::FILE* FileSave::open(const char* target) {
     fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd >= 0) {
       temp_ = temp;
+      // Held until the rename, so that no start takes the file for the
+      // remains of a killed save.
+      lock_fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (lock_fd_ >= 0) (void)::flock(lock_fd_, LOCK_EX | LOCK_NB);
       mode_t mode = 0;
       if (exists) {
         mode = st.st_mode & 07777;
@@ -273,14 +325,18 @@ std::FILE* FileSave::open(const char* target) {
       in_place_ = true;
     }
   }
+  bool gathering = false;
   if (in_place_) {
     if (exists) {
-      // The old contents are kept before the file is cut.
+      // The old contents are kept before anything else, and the new ones
+      // are gathered beside them: the file is cut only when they are all
+      // there (commit).
       if (!keep_old_contents(journal_folder())) {
         discard();
         return nullptr;
       }
-      fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+      fd = ::open(new_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      gathering = true;
     } else {
       fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       created_ = fd >= 0;
@@ -290,7 +346,7 @@ std::FILE* FileSave::open(const char* target) {
     discard();
     return nullptr;
   }
-  file_ = g_stream_opener(fd);
+  file_ = gathering ? ::fdopen(fd, "wb") : g_stream_opener(fd);
   if (file_ == nullptr) {
     ::close(fd);
     discard();
@@ -307,6 +363,7 @@ int FileSave::commit(bool writes_ok) {
   if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) ok = false;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
+  if (ok && !copy_.empty()) ok = write_in_place();
   if (ok && !in_place_ && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
   if (ok) {
     temp_.clear();
@@ -315,12 +372,51 @@ int FileSave::commit(bool writes_ok) {
       // The entry goes first: a copy without its entry is only removed.
       ::unlink(journal_.c_str());
       ::unlink(copy_.c_str());
+      ::unlink(new_.c_str());
       journal_.clear();
       copy_.clear();
+      new_.clear();
     }
   }
   discard();
   return ok ? 0 : -1;
+}
+
+bool FileSave::write_in_place() {
+  const int out = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) return false;
+  file_id now;
+  if (!regular_file_id(out, "", AT_EMPTY_PATH, now) || !(now == id_)) {
+    ::close(out);
+    return false;
+  }
+  touched_ = true;
+  if (::ftruncate(out, 0) != 0) {
+    ::close(out);
+    return false;
+  }
+  std::FILE* f = g_stream_opener(out);
+  if (f == nullptr) {
+    ::close(out);
+    return false;
+  }
+  const int in = ::open(new_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool ok = in >= 0;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (std::fwrite(buf, 1, static_cast<std::size_t>(n), f) != static_cast<std::size_t>(n)) ok = false;
+  }
+  if (in >= 0) ::close(in);
+  if (ok && (std::fflush(f) != 0 || std::ferror(f) != 0)) ok = false;
+  if (ok && ::fsync(::fileno(f)) != 0 && errno != EINVAL) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
 }
 
 bool FileSave::keep_old_contents(const std::string& folder) {
@@ -338,7 +434,9 @@ bool FileSave::keep_old_contents(const std::string& folder) {
   sync_folder(folder);
   copy_ = base + ".old";
   journal_ = base + ".keep";
+  new_ = base + ".new";
   id_ = id;
+  touched_ = false;
   return true;
 }
 
@@ -350,12 +448,20 @@ void FileSave::discard() {
   if (created_) ::unlink(target_.c_str());
   created_ = false;
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  lock_fd_ = -1;
   if (!copy_.empty()) {
-    // An unfinished in-place save: the old contents go back now, or, when
-    // that fails too, at the next start (entry and copy stay).
-    if (put_back(copy_, target_, id_) != put_back_result::failed) {
+    // An unfinished in-place save: a file that was cut gets its old contents
+    // back now, or, when that fails too, at the next start (the entry and
+    // both copies stay).
+    const put_back_result r = touched_ ? put_back(copy_, target_, id_) : put_back_result::restored;
+    // A file replaced by another since it was cut is left to whoever did
+    // that; its old contents stay with the user.
+    if (r == put_back_result::target_changed) keep_for_user(copy_, target_, journal_.substr(0, journal_.size() - 5));
+    if (r != put_back_result::failed) {
       ::unlink(journal_.c_str());
       ::unlink(copy_.c_str());
+      ::unlink(new_.c_str());
     }
   } else if (!journal_.empty()) {
     ::unlink(journal_.c_str());
@@ -363,6 +469,8 @@ void FileSave::discard() {
   temp_.clear();
   journal_.clear();
   copy_.clear();
+  new_.clear();
+  touched_ = false;
 }
 
 namespace {
@@ -376,11 +484,11 @@ bool users_folder(const std::string& path) {
          (st.st_mode & 022) == 0;
 }
 
-int recover_in(const std::string& folder);
+int recover_in(const std::string& folder, std::vector<std::string>* told);
 
 }  // namespace
 
-int recover_stale_saves() {
+int recover_stale_saves(std::vector<std::string>* told) {
   const std::string own = journal_folder();
   std::vector<std::string> folders;
   if (!own.empty()) folders.push_back(own);
@@ -390,30 +498,76 @@ int recover_stale_saves() {
     if (folder != own && users_folder(base) && users_folder(folder)) folders.push_back(folder);
   }
   int restored = 0;
-  for (const std::string& folder : folders) restored += recover_in(folder);
+  for (const std::string& folder : folders) restored += recover_in(folder, told);
   return restored;
+}
+
+int remove_abandoned_temporaries(const char* folder) {
+  if (folder == nullptr || *folder == '\0') return 0;
+  const std::string where = cp932_to_utf8(folder);
+  DIR* dir = ::opendir(where.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir))
+    if (std::strncmp(e->d_name, kTempPrefix, std::strlen(kTempPrefix)) == 0) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = where + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    // Only the user's own temporary file that no running save holds.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 namespace {
 
-int recover_in(const std::string& folder) {
+// The last name of a path.
+std::string last_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Moves the copy of a file that could not be put back into the kept folder
+// beside the journal folder, under the file's name and its journal entry's
+// (journal: the entry's path without its suffix).
+// Returns its new path, or empty when it could not be moved.
+std::string keep_for_user(const std::string& copy, const std::string& target, const std::string& journal) {
+  const std::string folder = make_private_folder(folder_part(folder_part(journal)) + "/mirtolumo-kept");
+  if (folder.empty()) return std::string();
+  const std::string kept = folder + "/" + last_name(target) + "." + last_name(journal);
+  return ::rename(copy.c_str(), kept.c_str()) == 0 ? kept : std::string();
+}
+
+bool is_copy_name(const std::string& name) { return ends_with(name, ".old") || ends_with(name, ".new"); }
+
+int recover_in(const std::string& folder, std::vector<std::string>* told) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return 0;
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
   ::closedir(dir);
-  // Kept copies are written back before the copies without an entry are
-  // removed below.
+  // Kept copies are settled before the copies without an entry are removed
+  // below.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return ends_with(a, ".old") < ends_with(b, ".old") || (ends_with(a, ".old") == ends_with(b, ".old") && a < b);
+    return is_copy_name(a) < is_copy_name(b) || (is_copy_name(a) == is_copy_name(b) && a < b);
   });
+  auto tell = [&](const std::string& text) {
+    if (told != nullptr) told->push_back(utf8_to_cp932(text));
+  };
   int removed = 0;
   for (const std::string& name : names) {
     char* end = nullptr;
     const long pid = std::strtol(name.c_str(), &end, 10);
     if (end == name.c_str() || *end != '-' || process_alive(pid)) continue;
     const std::string entry = folder + "/" + name;
-    if (ends_with(name, ".old")) {
+    if (is_copy_name(name)) {
       // A copy whose entry is gone: its save finished, or never began.
       struct stat st;
       const std::string keep = entry.substr(0, entry.size() - 4) + ".keep";
@@ -421,17 +575,61 @@ int recover_in(const std::string& folder) {
       continue;
     }
     if (ends_with(name, ".keep")) {
+      const std::string base = entry.substr(0, entry.size() - 5);
+      const std::string copy = base + ".old";
+      const std::string fresh = base + ".new";
+      auto settled = [&] {
+        ::unlink(entry.c_str());
+        ::unlink(copy.c_str());
+        ::unlink(fresh.c_str());
+      };
       file_id id;
       std::string target;
-      const std::string copy = entry.substr(0, entry.size() - 5) + ".old";
       struct stat st;
-      const bool copy_there = ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-      put_back_result r = put_back_result::target_changed;
-      if (copy_there && parse_keep(journal_read(entry), id, target)) r = put_back(copy, target, id);
-      if (r == put_back_result::failed) continue;
-      if (r == put_back_result::restored) ++removed;
-      ::unlink(entry.c_str());
-      ::unlink(copy.c_str());
+      if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !parse_keep(journal_read(entry), id, target)) {
+        settled();
+        continue;
+      }
+      file_id now;
+      const bool found = regular_file_id(AT_FDCWD, target.c_str(), 0, now);
+      if (!found && (errno == EACCES || errno == EIO || errno == ENOMEM)) continue;  // the next start tries again
+      const bool same = found && now == id;
+      if (same) {
+        // Still as the killed save left it: its old contents (the save never
+        // began to write), its new contents whole (it ended but for its
+        // journal), or a beginning of the new ones (cut off: put back).
+        const int as_old = part_of(target, copy);
+        if (as_old < 0) continue;
+        if (as_old == 1) {
+          settled();
+          continue;
+        }
+        const bool fresh_there = ::lstat(fresh.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        const int as_new = fresh_there ? part_of(target, fresh) : 0;
+        if (as_new < 0) continue;
+        if (as_new == 1) {
+          settled();
+          continue;
+        }
+        if (as_new == 2) {
+          const put_back_result r = put_back(copy, target, id);
+          if (r == put_back_result::failed) continue;
+          if (r == put_back_result::restored) {
+            ++removed;
+            tell(target + " was restored as it was before a save of it that did not end");
+            settled();
+            continue;
+          }
+        }
+      }
+      // Changed since the save was cut off (repaired, replaced) or gone
+      // (moved away): what the user has stays, and so does the copy.
+      const std::string kept = keep_for_user(copy, target, base);
+      if (kept.empty()) continue;
+      const bool gone = ::lstat(target.c_str(), &st) != 0;
+      tell(target + (gone ? " is gone" : " was changed") +
+           " since a save of it did not end; its contents from before that save are kept in " + kept);
+      settled();
       continue;
     }
     const std::string temp = journal_read(entry);

@@ -7,10 +7,12 @@
 //
 // When the folder cannot take a temporary file (not writable, or out of
 // inodes), the target is written in place, but only after a copy of the old
-// file has been kept in the user's private folder: a failed in-place write
-// puts the old contents back at once, and when even that fails (or the
-// program is killed mid-write) recover_stale_saves at the next start does.
-// Where no copy can be kept, the save is refused and the file left alone.
+// file has been kept in the user's private folder, and the new contents
+// have been gathered there in full: a failed in-place write puts the old
+// contents back at once, and when even that fails (or the program is killed
+// mid-write) recover_stale_saves at the next start does, while the file is
+// still as the save left it. Where no copy can be kept, the save is refused
+// and the file left alone.
 //
 // Each temporary file and each kept copy is noted in a journal in the
 // user's private folder while the save runs, so that recover_stale_saves at
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -59,15 +62,19 @@ class FileSave {
  private:
   void discard();
   bool keep_old_contents(const std::string& folder);
+  bool write_in_place();
 
   std::FILE* file_ = nullptr;
   std::string target_;   // the file replaced, symlinks resolved (UTF-8)
   std::string temp_;     // the temporary file; empty when in place (UTF-8)
   std::string journal_;  // the journal entry of temp_ or of the kept copy (UTF-8)
   std::string copy_;     // in place: the copy of the old file (UTF-8)
+  std::string new_;      // in place: where the new contents are gathered (UTF-8)
   file_id id_;            // in place: the target written
+  int lock_fd_ = -1;      // holds the lock on temp_ until the rename
   bool in_place_ = false;
   bool created_ = false;  // in place: the target did not exist before
+  bool touched_ = false;  // in place: the target has been cut
 };
 
 // Opens the stream of a save from the descriptor of its (temporary or
@@ -78,10 +85,19 @@ save_stream_opener set_save_stream_opener(save_stream_opener opener);
 
 // Settles the saves of programs that are no longer running: removes their
 // temporary files, and writes the kept copy back over each file they were
-// writing in place (when it is still the same file), with their journal
-// entries. A copy that cannot be written back stays for the next call.
+// writing in place while that file is still as the save left it (the same
+// file, holding a beginning of the new contents); a file changed or gone
+// since keeps what it is, and its copy is moved to mirtolumo-kept beside the
+// journal. The journal entries go with them. A copy that cannot be settled
+// now (a file that cannot be read or written) stays for the next call.
+// Each restored or kept copy is told in *told (CP932 lines, when given).
 // Returns how many files were removed or restored.
-int recover_stale_saves();
+int recover_stale_saves(std::vector<std::string>* told = nullptr);
+
+// Removes the temporary files of saves (".mlsave-*") in folder (CP932) that
+// belong to the user and that no running save holds: the remains of a
+// killed save whose journal entry could not be written. Returns how many.
+int remove_abandoned_temporaries(const char* folder);
 
 // From now on a write past the file-size limit fails (EFBIG) instead of
 // killing the program with SIGXFSZ. Safe to call more than once.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <csignal>
@@ -74,6 +75,16 @@ inline int wait_child(pid_t pid, int seconds, const char* what) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return status;
+}
+
+// The time stamp "yyyymmdd_hhnnss" that a report name takes for the moment
+// at, in local time.
+inline std::string report_stamp(std::time_t at) {
+  std::tm t{};
+  ::localtime_r(&at, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &t);
+  return stamp;
 }
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {

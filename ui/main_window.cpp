@@ -554,6 +554,9 @@ void TSDIAppForm::startup_run_done(const char* not_started) {
     reason = std::string("the auto-execution did not start: ") + not_started;
   } else {
     exit_status_ = autoexec_exit_status(g_autoexec_outcome, no_display_, &reason);
+    // The reports' names, as saved, for the script that started the run.
+    if (g_autoexec_outcome.batch != 0)
+      for (const std::string& name : g_autoexec_outcome.report_names) write_to_stdout(name.c_str());
     // Nobody sees the unregistered-files list of an unattended run.
     if (g_autoexec_outcome.batch != 0 || no_display_) {
       for (const left_out_path& p : g_autoexec_outcome.left_out)

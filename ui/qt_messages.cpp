@@ -11,6 +11,12 @@ void write_to_stderr(const char* text) {
   std::fflush(stderr);
 }
 
+void write_to_stdout(const char* text) {
+  const QByteArray line = (from_cp932(text) + "\n").toLocal8Bit();
+  std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+  std::fflush(stdout);
+}
+
 void QtMessages::warning(const char* text) {
   if (mode_ == kAnswerAtOnce) {
     write_to_stderr(text);

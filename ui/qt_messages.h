@@ -31,3 +31,5 @@ inline constexpr const char* kMessageTitle = "Mirto-lumo!";
 
 // Writes "Mirto-lumo!: " and a CP932 text as a line to standard error.
 void write_to_stderr(const char* text);
+// Writes a CP932 line to standard output as it stands, for a script to read.
+void write_to_stdout(const char* text);

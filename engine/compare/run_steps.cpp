@@ -112,6 +112,7 @@ int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
   const bool compare = action == kRunCompare;
   const int saved = compare ? auto_save_compare(progress, *ctx.conv) : auto_save_count(progress, *ctx.conv);
   g_autoexec_outcome.reports = auto_saved_reports();
+  g_autoexec_outcome.report_names = auto_saved_report_names();
   if (saved != 0) {
     g_autoexec_outcome.failure = saved == 2 ? "a keyword search or findings tally of the report stopped or failed"
                                             : no_report_reason();
@@ -202,6 +203,7 @@ const char* run_action_label(int action) {
 int run_action_steps(int action, const std::vector<std::string>& after_rows,
                      const std::vector<std::string>& before_rows, run_context& ctx) {
   g_autoexec_outcome.reports = 0;
+  g_autoexec_outcome.report_names.clear();
   g_autoexec_outcome.failure.clear();
   const int result = run_and_report(action, after_rows, before_rows, ctx);
   g_autoexec_outcome.result = result;
@@ -259,6 +261,9 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
 
   if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
     log_write(g_autoexec_outcome.settings_failure.c_str(), "AutoExecute", nullptr);
+  } else if (*no_auto_run == 0 && *batch_run != 0 && autoexec_rslname_refusal()[0] != '\0') {
+    g_autoexec_outcome.name_refusal = autoexec_rslname_refusal();
+    log_write(g_autoexec_outcome.name_refusal.c_str(), "AutoExecute", nullptr);
   } else if (*no_auto_run == 0) {
     const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
     if (!ask || platform::ask_yes_no(kMsgAutoConfirm)) {
@@ -284,6 +289,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     why = "the auto-execution file cannot be opened: " + outcome.name;
   } else if (!outcome.settings_failure.empty() && (outcome.batch != 0 || no_display)) {
     why = outcome.settings_failure;
+  } else if (!outcome.name_refusal.empty() && outcome.batch != 0) {
+    why = outcome.name_refusal;
   } else if (outcome.lists_only != 0) {
     if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
   } else if (outcome.action == 0) {

@@ -69,10 +69,14 @@ struct autoexec_outcome {
   int action = 0;        // the run the file started (kRunCompare, ...), 0 none
   int result = 0;        // that run's result (run_action_steps)
   int reports = 0;       // the reports that its unattended end saved
+  std::vector<std::string> report_names;  // and their names, as saved
   std::string failure;   // why the run failed, when it did
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.
   std::string settings_failure;
+  // Why the file's [RSLNAME] was refused, when it was: a batch run is then
+  // not started, as it could write nowhere but outside its result folder.
+  std::string name_refusal;
   // What the registration of the file's paths and the run left out because
   // it could not be read, is no regular file or has a name the program
   // cannot hold (an unattended run names them on standard error).
@@ -87,7 +91,8 @@ extern autoexec_outcome g_autoexec_outcome;
 // set when the file could not be opened, the batch run failed or saved no
 // report, or, without a display, when nothing could be done unattended. A
 // batch run, or any run without a display, also fails when its [SYSPATH]
-// settings file did not load or a file or folder it listed could not be read.
+// settings file did not load or a file or folder it listed could not be read;
+// a batch run also when its [RSLNAME] was refused.
 constexpr int kExitRunFailed = 2;
 int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason);
 
@@ -125,7 +130,8 @@ class AutoRunHost {
 // *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
 // When the [SYSPATH] settings file does not load, the defaults are loaded
 // and a batch run is not started: it would save results of settings nobody
-// asked for. Returns 0 when there is no file, -1 when it cannot be opened,
+// asked for; nor is it when the file's [RSLNAME] was refused (it is
+// logged). Returns 0 when there is no file, -1 when it cannot be opened,
 // else the result of the closing log call. What it did goes into
 // g_autoexec_outcome.
 int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run, std::uint8_t* no_auto_run,

@@ -3,10 +3,12 @@
 
 #include "config/autoexec_file.h"
 #include "config/keyword_state.h"
+#include "config/log_file.h"
 #include "config/settings_block.h"
 #include "engine/count/findings_tally.h"
 #include "engine/count/keyword_search.h"
 #include "engine/count/stop_flag.h"
+#include "platform/file_save.h"
 #include "results/marks.h"
 #include "results/report_rules.h"
 #include "results/report_save.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr int kFindingsTally = 5;
 
 int g_saved_reports = 0;
+std::vector<std::string> g_saved_report_names;
 
 class AutoSave {
  public:
@@ -26,6 +29,10 @@ class AutoSave {
   int run() {
     g_auto_stamp[0] = '\0';
     g_saved_reports = 0;
+    g_saved_report_names.clear();
+    // What a killed save of an earlier run left in the result folder, where
+    // no journal could name it, goes before new reports are written there.
+    platform::remove_abandoned_temporaries(g_autoexec.rslpath);
     mark_selection();
     const bool per_keyword = autoexec_schpath_len() > 0 && (compare_ || autoexec_schmode() != 0);
     if (per_keyword) return save_per_keyword();
@@ -93,11 +100,16 @@ class AutoSave {
     const int kind = g_autoexec.rslmode;
     const int r = compare_ ? save_compare_report(kind, name, &converter_, 1)
                            : save_count_report(kind, name, &converter_);
+    const char* label = compare_ ? "auto_save_compare" : "auto_save_count";
     if (r == 0) {
       ++g_saved_reports;
+      g_saved_report_names.emplace_back(name);
+      log_write("The report was saved.", label, name);
       return 0;
     }
-    return report_save_failed(name, r, autoexec_msgmode(), compare_ ? "auto_save_compare" : "auto_save_count");
+    // The name was claimed for this report; nothing else may be left under it.
+    release_result_file_name(name);
+    return report_save_failed(name, r, autoexec_msgmode(), label);
   }
 
   bool compare_;
@@ -116,3 +128,5 @@ int auto_save_compare(platform::Progress& progress, DEdEvar& converter) {
 }
 
 int auto_saved_reports() { return g_saved_reports; }
+
+const std::vector<std::string>& auto_saved_report_names() { return g_saved_report_names; }

@@ -10,9 +10,15 @@
 // findings tally between the saves.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/count/code_conversion.h"
 #include "platform/progress.h"
 
+// Both first remove from the result folder the temporary files of saves
+// that a killed run left there and no running save holds.
+//
 // Saves the count result of the current side. Every record is the run's
 // selection. With a keyword file named and an auto-execution [SCHMODE] other
 // than 0, the setting [SCHMODE] takes that value while each keyword is
@@ -33,3 +39,5 @@ int auto_save_compare(platform::Progress& progress, DEdEvar& converter);
 // The number of reports that the last auto_save_count or auto_save_compare
 // saved (0 when a failure or the keywords left none).
 int auto_saved_reports();
+// Their names (CP932), in the order saved; each is also logged.
+const std::vector<std::string>& auto_saved_report_names();

@@ -12,12 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_save.h"
 #include "platform/single_instance.h"
 #include "test_support.h"
 
@@ -28,6 +32,7 @@ namespace {
 struct Ended {
   int status = -1;  // the exit status, -1 when killed or not ended in time
   std::string err;  // standard error
+  std::string out;  // standard output
 };
 
 class UnattendedRun : public ::testing::Test {
@@ -84,7 +89,15 @@ class UnattendedRun : public ::testing::Test {
   // Runs the program with the parameters and waits for it to end (30 s at
   // most). runtime_folder: XDG_RUNTIME_DIR is this test's folder, else unset.
   Ended run(const std::vector<std::string>& params, bool runtime_folder = true, rlim_t file_size = RLIM_INFINITY) {
-    const std::string err_file = path("stderr.txt");
+    return finish(start(params, runtime_folder, file_size));
+  }
+
+  // Starts the program as run does, without waiting for it; tag names the
+  // files that take its standard output and error.
+  pid_t start(const std::vector<std::string>& params, bool runtime_folder = true, rlim_t file_size = RLIM_INFINITY,
+              const std::string& tag = "") {
+    const std::string err_file = path("stderr" + tag + ".txt");
+    const std::string out_file = path("stdout" + tag + ".txt");
     const pid_t pid = ::fork();
     if (pid == 0) {
       for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TEMP", "XDG_RUNTIME_DIR"})
@@ -93,9 +106,9 @@ class UnattendedRun : public ::testing::Test {
       ::setenv("HOME", path("home").c_str(), 1);
       ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + path("lsan.supp")).c_str(), 1);
       const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int null = ::open("/dev/null", O_WRONLY);
+      const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(err, 2);
-      ::dup2(null, 1);
+      ::dup2(out, 1);
       if (user_ != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user_, user_, user_) != 0 ||
                          ::setresuid(user_, user_, user_) != 0))
         ::_exit(126);
@@ -111,10 +124,16 @@ class UnattendedRun : public ::testing::Test {
       ::execv(exe.c_str(), argv.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a program that start started with the same tag.
+  Ended finish(pid_t pid, const std::string& tag = "") {
     Ended ended;
     const int wstatus = test::wait_child(pid, 30, "the program");
     if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
-    ended.err = test::read_bytes(err_file);
+    ended.err = test::read_bytes(path("stderr" + tag + ".txt"));
+    ended.out = test::read_bytes(path("stdout" + tag + ".txt"));
     return ended;
   }
 
@@ -233,6 +252,165 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
   EXPECT_EQ(reports().size(), 1u);
+}
+
+// Two runs that save into the same folder under the same name at the same
+// time keep both reports, and neither takes a name that a report already
+// has (here those of the next seconds): each name is claimed, and the name
+// each run prints is the report that holds its own tree.
+TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> taken;
+  for (int s = 0; s < 20; ++s) {
+    taken.push_back("lumo_rslt" + test::report_stamp(now + s) + ".csv");
+    test::write_bytes(path("out/" + taken.back()), "another run's report\r\n");
+  }
+  auto count_lmc = [&](const char* tree) {
+    return lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path(tree) + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                    path("out") + "\r\n");
+  };
+  const pid_t a = start({"/ns", "/ml", "/a" + count_lmc("new")}, true, RLIM_INFINITY, "a");
+  const pid_t b = start({"/ns", "/ml", "/a" + count_lmc("old")}, true, RLIM_INFINITY, "b");
+  const Ended ended_a = finish(a, "a");
+  const Ended ended_b = finish(b, "b");
+  EXPECT_EQ(ended_a.status, 0) << ended_a.err;
+  EXPECT_EQ(ended_b.status, 0) << ended_b.err;
+  EXPECT_EQ(reports().size(), taken.size() + 2);
+  for (const std::string& name : taken) EXPECT_EQ(test::read_bytes(path("out/" + name)), "another run's report\r\n");
+  ASSERT_NE(ended_a.out, ended_b.out);
+  for (const Ended* e : {&ended_a, &ended_b}) {
+    ASSERT_FALSE(e->out.empty());
+    ASSERT_EQ(e->out.back(), '\n');
+    const std::string report = e->out.substr(0, e->out.size() - 1);
+    EXPECT_EQ(fs::path(report).parent_path(), base_ / "out");
+    const std::string name = fs::path(report).filename().string();
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+    const std::string text = test::read_bytes(report);
+    EXPECT_NE(text.find("main.c"), std::string::npos) << text;
+    EXPECT_EQ(text.find("util.c") != std::string::npos, e == &ended_a) << text;
+  }
+}
+
+// One damaged byte in the definitions list of the settings file, or a
+// count that disagrees with the names after it: the file is named as
+// invalid, nothing is counted with a part of the languages, and the file is
+// byte for byte as it was after the program ends.
+TEST_F(UnattendedRun, ADamagedDefinitionsListIsReportedAndNeverSavedOver) {
+  const std::string shipped = test::read_bytes(path("prog/duzizavi.dat"));
+  const std::size_t key = shipped.find("[EXTFILE]\r\n");
+  ASSERT_NE(key, std::string::npos);
+  const std::size_t count = key + std::strlen("[EXTFILE]\r\n");
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"key line damaged", shipped.substr(0, key) + "[EXTFILF]" + shipped.substr(key + 9)},
+      {"count too small", shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.text, shipped);
+    test::write_bytes(path("prog/duzizavi.dat"), c.text);
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_NE(ended.err.find("Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n"),
+              std::string::npos)
+        << ended.err;
+    EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), c.text);
+    EXPECT_TRUE(reports().empty());
+  }
+}
+
+// A report name that would leave the result folder, or that cannot be
+// held, is refused before anything runs: exit 2, the name on standard
+// error, and no file written, in the folder or beside it.
+TEST_F(UnattendedRun, AReportNameThatLeavesItsFolderIsRefused) {
+  const struct {
+    const char* name;
+    std::string value;
+    std::string told;
+  } cases[] = {
+      {"parent folder", "../x_", "[RSLNAME] would put the report outside the result folder: ../x_"},
+      {"sub folder", "x/y_", "[RSLNAME] would put the report outside the result folder: x/y_"},
+      {"carriage return", "x\r_", "[RSLNAME] holds a line end: x\\r_"},
+      {"over 255 bytes", std::string(300, 'x'), "[RSLNAME] is longer than 255 bytes: " + std::string(300, 'x')},
+  };
+  fs::create_directories(base_ / "out" / "x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n[RSLNAME]\r\n" + c.value + "\r\n")});
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_EQ(ended.err, "Mirto-lumo!: the unattended run failed: " + c.told + "\n");
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(reports(), std::vector<std::string>{"x"});
+    EXPECT_TRUE(fs::is_empty(base_ / "out" / "x"));
+    for (const auto& e : fs::directory_iterator(base_))
+      EXPECT_NE(e.path().filename().string().rfind("x", 0), 0u) << e.path();
+  }
+}
+
+// The save stops here, its file cut, until the test kills it.
+std::FILE* stop_mid_write(int fd) {
+  ::raise(SIGSTOP);
+  return ::fdopen(fd, "wb");
+}
+
+// A save of the settings file, in place in a program folder that the user
+// cannot write, killed after it cut the file: the next start puts the file
+// back and says so on standard error and in the log, unless the user
+// repaired the file first, which then stays, the copy being kept for them.
+TEST_F(UnattendedRun, ASettingsFileCutByAKilledSaveIsRestoredOnlyWhileAsTheSaveLeftIt) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  run_as_ordinary_user();
+  const std::string settings = path("prog/duzizavi.dat");
+  const std::string before = test::read_bytes(settings);
+  for (const bool repaired : {false, true}) {
+    SCOPED_TRACE(repaired ? "repaired" : "as the save left it");
+    fs::remove_all(base_ / "runtime" / "mirtolumo-kept");
+    // The log, in a folder the user cannot write, is a file of theirs.
+    test::write_bytes(path("prog/mirtolumo.log"), "");
+    if (user_ != 0) {
+      ASSERT_EQ(::chown(path("prog/mirtolumo.log").c_str(), user_, user_), 0);
+    }
+    test::write_bytes(settings, before);
+    fs::permissions(base_ / "prog", fs::perms::owner_read | fs::perms::owner_exec);
+    const int killed = test::run_as_other_user(path("runtime"), [&] {
+      const pid_t saver = ::fork();
+      if (saver == 0) {
+        platform::set_save_stream_opener(stop_mid_write);
+        platform::FileSave save;
+        std::FILE* f = save.open(settings.c_str());
+        ::_exit(f != nullptr && std::fputs("[DELIMIT]\r\n1\r\n", f) >= 0 && save.commit(true) == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(saver, &status, WUNTRACED);
+      const bool cut = WIFSTOPPED(status) && test::read_bytes(settings).empty();
+      ::kill(saver, SIGKILL);
+      ::waitpid(saver, &status, 0);
+      return cut ? 0 : 1;
+    });
+    ASSERT_EQ(killed, 0);
+    if (repaired) test::write_bytes(settings, before + "[PATHCNT]\r\n3\r\n");
+    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+    fs::permissions(base_ / "prog", fs::perms::owner_all);
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::string told =
+        repaired ? settings + " was changed since a save of it did not end; its contents from before that save are "
+                              "kept in " + path("runtime/mirtolumo-kept/duzizavi.dat.")
+                 : settings + " was restored as it was before a save of it that did not end";
+    EXPECT_EQ(ended.err.rfind("Mirto-lumo!: " + told, 0), 0u) << ended.err;
+    EXPECT_NE(test::read_bytes(path("prog/mirtolumo.log")).find(told), std::string::npos)
+        << test::read_bytes(path("prog/mirtolumo.log"));
+    const std::string now = test::read_bytes(settings);
+    EXPECT_EQ(now.find("[PATHCNT]\r\n3\r\n") != std::string::npos, repaired) << now;
+    EXPECT_NE(now.find("[EXTFILE]\r\n16\r\n"), std::string::npos) << now;
+    if (repaired) {
+      ASSERT_EQ(std::distance(fs::directory_iterator(base_ / "runtime" / "mirtolumo-kept"), fs::directory_iterator()),
+                1);
+      EXPECT_EQ(test::read_bytes(fs::directory_iterator(base_ / "runtime" / "mirtolumo-kept")->path()), before);
+    }
+  }
+  EXPECT_EQ(reports().size(), 2u);
 }
 
 // A tree with links to "/" and to ".." counts its own files only; the

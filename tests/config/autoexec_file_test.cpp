@@ -1,6 +1,11 @@
 #include "config/autoexec_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -187,6 +192,63 @@ TEST_F(AutoexecFile, ResultFileNames) {
   g_autoexec.rslmode = 11;
   EXPECT_EQ(make_result_file_name(a), -1);
   EXPECT_STREQ(a, "");
+}
+
+// The name is claimed as an empty file; names in use (here those of the
+// next seconds) are passed over, and a claimed name is given back only
+// while nothing was written under it.
+TEST_F(AutoexecFile, ResultNamesAreClaimed) {
+  autoexec_reset();
+  const std::string folder = std::filesystem::path(dir_.file("x")).parent_path().string();
+  copy_cut(g_autoexec.rslpath, folder.c_str());
+  g_autoexec.rslmode = 0;
+  std::vector<std::string> taken;
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 5; ++s) {
+    taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now + s) + ".csv");
+    test::write_bytes(taken.back(), "a report");
+  }
+  char name[kPathSize];
+  ASSERT_EQ(make_result_file_name(name), 0);
+  EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+  EXPECT_EQ(test::read_bytes(name), "");
+  EXPECT_EQ(std::string(name).substr(folder.size() + 10, 15), g_auto_stamp);
+  for (const std::string& t : taken) EXPECT_EQ(test::read_bytes(t), "a report");
+  EXPECT_EQ(release_result_file_name(taken[0].c_str()), -1);
+  EXPECT_EQ(release_result_file_name(name), 0);
+  EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+// An [RSLNAME] that would put the report anywhere but in the result folder,
+// or that cannot be held, is refused with a reason that names it.
+TEST_F(AutoexecFile, ReportNamesThatLeaveTheFolderAreRefused) {
+  const std::string longest(255, 'n');
+  const struct {
+    std::string name;    // as written in the file (CR LF line ends)
+    std::string stored;  // RSLNAME after reading
+    std::string refusal;
+  } cases[] = {
+      {"run_", "run_", ""},
+      {"..x_", "..x_", ""},
+      {longest, longest, ""},
+      {"../x_", "", "[RSLNAME] would put the report outside the result folder: ../x_"},
+      {"sub/x_", "", "[RSLNAME] would put the report outside the result folder: sub/x_"},
+      {"..", "", "[RSLNAME] would put the report outside the result folder: .."},
+      {"x\r_", "", "[RSLNAME] holds a line end: x\\r_"},
+      {longest + "n", "", "[RSLNAME] is longer than 255 bytes: " + longest + "n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::write_bytes(dir_.file("run.lmc"), "[RSLNAME]\r\n" + c.name + "\r\n[EXEMODE]\r\n2\r\n");
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+    autoexec_close();
+    EXPECT_EQ(std::string(g_autoexec.rslname), c.stored);
+    EXPECT_EQ(std::string(autoexec_rslname_refusal()), c.refusal);
+    EXPECT_EQ(g_autoexec.exemode, 2);
+  }
+  autoexec_reset();
+  EXPECT_STREQ(autoexec_rslname_refusal(), "");
 }
 
 TEST_F(AutoexecFile, LongResultNamesAreCutOrRefused) {

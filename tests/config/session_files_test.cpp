@@ -71,14 +71,29 @@ TEST_F(SessionFilesTest, KeywordFileLoadSkipsEmptyLinesAndSaveWritesEachItem) {
   EXPECT_EQ(keyfile_save(combo), 0);
   EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
   g_ml_mode = 0;
-  // A save whose writes fail (a full disk) keeps the history that was there.
+  EXPECT_TRUE(messages_.warnings.empty());
+}
+
+// A history that cannot be saved is told: the message, then the file and
+// the system's reason; the history that was there stays.
+TEST_F(SessionFilesTest, KeywordFileThatCannotBeSavedIsTold) {
+  const std::string file = dir_.file("mirto_key.dat");
+  test::write_bytes(file, "one\r\n");
+  keyword_list combo{"", {"two"}};
+  // A full disk.
   const platform::save_stream_opener saved = platform::set_save_stream_opener(
       [](int fd) { return ::close(fd), std::fopen("/dev/full", "wb"); });
   EXPECT_EQ(keyfile_save(combo), 0);
   platform::set_save_stream_opener(saved);
-  EXPECT_EQ(test::read_bytes(dir_.file("mirto_key.dat")), "one\r\ntwo\r\n");
-  copy_cut(g_program_folder, dir_.file("no/such/folder").c_str());
+  EXPECT_EQ(test::read_bytes(file), "one\r\n");
+  // A folder that is not there.
+  const std::string missing = dir_.file("no/such/folder");
+  copy_cut(g_program_folder, missing.c_str());
   EXPECT_EQ(keyfile_save(combo), -1);
+  EXPECT_EQ(messages_.warnings, (std::vector<std::string>{
+                                    "Unable to save the file.\n" + file + ": No space left on device",
+                                    "Unable to save the file.\n" + missing + "/mirto_key.dat: No such file or directory",
+                                }));
 }
 
 TEST_F(SessionFilesTest, KeywordRememberAddsANewTextOnce) {

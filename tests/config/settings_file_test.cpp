@@ -368,21 +368,9 @@ TEST_F(SettingsFileTest, OptionalKeysFollowTheirWriteConditions) {
   }
 }
 
-TEST_F(SettingsFileTest, ExtfileListShorterThanItsCountOrOutOfRange) {
+TEST_F(SettingsFileTest, ExtfileCountOutOfRangeReadsAsZero) {
   g_default_sysfile = 0;
-  copy_cut(g_sys_settings.edt_registry[2].path, "kept");
-  ASSERT_EQ(load_text("[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n"), 0);
-  EXPECT_EQ(g_sys_settings.extfile_count, 2);
-  EXPECT_STREQ(g_sys_settings.edt_registry[0].path, "/p/a.edt");
-  EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/p/b.edt");
-  EXPECT_STREQ(g_sys_settings.edt_registry[2].path, "kept");
-
-  // A following key line is taken as a path.
-  ASSERT_EQ(load_text("[EXTFILE]\n2\n/p/a.edt\n[DELIMIT]\n1\n"), 0);
-  EXPECT_EQ(g_sys_settings.extfile_count, 2);
-  EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "[DELIMIT]");
-
-  for (const char* text : {"[EXTFILE]\n101\n/p/a.edt\n", "[EXTFILE]\n-1\n", "[EXTFILE]\n"}) {
+  for (const char* text : {"[EXTFILE]\n-1\n", "[EXTFILE]\n", "[EXTFILE]\n0\n[DELIMIT]\n1\n"}) {
     g_sys_settings.extfile_count = 5;
     ASSERT_EQ(load_text(text), 0);
     EXPECT_EQ(g_sys_settings.extfile_count, 0) << text;
@@ -394,6 +382,37 @@ TEST_F(SettingsFileTest, ExtfileListShorterThanItsCountOrOutOfRange) {
   EXPECT_EQ(g_sys_settings.extfile_count, 2);
   EXPECT_EQ(std::string(g_sys_settings.edt_registry[0].path), long_path.substr(0, 520));
   EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/p/b.edt");
+}
+
+// A definitions list that is missing or disagrees with its count fails the
+// load, whatever else the file holds, and leaves the registry as it was:
+// no registration is lost in silence, and the file is never saved over.
+TEST_F(SettingsFileTest, DamagedDefinitionsListFailsTheLoad) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"count too small", "[DELIMIT]\n1\n[EXTFILE]\n1\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
+      {"count too large", "[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
+      {"count larger than the file", "[FOLDCLR]\n0\n[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n"},
+      {"count out of range", "[EXTFILE]\n101\n/p/a.edt\n"},
+      {"an empty path line", "[EXTFILE]\n2\n/p/a.edt\n\n/p/b.edt\n"},
+      {"key line damaged", "[DELIMIT]\n1\n[EXTFILF]\n2\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
+      {"key line lost", "[DELIMIT]\n1\n2\nc.edt\nlang/H.EDT\n[FOLDCLR]\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_default_sysfile = 0;
+    g_sys_settings.extfile_count = 1;
+    copy_cut(g_sys_settings.edt_registry[0].path, "/kept/c.edt");
+    copy_cut(g_sys_settings.edt_registry[1].path, "/kept/h.edt");
+    EXPECT_EQ(load_text(c.text), -1);
+    EXPECT_EQ(g_sys_settings.extfile_count, 1);
+    EXPECT_STREQ(g_sys_settings.edt_registry[0].path, "/kept/c.edt");
+    EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/kept/h.edt");
+  }
+  // A value line that a key line took from its key is no damage of the list.
+  EXPECT_EQ(load_text("[DELIMIT]\n[LCNTKND]\n1\n[EXTFILE]\n0\n"), 0);
 }
 
 TEST_F(SettingsFileTest, ExtfileTimesComeFromTheFilesRelativeToTheProgramFolder) {
@@ -450,7 +469,8 @@ TEST_F(SettingsFileTest, ProgramFolderInTheRootMakesRootPathsRelative) {
 TEST_F(SettingsFileTest, ADefaultFileThatFailedToLoadIsNeverSavedOverByTheProgram) {
   set_default_settings();
   test::write_bytes(dir_.file("other.dat"), "[DELIMIT]\r\n1\r\n");
-  for (const std::string damaged : {"", "garbage\r\n"}) {
+  for (const std::string damaged :
+       {"", "garbage\r\n", "[DELIMIT]\r\n1\r\n[EXTFILE]\r\n1\r\nc.edt\r\nh.edt\r\n[FOLDCLR]\r\n0\r\n"}) {
     SCOPED_TRACE(damaged);
     test::write_bytes(default_file(), damaged);
     g_default_sysfile = 1;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -122,21 +123,27 @@ TEST_F(InPlaceSave, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 // A save killed mid-write, or one that could not even put the old contents
-// back, leaves the file cut; the next start writes the kept copy back, unless
-// the file has been replaced since.
+// back, leaves the file cut; the next start writes the kept copy back and
+// says so, but only while the file is still as the save left it. A file
+// repaired in place, replaced or moved away since keeps what it is, and the
+// copy is kept for the user, who is told where.
 TEST_F(InPlaceSave, TheNextStartRestoresAnUnfinishedSave) {
+  enum class since { nothing, repaired, replaced, moved };
   const struct Case {
     const char* name;
     platform::save_stream_opener opener;
-    bool replaced_since;
+    since after;
   } cases[] = {
-      {"killed mid-write", stop_mid_write, false},
-      {"put back failed as well", forbid_every_write, false},
-      {"killed, then the file replaced", stop_mid_write, true},
+      {"killed mid-write", stop_mid_write, since::nothing},
+      {"put back failed as well", forbid_every_write, since::nothing},
+      {"killed, then the file repaired in place", stop_mid_write, since::repaired},
+      {"killed, then the file replaced", stop_mid_write, since::replaced},
+      {"killed, then the folder moved", stop_mid_write, since::moved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::LockedFolder folder(scratch_.file("folder"), "kept.dat", kOld);
+    const std::string folder_path = scratch_.file("folder");
+    test::LockedFolder folder(folder_path, "kept.dat", kOld);
     const std::string target = folder.file();
     const platform::save_stream_opener opener = c.opener;
     const int ended = test::run_as_other_user(runtime(), [&] {
@@ -157,16 +164,56 @@ TEST_F(InPlaceSave, TheNextStartRestoresAnUnfinishedSave) {
       return save_new(target) == 2 && test::read_bytes(target).empty() ? 0 : 22;
     });
     ASSERT_EQ(ended, 0);
-    ASSERT_EQ(journal(runtime()).size(), 2u);  // the entry and the copy
-    if (c.replaced_since) {
+    ASSERT_EQ(journal(runtime()).size(), 3u);  // the entry, the old and the new contents
+    struct stat cut;
+    ASSERT_EQ(::stat(target.c_str(), &cut), 0);
+    const std::string moved_to = folder_path + "-moved";
+    if (c.after == since::repaired) test::write_bytes(target, "repaired");
+    if (c.after == since::replaced) {
       folder.unlock();
       fs::remove(target);
       test::write_bytes(target, "newer");
     }
-    const int restored = test::run_as_other_user(runtime(), [] { return platform::recover_stale_saves(); });
-    EXPECT_EQ(restored, c.replaced_since ? 0 : 1);
-    EXPECT_EQ(test::read_bytes(target), c.replaced_since ? "newer" : kOld);
+    if (c.after == since::moved) fs::rename(folder_path, moved_to);
+    if (c.after == since::repaired) {
+      struct stat now;
+      ASSERT_EQ(::stat(target.c_str(), &now), 0);
+      ASSERT_EQ(now.st_ino, cut.st_ino);  // the same file, written in place
+    }
+    // What the start tells: the file restored, or where its copy is kept.
+    const std::string told_start =
+        c.after == since::nothing
+            ? target + " was restored as it was before a save of it that did not end"
+            : target + (c.after == since::moved ? " is gone" : " was changed") +
+                  " since a save of it did not end; its contents from before that save are kept in " + runtime() +
+                  "/mirtolumo-kept/kept.dat.";
+    const int restored = test::run_as_other_user(runtime(), [&] {
+      std::vector<std::string> told;
+      const int r = platform::recover_stale_saves(&told);
+      const bool as_expected = told.size() == 1 && told[0].rfind(told_start, 0) == 0;
+      return r * 10 + (as_expected ? 1 : 0);
+    });
     EXPECT_TRUE(journal(runtime()).empty());
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(runtime() + "/mirtolumo-kept", ec)) kept.push_back(e.path().string());
+    if (c.after == since::nothing) {
+      EXPECT_EQ(restored, 11);
+      EXPECT_EQ(test::read_bytes(target), kOld);
+      EXPECT_TRUE(kept.empty());
+    } else {
+      EXPECT_EQ(restored, 1);
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(test::read_bytes(kept[0]), kOld);
+      EXPECT_EQ(fs::path(kept[0]).filename().string().rfind("kept.dat.", 0), 0u) << kept[0];
+      if (c.after == since::moved) {
+        EXPECT_EQ(test::read_bytes(moved_to + "/kept.dat"), "");
+        fs::rename(moved_to, folder_path);
+      } else {
+        EXPECT_EQ(test::read_bytes(target), c.after == since::repaired ? "repaired" : "newer");
+      }
+      fs::remove_all(runtime() + "/mirtolumo-kept");
+    }
     folder.unlock();
     fs::remove(target);
   }
@@ -192,6 +239,30 @@ TEST_F(InPlaceSave, ARunningSaveIsNotRestoredUnderIt) {
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(test::read_bytes(target), kNew);
   EXPECT_TRUE(journal(rt).empty());
+}
+
+// The temporary file of a killed save that no journal entry names is
+// removed at the next start; one that a running save holds is not.
+TEST(AbandonedTemporaries, OnlyThoseNoSaveHoldsAreRemoved) {
+  test::ScratchDir scratch;
+  const std::string folder = scratch.file("folder");
+  fs::create_directories(folder);
+  test::write_bytes(folder + "/.mlsave-dead01", "cut");
+  test::write_bytes(folder + "/kept.dat", "the user's");
+  platform::FileSave running;
+  std::FILE* f = running.open((folder + "/report.csv").c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(platform::remove_abandoned_temporaries(folder.c_str()), 1);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].rfind(".mlsave-", 0), 0u);
+  EXPECT_NE(names[0], ".mlsave-dead01");
+  EXPECT_EQ(names[1], "kept.dat");
+  ASSERT_GE(std::fputs("a,b\n", f), 0);
+  EXPECT_EQ(running.commit(true), 0);
+  EXPECT_EQ(test::read_bytes(folder + "/report.csv"), "a,b\n");
 }
 
 // A small file system that is full: out of blocks, out of inodes, or both.

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
   if (!unguarded.empty()) write_to_stderr(unguarded.c_str());
 
   init_folders(0);
+  // What a killed save of an earlier run left is settled; the user hears
+  // which files were restored, and where copies were kept.
+  for (const std::string& note : startup_save_notes()) write_to_stderr(note.c_str());
   // No display name: Qt would append it to every window title.
   app.setApplicationName(kMessageTitle);
   platform::set_user_messages(&messages);
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     help_file_path(g_help_path, sizeof g_help_path);
     load_sysext(nullptr, 0);
     if (!unguarded.empty()) log_write(unguarded.c_str(), "main", nullptr);
+    for (const std::string& note : startup_save_notes()) log_write(note.c_str(), "main", nullptr);
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();

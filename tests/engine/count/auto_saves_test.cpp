@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -12,6 +14,7 @@
 #include "config/autoexec_file.h"
 #include "config/keyword_state.h"
 #include "engine/count/stop_flag.h"
+#include "platform/file_save.h"
 #include "results/report_fixture.h"
 #include "results/report_rules.h"
 
@@ -105,6 +108,17 @@ TEST_F(AutoSaves, CountSavesOncePerKeywordWithTheRunsSearchKind) {
   EXPECT_EQ(g_after_records[2].marked, 1);
 }
 
+// The temporary file that a killed save left in the result folder, where no
+// journal names it, is gone once the next run has saved its report there.
+TEST_F(AutoSaves, AKilledSavesTemporaryFileIsRemovedFromTheResultFolder) {
+  count_result();
+  test::write_bytes(out_ + "/.mlsave-Ab12Cd", "cut");
+  ASSERT_EQ(auto_save_count(progress_, converter_), 0);
+  ASSERT_EQ(auto_saved_report_names().size(), 1u);
+  EXPECT_EQ(reports().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(out_ + "/.mlsave-Ab12Cd"));
+}
+
 TEST_F(AutoSaves, CountWithoutKeywordsSavesOnceWithoutSearchColumns) {
   count_result();
   set_keyword_slots(1);
@@ -157,6 +171,22 @@ TEST_F(AutoSaves, FailedSaveIsToldAndStopsTheKeywords) {
   EXPECT_STREQ(g_keyword, "banana");  // the second keyword was never read
   EXPECT_EQ(auto_saved_reports(), 0);
   EXPECT_EQ(g_sys_settings.schmode, 3);
+}
+
+// A report whose writes fail (a full disk) leaves nothing under the name
+// that was claimed for it.
+TEST_F(AutoSaves, FailedWriteLeavesNoEmptyReport) {
+  count_result();
+  const platform::save_stream_opener previous = platform::set_save_stream_opener([](int fd) {
+    ::close(fd);
+    return std::fopen("/dev/full", "wb");
+  });
+  test::RecordingMessages messages;
+  EXPECT_EQ(auto_save_count(progress_, converter_), -1);
+  platform::set_save_stream_opener(previous);
+  EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+  EXPECT_TRUE(reports().empty());
+  EXPECT_TRUE(auto_saved_report_names().empty());
 }
 
 TEST_F(AutoSaves, FindingsTallyThatCannotReadEndsTheLoop) {
