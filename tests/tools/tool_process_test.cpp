@@ -73,7 +73,7 @@ TEST_F(ToolProcess, DamagedDataFilesAreRefusedWithAMessageAndTheirPage) {
   struct Case {
     const char* says;  // in the message
     change damage;
-    bool page_in_outpath = true;  // else in the working folder
+    bool page_in_outpath = true;  // else no page at all
   };
   const Case cases[] = {
       {"[CSVDSCNO] is 2147483647, outside 0..10", [](auto& im) { im.settings.csvdscno = INT_MAX; }},
@@ -133,9 +133,15 @@ TEST_F(ToolProcess, DamagedDataFilesAreRefusedWithAMessageAndTheirPage) {
     EXPECT_EQ(end.exit_code, 1) << c.says;
     EXPECT_NE(end.err.find("The data file is damaged: "), std::string::npos) << c.says << "\n" << end.err;
     EXPECT_NE(end.err.find(c.says), std::string::npos) << c.says << "\n" << end.err;
-    const std::string page = (c.page_in_outpath ? out_ : work_) + "/00000001.html";
-    EXPECT_NE(test::read_bytes(page).find("Nothing was analysed: The data file is damaged"), std::string::npos)
-        << c.says;
+    if (c.page_in_outpath) {
+      EXPECT_NE(test::read_bytes(out_ + "/00000001.html").find("Nothing was analysed: The data file is damaged"),
+                std::string::npos)
+          << c.says;
+    } else {
+      // Without a sound [OUTPATH] the page has no folder to go to.
+      EXPECT_EQ(pages(), std::vector<std::string>{}) << c.says;
+      EXPECT_NE(end.err.find("No page was written."), std::string::npos) << c.says;
+    }
     EXPECT_FALSE(fs::exists(out_ + "/" + kFindingsFile)) << c.says;
   }
 
