@@ -724,14 +724,19 @@ void TExecuteDlg::end_search() {
 }
 
 bool TExecuteDlg::prepare_search(char (&text)[kKeywordSize]) {
+  // The keyword and "And" are read before the result-file dialog opens: its
+  // closing activates the window again, which empties the keyword box.
+  g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
+  keyword_list list = keyword_box();
   if (g_sys_settings.schmode == 5) {
     StaticAnalysisDialogs* dialogs = static_analysis_dialogs();
     const bool ok = dialogs != nullptr && dialogs->result_files(this);
     if (dialogs != nullptr) program_window_closed();
-    if (!ok) return false;
+    if (!ok) {
+      set_keyword_box(list);
+      return false;
+    }
   }
-  g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
-  keyword_list list = keyword_box();
   keyword_remember(list);
   set_keyword_box(list);
   copy_cut(text, list.text.c_str());
