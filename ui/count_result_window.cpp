@@ -154,6 +154,7 @@ void TExecuteDlg::create_controls() {
 
   ListView1 = new QTreeView(this);
   ListView1->setObjectName("ListView1");
+  ListView1->setHeader(new_eliding_header(ListView1));
   model_ = new ResultListModel(ListView1);
   ListView1->setModel(model_);
   ListView1->setRootIsDecorated(false);
@@ -476,6 +477,7 @@ void TExecuteDlg::apply_columns() {
   // ranges of rows they were.
   const std::vector<row_interval> selected = selected_row_intervals(*ListView1->selectionModel(), model_->rowCount());
   const bool count_changes = model_->columnCount() != captions.size();
+  restore_column_order(ListView1);
   model_->set_columns(captions);
   if (count_changes && !selected.empty()) select_row_intervals(*ListView1->selectionModel(), selected);
   fit_column_widths(ListView1, widths);
@@ -790,8 +792,9 @@ void TExecuteDlg::Button4Click() {
     CancelBtn->setEnabled(true);
     select_all_and_focus();
     set_search_running(false);
-    // The column just added stands at the right end, often past the view.
-    bring_column_into_view(ListView1, c);
+    // The column just added stands at the right end, often past the view:
+    // it is shown beside the names instead.
+    show_search_columns(ListView1, name_columns(g_sys_settings.viewcls), c, 1);
   }
   end_search();
 }
