@@ -189,8 +189,10 @@ process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const cha
     folder = cp932_to_utf8(working_folder);
     ok = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
   }
-  if (error_file != nullptr)
-    ok = ok && ::posix_spawn_file_actions_addopen(&actions, 2, error_file, O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0;
+  if (error_file != nullptr) {
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    ok = ok && ::posix_spawn_file_actions_addopen(&actions, 2, error_file, flags, 0600) == 0;
+  }
   ok = ok && ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 
   sigset_t defaults, mask;

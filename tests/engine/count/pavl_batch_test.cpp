@@ -233,6 +233,18 @@ TEST_F(PavlBatch, RowWhoseDataFileCannotBeWrittenIsNotHandedToTheTool) {
   ASSERT_EQ(g_pavl_rows_failed.size(), static_cast<std::size_t>(g_after_count));
   EXPECT_EQ(g_pavl_rows_failed[0],
             "row 1: the data file cannot be written into the TEMP folder " + missing + " (No such file or directory)");
+
+  // Under a file-size limit the data file would be cut short.
+  g_temp_folder = temp_.c_str();
+  {
+    test::FileSizeLimit limit(4096);
+    EXPECT_EQ(pavl_batch_run(progress_, 0), -4);
+  }
+  EXPECT_TRUE(fake_.launches.empty());
+  ASSERT_EQ(g_pavl_rows_failed.size(), static_cast<std::size_t>(g_after_count));
+  EXPECT_EQ(g_pavl_rows_failed[0], "row 1: the data file cannot be written into the TEMP folder " + temp_ +
+                                       " (File too large)");
+  EXPECT_TRUE(std::filesystem::is_empty(temp_));
 }
 
 class PavlBatchAuto : public PavlBatch {
