@@ -93,6 +93,8 @@ const char* const output_type_tbl[11] = {"csv", "html", "txt", "tag", "csv", "ht
 
 namespace {
 
+std::int32_t g_pavl_without_folder = 0;
+
 // A file named without a folder lives in the program folder.
 std::string in_program_folder(const char* path) {
   char folder[kPathSize];
@@ -106,6 +108,7 @@ std::string in_program_folder(const char* path) {
 
 int autoexec_reset() {
   std::memset(&g_autoexec, 0, sizeof g_autoexec);
+  g_pavl_without_folder = 0;
   copy_cut(g_autoexec.rslname, kDefaultRslname);
   g_rslname_refusal.clear();
   return 0;
@@ -347,14 +350,13 @@ int autoexec_schpath_len() { return static_cast<int>(std::strlen(g_autoexec.schp
 const char* autoexec_pavlpath() { return g_autoexec.pavlpath; }
 
 int pavlen_auto_enabled() {
-  if (g_autoexec.pavlpath[0] != '\0') {
-    const std::string tool = std::string(g_program_folder) + "/" + kStaticAnalysisTool;
-    std::FILE* f = platform::open_file(tool.c_str(), "rb");
-    if (f != nullptr) {
-      platform::close_file(f);
-      return g_autoexec.pavlauto;
-    }
-  }
+  const std::string tool = std::string(g_program_folder) + "/" + kStaticAnalysisTool;
+  std::FILE* f = platform::open_file(tool.c_str(), "rb");
+  if (f != nullptr) platform::close_file(f);
+  if (f != nullptr && g_autoexec.pavlpath[0] != '\0') return g_autoexec.pavlauto;
+  if (f != nullptr && g_autoexec.pavlauto != 0) g_pavl_without_folder = 1;
   g_autoexec.pavlauto = 0;
   return 0;
 }
+
+int autoexec_pavl_without_folder() { return g_pavl_without_folder; }

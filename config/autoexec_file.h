@@ -141,3 +141,7 @@ const char* autoexec_pavlpath();
 // PAVLAUTO when PAVLPATH is set and the static-analysis tool is present in
 // the program folder; otherwise PAVLAUTO becomes 0 and the result is 0.
 int pavlen_auto_enabled();
+// 1 when pavlen_auto_enabled last dropped a [PAVLAUTO] that asked for the
+// tool, while the tool is there, for want of a [PAVLPATH] (none given, or
+// one too long to read); else 0. autoexec_reset clears it.
+int autoexec_pavl_without_folder();

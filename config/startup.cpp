@@ -7,7 +7,9 @@
 
 #include "config/fixed_text.h"
 #include "config/pavl_state.h"
+#include "platform/file_io.h"
 #include "platform/file_save.h"
+#include "platform/private_folder.h"
 #include "platform/system.h"
 
 char g_program_folder[kPathSize];
@@ -61,9 +63,17 @@ int init_folders(int mode) {
     g_program_folder[0] = '\0';
   }
   // TEMP enters the program as CP932, as every other path does; one that
-  // CP932 cannot hold is not used.
-  g_temp_folder =
-      platform::temp_variable(g_temp_variable, sizeof g_temp_variable) == 0 ? g_temp_variable : g_program_folder;
+  // CP932 cannot hold is not used. Without it, the program folder serves
+  // when the user may write there; a shared one takes no file of the user's,
+  // and the user's private folder serves instead.
+  if (platform::temp_variable(g_temp_variable, sizeof g_temp_variable) == 0) {
+    g_temp_folder = g_temp_variable;
+  } else if (platform::folder_writable(g_program_folder) != 1 &&
+             platform::private_user_folder_cp932(g_temp_variable, sizeof g_temp_variable) == 0) {
+    g_temp_folder = g_temp_variable;
+  } else {
+    g_temp_folder = g_program_folder;
+  }
   g_pavl_data_name[0] = '\0';
   g_pavl_process = platform::kNoProcess;
   g_default_sysfile = 1;

@@ -17,7 +17,9 @@ constexpr const char* kStaticAnalysisTool = "zoridudevo";
 // executable in the root folder).
 extern char g_program_folder[kPathSize];
 // The folder of temporary files: the value of TEMP in CP932 when it is set
-// and CP932 can hold it, else g_program_folder itself (not a copy).
+// and CP932 can hold it; else g_program_folder itself (not a copy) when the
+// user may write there, else the user's private folder (private_folder.h),
+// and g_program_folder when there is none.
 extern const char* g_temp_folder;
 // 1 when the command line holds "/ml": the default settings file is not saved
 // before another one is loaded, nor the keyword history.

@@ -142,6 +142,13 @@ int folder_exists(const char* path) {
   return S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
+int folder_writable(const char* path) {
+  std::string p;
+  struct stat st;
+  if (!os_path(path, p) || ::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  return ::access(p.c_str(), W_OK | X_OK) == 0 ? 1 : 0;
+}
+
 int make_folders(const char* path) {
   std::string p;
   if (!os_path(path, p)) return -1;
@@ -168,6 +175,73 @@ int claim_new_file(const char* path) {
   if (fd < 0) return errno == EEXIST ? 1 : -1;
   ::close(fd);
   return 0;
+}
+
+namespace {
+
+// The length of the file up to and including its last LF (0 when it holds
+// none), or -1 when it cannot be read.
+off_t length_of_whole_lines(int fd, off_t size) {
+  char chunk[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+    const auto want = static_cast<std::size_t>(end - start);
+    if (::pread(fd, chunk, want, start) != static_cast<ssize_t>(want)) return -1;
+    for (std::size_t i = want; i > 0; --i) {
+      if (chunk[i - 1] == '\n') return start + static_cast<off_t>(i);
+    }
+    end = start;
+  }
+  return 0;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int append_lines_whole(const char* path, const std::string& head, const std::string& lines) {
+  std::string p;
+  if (!os_path(path, p)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  }
+  off_t kept = 0;
+  if (error == 0 && st.st_size > 0) {
+    kept = length_of_whole_lines(fd, st.st_size);
+    if (kept < 0 || (kept < st.st_size && ::ftruncate(fd, kept) != 0)) error = kept < 0 ? EIO : errno;
+  }
+  if (error == 0) {
+    const std::string bytes = kept == 0 ? head + lines : lines;
+    if (::lseek(fd, kept, SEEK_SET) < 0 || !write_all(fd, bytes) || ::fdatasync(fd) != 0) {
+      error = errno;
+      // Whatever part of the lines reached the file goes again.
+      if (::ftruncate(fd, kept) == 0) ::fdatasync(fd);
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return 0;
+  errno = error;
+  return -1;
 }
 
 }  // namespace platform

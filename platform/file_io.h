@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -44,6 +45,8 @@ int file_exists(const char* path);
 int path_exists(const char* path);
 // 1 when the path names an existing folder, else 0.
 int folder_exists(const char* path);
+// 1 when the path names a folder in which the user may create files, else 0.
+int folder_writable(const char* path);
 // Creates the folder and any missing parents; 0, or -1 when one cannot be made.
 int make_folders(const char* path);
 // The size of a regular file in bytes, or -1 when it cannot be read.
@@ -53,5 +56,13 @@ long long file_size_of(const char* path);
 // when the file was created, 1 when the name is in use, -1 when it cannot be
 // created for another reason (no such folder, no permission, no room).
 int claim_new_file(const char* path);
+
+// Appends the lines (each ending in LF or CR LF) to the regular file at
+// path, created when missing, whole or not at all: when a write or the flush
+// to disk fails, the file is cut back to the length it had. A last line left
+// without its line end (an append cut short by a killed writer) is cut away
+// first, so that no new line continues it. head goes in front of the lines
+// when the file is new or empty. Returns 0, or -1 with errno saying why.
+int append_lines_whole(const char* path, const std::string& head, const std::string& lines);
 
 }  // namespace platform

@@ -3,8 +3,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/codepage.h"
 
 namespace platform {
 
@@ -49,6 +52,17 @@ std::string private_user_folder(std::string* problem) {
       *problem = "the folder " + fallback + " is open to other users";
   }
   return folder;
+}
+
+int private_user_folder_cp932(char* out, std::size_t size) {
+  if (size == 0) return -1;
+  out[0] = '\0';
+  const std::string folder = private_user_folder();
+  bool lossless = true;
+  const std::string converted = folder.empty() ? std::string() : utf8_to_cp932(folder, &lossless);
+  if (converted.empty() || !lossless || converted.size() >= size) return -1;
+  std::memcpy(out, converted.c_str(), converted.size() + 1);
+  return 0;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // read nor replace: the single-instance lock and the journal of saves.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,10 @@ namespace platform {
 // when it is a folder (no symlink) of the user's with no access for others.
 // Empty when neither is usable; *problem (when given) then says why.
 std::string private_user_folder(std::string* problem = nullptr);
+
+// private_user_folder as a CP932 text in out (size bytes): 0, or -1 with out
+// empty when there is none, CP932 cannot hold its name or it does not fit.
+int private_user_folder_cp932(char* out, std::size_t size);
 
 // Creates path with mode 0700 when missing. Returns path when it is a folder
 // (no symlink) of the user's with no access for others, else empty.

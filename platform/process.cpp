@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -30,14 +31,18 @@ constexpr int kPollMs = 10;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// waitpid without blocking: 1 when the process ended (and is reaped now), 0
+// waitpid without blocking: 1 when the process ended (and is reaped now;
+// *exit_code, when given, gets its exit status or 128 plus the signal), 0
 // while it runs, -1 when it is not a child of ours.
-int poll_child(process_id process) {
+int poll_child(process_id process, int* exit_code = nullptr) {
   if (process <= 0) return -1;
   for (;;) {
     int status = 0;
     const pid_t r = ::waitpid(static_cast<pid_t>(process), &status, WNOHANG);
-    if (r == static_cast<pid_t>(process)) return 1;
+    if (r == static_cast<pid_t>(process)) {
+      if (exit_code != nullptr) *exit_code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+      return 1;
+    }
     if (r == 0) return 0;
     if (errno != EINTR) return -1;
   }
@@ -60,6 +65,11 @@ void signal_group(process_id process, int sig) {
   ::kill(-static_cast<pid_t>(process), sig);
   ::kill(static_cast<pid_t>(process), sig);
 }
+
+// The UTF-8 argument vector of a CP932 program and command line. The UTF-8
+// form is split: a CP932 trail byte may be a backslash, which the splitting
+// rules would take for an escape.
+std::vector<std::string> program_and_arguments(const char* program, const char* command_line);
 
 PosixProcesses g_real_processes;
 Processes* g_processes = nullptr;
@@ -108,6 +118,17 @@ std::vector<std::string> split_command_line(const char* command_line) {
   return args;
 }
 
+namespace {
+
+std::vector<std::string> program_and_arguments(const char* program, const char* command_line) {
+  std::vector<std::string> argv{cp932_to_utf8(program)};
+  const std::string line = cp932_to_utf8(command_line != nullptr ? command_line : "");
+  for (std::string& a : split_command_line(line.c_str())) argv.push_back(std::move(a));
+  return argv;
+}
+
+}  // namespace
+
 std::string quote_argument(const std::string& arg) {
   if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
   std::string out = "\"";
@@ -145,7 +166,8 @@ Processes& processes() { return g_processes != nullptr ? *g_processes : g_real_p
 
 PosixProcesses::PosixProcesses(std::string opener) : opener_(std::move(opener)) {}
 
-process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const char* working_folder) {
+process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const char* working_folder,
+                                 const char* error_file) {
   reap_released();
   if (argv.empty() || argv[0].empty()) return kNoProcess;
 
@@ -166,6 +188,10 @@ process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const cha
   if (working_folder != nullptr && *working_folder != '\0') {
     folder = cp932_to_utf8(working_folder);
     ok = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
+  }
+  if (error_file != nullptr) {
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    ok = ok && ::posix_spawn_file_actions_addopen(&actions, 2, error_file, flags, 0600) == 0;
   }
   ok = ok && ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 
@@ -188,12 +214,7 @@ process_id PosixProcesses::spawn(const std::vector<std::string>& argv, const cha
 
 process_id PosixProcesses::launch(const char* program, const char* command_line, const char* working_folder) {
   if (program == nullptr || *program == '\0') return kNoProcess;
-  std::vector<std::string> argv{cp932_to_utf8(program)};
-  // Split the UTF-8 form: a CP932 trail byte may be a backslash, which the
-  // splitting rules would take for an escape.
-  const std::string line = cp932_to_utf8(command_line != nullptr ? command_line : "");
-  for (std::string& a : split_command_line(line.c_str())) argv.push_back(std::move(a));
-  return spawn(argv, working_folder);
+  return spawn(program_and_arguments(program, command_line), working_folder);
 }
 
 process_id PosixProcesses::launch_args(const char* program, const std::vector<std::string>& args,
@@ -202,6 +223,13 @@ process_id PosixProcesses::launch_args(const char* program, const std::vector<st
   std::vector<std::string> argv{cp932_to_utf8(program)};
   for (const std::string& a : args) argv.push_back(cp932_to_utf8(a));
   return spawn(argv, working_folder);
+}
+
+process_id PosixProcesses::launch_logging_errors(const char* program, const char* command_line,
+                                                 const char* working_folder, const char* error_file) {
+  if (program == nullptr || *program == '\0' || error_file == nullptr || *error_file == '\0') return kNoProcess;
+  const std::string errors = cp932_to_utf8(error_file);
+  return spawn(program_and_arguments(program, command_line), working_folder, errors.c_str());
 }
 
 int PosixProcesses::open_document(const char* target) {
@@ -221,6 +249,18 @@ int PosixProcesses::wait(process_id process, int timeout_ms, const WaitPump& pum
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (elapsed >= timeout_ms) return 1;
     if (pump) pump();
+    sleep_ms(kPollMs);
+  }
+}
+
+int PosixProcesses::wait_exit(process_id process, int timeout_ms, int* exit_code) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int state = poll_child(process, exit_code);
+    if (state != 0) return state == 1 ? 0 : -1;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (elapsed >= timeout_ms) return 1;
     sleep_ms(kPollMs);
   }
 }

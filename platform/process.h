@@ -51,6 +51,17 @@ class Processes {
   // could not be started.
   virtual process_id launch(const char* program, const char* command_line, const char* working_folder) = 0;
 
+  // Starts program as launch does, with its standard error written into the
+  // file error_file (CP932; opened for writing and emptied, created when
+  // missing) instead of this program's. Returns the process, or kNoProcess
+  // when it could not be started or the file could not be opened. The
+  // default implementation is launch, which leaves standard error alone.
+  virtual process_id launch_logging_errors(const char* program, const char* command_line,
+                                           const char* working_folder, const char* error_file) {
+    (void)error_file;
+    return launch(program, command_line, working_folder);
+  }
+
   // Starts program with args as its arguments, each one argument as it is
   // (CP932 texts, never split or re-quoted), in working_folder as launch
   // does, and returns at once. Returns the process, or kNoProcess.
@@ -67,6 +78,14 @@ class Processes {
   // ended, 1 when it still runs at the time limit, -1 when it is no running
   // or ended process of ours (kNoProcess, or already reaped).
   virtual int wait(process_id process, int timeout_ms, const WaitPump& pump) = 0;
+
+  // Waits as wait does; when the process ended, *exit_code (when given) gets
+  // its exit status, or 128 plus the signal's number when a signal ended it.
+  // The default implementation waits and reports 0.
+  virtual int wait_exit(process_id process, int timeout_ms, int* exit_code) {
+    if (exit_code != nullptr) *exit_code = 0;
+    return wait(process, timeout_ms, {});
+  }
 
   // Asks a running process and its process group to end (SIGTERM) and waits
   // for the process as wait does.
@@ -100,14 +119,19 @@ class PosixProcesses final : public Processes {
   process_id launch(const char* program, const char* command_line, const char* working_folder) override;
   process_id launch_args(const char* program, const std::vector<std::string>& args,
                          const char* working_folder) override;
+  process_id launch_logging_errors(const char* program, const char* command_line, const char* working_folder,
+                                   const char* error_file) override;
   int open_document(const char* target) override;
   int wait(process_id process, int timeout_ms, const WaitPump& pump) override;
+  int wait_exit(process_id process, int timeout_ms, int* exit_code) override;
   int close(process_id process, int timeout_ms, const WaitPump& pump) override;
   int terminate(process_id process) override;
   void release(process_id process) override;
 
  private:
-  process_id spawn(const std::vector<std::string>& argv, const char* working_folder);
+  // error_file (UTF-8, may be null): where the child's standard error goes.
+  process_id spawn(const std::vector<std::string>& argv, const char* working_folder,
+                   const char* error_file = nullptr);
   void reap_released();
 
   std::string opener_;

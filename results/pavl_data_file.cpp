@@ -1,6 +1,7 @@
 // Building and writing the static-analysis data file.
 #include "results/pavl_data_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -78,7 +79,12 @@ int pavl_data_write() {
     return 0;
   }
   const bool written = std::fwrite(&g_pavl_data_image, sizeof g_pavl_data_image, 1, f) == 1;
-  if (platform::close_file(f) != 0 || !written) pavl_data_remove();
+  int error = written ? 0 : errno;
+  if (platform::close_file(f) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) {
+    pavl_data_remove();
+    errno = error;
+  }
   return 0;
 }
 

@@ -111,7 +111,7 @@ extern pavl_data_image g_pavl_data_image;
 // data file, creates a new one in the TEMP folder (its name goes into
 // g_pavl_data_name) and writes the image into it. When no file can be
 // created, opened or written whole, the name is empty and no file is left,
-// so the tool is never handed a short file. Returns 0.
+// so the tool is never handed a short file, and errno says why. Returns 0.
 int pavl_data_write();
 
 // Deletes the data file named by g_pavl_data_name, if any, and empties the

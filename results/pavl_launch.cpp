@@ -2,6 +2,7 @@
 #include "results/pavl_launch.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "config/pavl_state.h"
 #include "config/startup.h"
@@ -11,6 +12,30 @@
 namespace {
 
 int g_wait_limit_ms = kPavlWaitMs;
+
+// The prefix of the file in the TEMP folder that takes a batch row's
+// standard error.
+constexpr const char* kToolErrorsPrefix = "Pe_";
+// The longest part of the tool's first line of standard error that a batch
+// keeps as a row's reason.
+constexpr std::size_t kReasonMax = 400;
+
+// The first non-empty line of the file, at most kReasonMax bytes; empty when
+// there is none.
+std::string first_line_of(const char* path) {
+  std::string line;
+  std::FILE* f = platform::open_file(path, "rb");
+  if (f == nullptr) return line;
+  char buf[kReasonMax + 2];
+  while (line.empty() && std::fgets(buf, sizeof buf, f) != nullptr) {
+    line = buf;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    // The rest of an overlong line is not taken for the next line.
+    if (std::strchr(buf, '\n') == nullptr) break;
+  }
+  platform::close_file(f);
+  return line;
+}
 
 std::string with_ml(std::string line) { return g_ml_mode != 0 ? "/ml " + line : line; }
 
@@ -59,19 +84,43 @@ int pavl_launch(int shift, const platform::WaitPump& pump) {
   return 0;
 }
 
-int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& pump) {
+int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& pump, std::string* failure) {
   end_earlier_launch(pump);
+  if (failure != nullptr) failure->clear();
   platform::Processes& procs = platform::processes();
-  g_pavl_process =
-      procs.launch(pavl_tool_path().c_str(), pavl_batch_command_line(row, subfolder).c_str(), g_program_folder);
-  if (g_pavl_process == platform::kNoProcess) return 0;
-  // The row's tool runs hidden and the wait does not pump: the message queue
-  // is served once afterwards.
-  const int waited = procs.wait(g_pavl_process, g_wait_limit_ms, {});
-  if (pump) pump();
-  if (waited == 1) procs.terminate(g_pavl_process);
-  procs.release(g_pavl_process);
-  g_pavl_process = platform::kNoProcess;
+  const std::string tool = pavl_tool_path();
+  const std::string line = pavl_batch_command_line(row, subfolder);
+  // The tool says on standard error why it analysed nothing; a file of the
+  // TEMP folder keeps that for the batch. Without one, the tool's standard
+  // error is this program's.
+  char errors[kPathSize] = "";
+  if (std::FILE* f = platform::create_temp_file(g_temp_folder, kToolErrorsPrefix, errors, sizeof errors)) {
+    platform::close_file(f);
+    g_pavl_process = procs.launch_logging_errors(tool.c_str(), line.c_str(), g_program_folder, errors);
+  } else {
+    g_pavl_process = procs.launch(tool.c_str(), line.c_str(), g_program_folder);
+  }
+  const bool started = g_pavl_process != platform::kNoProcess;
+  int status = 0;
+  int waited = 0;
+  if (started) {
+    // The row's tool runs hidden and the wait does not pump: the message
+    // queue is served once afterwards.
+    waited = procs.wait_exit(g_pavl_process, g_wait_limit_ms, &status);
+    if (pump) pump();
+    if (waited == 1) procs.terminate(g_pavl_process);
+    procs.release(g_pavl_process);
+    g_pavl_process = platform::kNoProcess;
+  }
+  const std::string said = errors[0] != '\0' ? first_line_of(errors) : std::string();
+  if (errors[0] != '\0') platform::remove_file(errors);
+  if (failure != nullptr && waited != 1) {
+    if (!started) {
+      *failure = "the static-analysis tool cannot be started: " + tool;
+    } else if (status != 0) {
+      *failure = !said.empty() ? said : "the static-analysis tool ended with exit status " + std::to_string(status);
+    }
+  }
   return waited == 1 ? -1 : 0;
 }
 

@@ -44,9 +44,14 @@ int pavl_launch(int shift, const platform::WaitPump& pump = {});
 // Ends an earlier launch, starts the tool for batch row number row (1-based
 // position in its array) and waits for it up to the batch wait limit, then
 // pumps once. A tool still running then is ended. The process is let go of
-// in every case. Returns 0 when it ended or could not be started, -1 when it
-// ran past the limit.
-int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& pump = {});
+// in every case. The tool's standard error goes into a file of the TEMP
+// folder, removed afterwards. When the row was not analysed (the tool could
+// not be started or ended other than with 0), *failure (when given) gets
+// why: the first line that the tool wrote on standard error, else its exit
+// status; it is emptied otherwise. Returns 0 when it ended or could not be
+// started, -1 when it ran past the limit.
+int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& pump = {},
+                     std::string* failure = nullptr);
 
 // When a tool process is kept: asks it to close and waits (pumping) up to
 // 30 s for it to end, pauses 0.2 s when it had been running, then lets go of

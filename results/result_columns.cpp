@@ -44,6 +44,8 @@ void count_columns_fit_comment(list_columns& columns, int viewcls, int cmtspccnt
     columns.erase(columns.begin() + static_cast<long>(b), columns.begin() + static_cast<long>(b) + 2);
 }
 
+int name_columns(int viewcls) { return is_class_on(viewcls) ? 4 : 3; }
+
 int count_search_column(int viewcls, int cmtspccnt) {
   return 6 + (is_class_on(viewcls) ? 1 : 0) + (cmtspccnt == 1 ? 2 : 0);
 }

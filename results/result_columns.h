@@ -41,6 +41,10 @@ void columns_fit_class(list_columns& columns, int viewcls);
 // of steps". A search column stays where it is.
 void count_columns_fit_comment(list_columns& columns, int viewcls, int cmtspccnt);
 
+// How many columns, from the left, name a list's rows: "No.", "Path", the
+// class column when viewcls is 1, and "Module name".
+int name_columns(int viewcls);
+
 // Position of the search column of a count list and of the first of the two
 // of a compare list.
 int count_search_column(int viewcls, int cmtspccnt);

@@ -3,6 +3,7 @@
 // back scripted outcomes instead of starting programs.
 #pragma once
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -33,6 +34,20 @@ class FakeProcesses : public platform::Processes {
                                    const char* working_folder) override {
     return record(program, "", args, working_folder);
   }
+  // Writes the next text of said (if any) into the error file, as the
+  // launched program would on its standard error.
+  platform::process_id launch_logging_errors(const char* program, const char* command_line,
+                                             const char* working_folder, const char* error_file) override {
+    error_files.emplace_back(error_file ? error_file : "");
+    if (!said.empty()) {
+      if (std::FILE* f = std::fopen(error_file, "wb")) {
+        std::fputs(said.front().c_str(), f);
+        std::fclose(f);
+      }
+      said.pop_front();
+    }
+    return launch(program, command_line, working_folder);
+  }
   int open_document(const char* target) override {
     documents.emplace_back(target ? target : "");
     return 0;
@@ -42,6 +57,13 @@ class FakeProcesses : public platform::Processes {
     if (pump) pump();
     if (on_wait) on_wait(id);
     return outcome(id) == kRunsOn ? 1 : 0;
+  }
+  // Ends as wait does, with the next code of exit_codes (0 when none is left).
+  int wait_exit(platform::process_id id, int timeout_ms, int* exit_code) override {
+    const int waited = wait(id, timeout_ms, {});
+    if (exit_code != nullptr) *exit_code = exit_codes.empty() ? 0 : exit_codes.front();
+    if (!exit_codes.empty()) exit_codes.pop_front();
+    return waited;
   }
   int close(platform::process_id id, int timeout_ms, const platform::WaitPump&) override {
     closes.push_back({id, timeout_ms});
@@ -61,6 +83,9 @@ class FakeProcesses : public platform::Processes {
   }
 
   std::deque<Outcome> outcomes;  // per launch, in order; kEnds when empty
+  std::deque<int> exit_codes;    // per wait_exit, in order; 0 when empty
+  std::deque<std::string> said;  // standard error per launch_logging_errors, in order
+  std::vector<std::string> error_files;  // the files launch_logging_errors was given
   int close_result = -1;         // what close answers (-1: nothing was running)
   std::vector<Launch> launches;
   std::vector<std::pair<platform::process_id, int>> waits;

@@ -178,9 +178,9 @@ void TExecuteDlg2::Button4Click() {
     CancelBtn->setEnabled(true);
     select_all_and_focus();
     set_search_running(false);
-    // The two columns just added stand at the right end, often past the view.
-    bring_column_into_view(ListView1, c + 1);
-    bring_column_into_view(ListView1, c);
+    // The two columns just added stand at the right end, often past the
+    // view: they are shown beside the names instead.
+    show_search_columns(ListView1, name_columns(g_sys_settings.viewcls), c, 2);
   }
   end_search();
 }

@@ -154,6 +154,7 @@ void TExecuteDlg::create_controls() {
 
   ListView1 = new QTreeView(this);
   ListView1->setObjectName("ListView1");
+  ListView1->setHeader(new_eliding_header(ListView1));
   model_ = new ResultListModel(ListView1);
   ListView1->setModel(model_);
   ListView1->setRootIsDecorated(false);
@@ -476,6 +477,7 @@ void TExecuteDlg::apply_columns() {
   // ranges of rows they were.
   const std::vector<row_interval> selected = selected_row_intervals(*ListView1->selectionModel(), model_->rowCount());
   const bool count_changes = model_->columnCount() != captions.size();
+  restore_column_order(ListView1);
   model_->set_columns(captions);
   if (count_changes && !selected.empty()) select_row_intervals(*ListView1->selectionModel(), selected);
   fit_column_widths(ListView1, widths);
@@ -724,14 +726,19 @@ void TExecuteDlg::end_search() {
 }
 
 bool TExecuteDlg::prepare_search(char (&text)[kKeywordSize]) {
+  // The keyword and "And" are read before the result-file dialog opens: its
+  // closing activates the window again, which empties the keyword box.
+  g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
+  keyword_list list = keyword_box();
   if (g_sys_settings.schmode == 5) {
     StaticAnalysisDialogs* dialogs = static_analysis_dialogs();
     const bool ok = dialogs != nullptr && dialogs->result_files(this);
     if (dialogs != nullptr) program_window_closed();
-    if (!ok) return false;
+    if (!ok) {
+      set_keyword_box(list);
+      return false;
+    }
   }
-  g_sys_settings.andsch = CheckBox1->isChecked() ? 1 : 0;
-  keyword_list list = keyword_box();
   keyword_remember(list);
   set_keyword_box(list);
   copy_cut(text, list.text.c_str());
@@ -785,8 +792,9 @@ void TExecuteDlg::Button4Click() {
     CancelBtn->setEnabled(true);
     select_all_and_focus();
     set_search_running(false);
-    // The column just added stands at the right end, often past the view.
-    bring_column_into_view(ListView1, c);
+    // The column just added stands at the right end, often past the view:
+    // it is shown beside the names instead.
+    show_search_columns(ListView1, name_columns(g_sys_settings.viewcls), c, 1);
   }
   end_search();
 }

@@ -561,6 +561,8 @@ void TSDIAppForm::startup_run_done(const char* not_started) {
     if (g_autoexec_outcome.batch != 0 || no_display_) {
       for (const left_out_path& p : g_autoexec_outcome.left_out)
         write_to_stderr(("left out: " + p.path + " (" + omission_text(p.why) + ")").c_str());
+      for (const std::string& row : g_autoexec_outcome.rows_not_analysed)
+        write_to_stderr(("not analysed: " + row).c_str());
     }
   }
   if (exit_status_ != 0) write_to_stderr(("the unattended run failed: " + reason).c_str());

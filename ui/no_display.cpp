@@ -20,8 +20,10 @@ bool set(const char* name) {
 
 }  // namespace
 
-void choose_platform_without_display() {
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+bool choose_platform_without_display() {
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) return false;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return true;
 }
 
 bool running_without_display() { return QGuiApplication::platformName() == "offscreen"; }

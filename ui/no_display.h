@@ -4,9 +4,10 @@
 // program's entry asks here which case it is in.
 #pragma once
 
-// Chooses the offscreen platform when there is no display. Call before the
-// application object exists.
-void choose_platform_without_display();
+// Chooses the offscreen platform when there is no display (no X11 or Wayland
+// display named and no platform chosen). Returns true when it chose it. Call
+// before the application object exists.
+bool choose_platform_without_display();
 
 // Whether the application runs where nobody sees its windows (the offscreen
 // platform, chosen for want of a display or by the user).

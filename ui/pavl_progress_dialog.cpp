@@ -61,7 +61,8 @@ void TOKBottomDlg4::FormActivate() {
   fit_to_screens(this);
   QtProgress progress(ProgressBar1, Label1);
   last_result_ = pavl_batch_run(progress, 0);
-  if (const char* message = pavl_batch_message(last_result_)) platform::show_warning(message);
+  const std::string message = pavl_batch_message(last_result_);
+  if (!message.empty()) platform::show_warning(message.c_str());
   running_ = false;
   QTimer::singleShot(0, this, &QDialog::close);
 }

@@ -119,13 +119,20 @@ int save_and_analyse(int action, run_context& ctx, RunMessages& messages) {
     messages.report(kMsgRunAborted);
     return -2;
   }
-  if (pavlen_auto_enabled() <= 0) return 0;
+  if (pavlen_auto_enabled() <= 0) {
+    if (autoexec_pavl_without_folder() == 0) return 0;
+    g_autoexec_outcome.failure = kMsgPavlNoFolder;
+    messages.report(kMsgPavlNoFolder);
+    return -2;
+  }
   if (compare) mark_pair_for_pavl();
   pavl_batch_set(compare ? 1 : 0, marked_count());
   const int tool = pavl_batch_run(progress, 1);
-  if (const char* text = pavl_batch_message(tool)) {
+  const std::string text = pavl_batch_message(tool);
+  if (!text.empty()) {
     g_autoexec_outcome.failure = text;
-    messages.report(text);
+    g_autoexec_outcome.rows_not_analysed = g_pavl_rows_failed;
+    messages.report(text.c_str());
     return -2;
   }
   return 0;

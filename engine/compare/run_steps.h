@@ -81,6 +81,9 @@ struct autoexec_outcome {
   // it could not be read, is no regular file or has a name the program
   // cannot hold (an unattended run names them on standard error).
   std::vector<left_out_path> left_out;
+  // The rows that its static-analysis batch could not analyse, each with
+  // why (an unattended run names them on standard error).
+  std::vector<std::string> rows_not_analysed;
 };
 extern autoexec_outcome g_autoexec_outcome;
 

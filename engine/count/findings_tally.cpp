@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "config/fixed_text.h"
@@ -74,6 +75,37 @@ std::string trimmed_field(const char* begin, const char* end) {
   while (begin < end && trims(static_cast<unsigned char>(*begin))) ++begin;
   while (end > begin && trims(static_cast<unsigned char>(end[-1]))) --end;
   return std::string(begin, end);
+}
+
+// Calls take(column, begin, end) for every field of the line, the first
+// column being 1. A field runs to the next comma that stands outside double
+// quotes.
+template <typename Take>
+void for_each_field(const char* line, Take take) {
+  const char* p = line;
+  for (int column = 1;; ++column) {
+    const char* begin = p;
+    bool quoted = false;
+    while (*p != '\0' && (quoted || *p != ',')) {
+      if (*p == '"') quoted = !quoted;
+      ++p;
+    }
+    take(column, begin, p);
+    if (*p == '\0') break;
+    ++p;  // the comma
+  }
+}
+
+// The text of the description column [CSVDSCNO] of the line, empty when
+// none is set or the line has no such column.
+std::string description_of(const char* line) {
+  const int text_col = g_sys_settings.csvdscno;
+  std::string text;
+  if (text_col < 1 || std::strchr(line, ',') == nullptr) return text;
+  for_each_field(line, [&](int column, const char* begin, const char* end) {
+    if (column == text_col) text = trimmed_field(begin, end);
+  });
+  return text;
 }
 
 int read_decimal(const std::string& text) {
@@ -177,6 +209,9 @@ int csvtally_read(int side, module_rec* records, int count, const char* csv_path
     }
   }
 
+  // A findings file that several runs added to holds each finding once per
+  // run; one finding (file, line, code and text) counts once.
+  std::unordered_set<std::string> seen;
   std::string previous_file;
   bool have_previous = false;
   std::vector<int> file_records;
@@ -196,6 +231,12 @@ int csvtally_read(int side, module_rec* records, int count, const char* csv_path
 
     int line_no = 0;
     csv_split(line, file, &line_no, code);
+    if (file[0] != '\0') {
+      std::string finding = file;
+      ((finding += '\0') += std::to_string(line_no)) += '\0';
+      ((finding += code) += '\0') += description_of(line);
+      if (!seen.insert(std::move(finding)).second) continue;
+    }
     if (!have_previous || previous_file != file) {
       previous_file = file;
       have_previous = true;
@@ -232,20 +273,10 @@ int csv_split(const char* line, char* file, int* line_no, char* code) {
   const int path_col = g_sys_settings.csvpatno;
   const int line_col = g_sys_settings.csvlinno;
   const int code_col = g_sys_settings.csvdatno;
-  const char* p = line;
-  for (int column = 1;; ++column) {
-    // A field runs to the next comma that stands outside double quotes.
-    const char* begin = p;
-    bool quoted = false;
-    while (*p != '\0' && (quoted || *p != ',')) {
-      if (*p == '"') quoted = !quoted;
-      ++p;
-    }
-    if (column == path_col) copy_cut(file, kCsvFileSize, trimmed_field(begin, p).c_str());
-    if (column == code_col) copy_cut(code, kCsvCodeSize, trimmed_field(begin, p).c_str());
-    if (column == line_col) *line_no = read_decimal(trimmed_field(begin, p));
-    if (*p == '\0') break;
-    ++p;  // the comma
-  }
+  for_each_field(line, [&](int column, const char* begin, const char* end) {
+    if (column == path_col) copy_cut(file, kCsvFileSize, trimmed_field(begin, end).c_str());
+    if (column == code_col) copy_cut(code, kCsvCodeSize, trimmed_field(begin, end).c_str());
+    if (column == line_col) *line_no = read_decimal(trimmed_field(begin, end));
+  });
   return 0;
 }

@@ -6,7 +6,8 @@
 // hold a finding's line, one hit per keyword (the words of g_keyword) equal to
 // the finding's code, or one hit per finding when no keyword is given. It is
 // the search kind 5 of the result windows and of auto-execution runs, so the
-// hits are shown and filtered like keyword hits.
+// hits are shown and filtered like keyword hits. A finding that the file
+// holds more than once counts once.
 //
 // CSV lines are read up to 1023 bytes (the rest of a longer line is
 // skipped); file names up to 521 bytes and codes up to 127 bytes are kept.
@@ -41,6 +42,9 @@ int csvtally_open(module_rec* records, int count, const char* csv_path, int* lin
 // Tallies every finding of the CSV file (after its header line when CSVHDSTR
 // is set) into search_hits[0] of the records of the side (0 after change,
 // 1 before change) whose file it names and whose line range holds its line.
+// A finding that an earlier line gave already (the same file, line, code and
+// text of the CSVDSCNO column) counts once: the static-analysis tool adds to
+// its findings file, so a rerun into the same folder repeats every finding.
 // Returns 0 at the end of the file, 1 when stopped (the hits tallied so far
 // stay), -2 when the file cannot be opened.
 int csvtally_read(int side, module_rec* records, int count, const char* csv_path,

@@ -1,13 +1,16 @@
 // The static-analysis batch over marked rows.
 #include "engine/count/pavl_batch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
+#include "config/pavl_state.h"
 #include "config/settings_block.h"
+#include "config/startup.h"
 #include "engine/count/stop_flag.h"
 #include "platform/file_io.h"
 #include "platform/system.h"
@@ -18,6 +21,7 @@
 std::int32_t g_pavl_batch_mode = 0;
 std::int32_t g_pavl_total = 0;
 std::int32_t g_pavl_stop = 0;
+std::vector<std::string> g_pavl_rows_failed;
 
 namespace {
 
@@ -60,6 +64,23 @@ int make_subfolder(char* name, std::size_t size, int auto_flag) {
   return platform::make_folders(folder.c_str()) == 0 ? 0 : -3;
 }
 
+// Writes the data file of the current record(s) and runs the tool on it for
+// the row; a row that was not analysed goes into g_pavl_rows_failed. Returns
+// pavl_launch_wait's result.
+int analyse_row(std::int32_t row, const char* subfolder, const platform::WaitPump& pump) {
+  std::string failure;
+  int result = 0;
+  pavl_data_write();
+  if (g_pavl_data_name[0] == '\0') {
+    failure = std::string("the data file cannot be written into the TEMP folder ") + g_temp_folder + " (" +
+              std::strerror(errno) + ")";
+  } else {
+    result = pavl_launch_wait(row, subfolder, pump, &failure);
+  }
+  if (!failure.empty()) g_pavl_rows_failed.push_back("row " + std::to_string(row) + ": " + failure);
+  return result;
+}
+
 }  // namespace
 
 void pavl_batch_set(int mode, int rows) {
@@ -82,6 +103,7 @@ int pavl_batch_run(platform::Progress& progress, int auto_flag) {
     copy_cut(g_sys_settings.outpath, autoexec_pavlpath());
   }
 
+  g_pavl_rows_failed.clear();
   int result = 0;
   char subfolder[16] = "";
   const bool dated = (auto_flag == 0 && g_sys_settings.mkpavldir == 1) || (auto_flag == 1 && effective == 2);
@@ -92,6 +114,7 @@ int pavl_batch_run(platform::Progress& progress, int auto_flag) {
   }
 
   if (auto_flag == 1) copy_cut(g_sys_settings.outpath, kept_outpath);
+  if (result == 0 && !g_pavl_rows_failed.empty()) result = -4;
   if (g_stop_flag == 1) result = -2;
   return result;
 }
@@ -113,8 +136,7 @@ int pavl_count_run(platform::Progress& progress, const char* subfolder, int auto
     show_progress(progress, ++k, auto_flag);
     progress.pump();
     (before ? g_cur_before_rec : g_cur_after_rec) = &records[i];
-    pavl_data_write();
-    if (pavl_launch_wait(i + 1, subfolder, pump) == -1) return -1;
+    if (analyse_row(i + 1, subfolder, pump) == -1) return -1;
   }
   return 0;
 }
@@ -133,14 +155,17 @@ int pavl_compare_run(platform::Progress& progress, const char* subfolder, int au
     g_cur_pair_rec = &row;
     g_cur_after_rec = row.after_rec;
     g_cur_before_rec = row.before_rec;
-    pavl_data_write();
-    if (pavl_launch_wait(i + 1, subfolder, pump) == -1) return -1;
+    if (analyse_row(i + 1, subfolder, pump) == -1) return -1;
   }
   return 0;
 }
 
-const char* pavl_batch_message(int result) {
+std::string pavl_batch_message(int result) {
   switch (result) {
+    case -4:
+      if (g_pavl_rows_failed.empty()) return {};
+      return std::to_string(g_pavl_rows_failed.size()) + " of " + std::to_string(g_pavl_total) +
+             " rows could not be analysed.\n" + g_pavl_rows_failed.front();
     case -3:
       return kMsgPavlFolderFailed;
     case -2:
@@ -148,6 +173,6 @@ const char* pavl_batch_message(int result) {
     case -1:
       return kMsgPavlFailed;
     default:
-      return nullptr;
+      return {};
   }
 }

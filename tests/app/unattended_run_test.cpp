@@ -8,11 +8,13 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,6 +69,17 @@ class UnattendedRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(base_); }
 
   std::string path(const std::string& name) const { return (base_ / name).string(); }
+
+  // Puts the static-analysis tool into the program folder.
+  void install_tool() const {
+    fs::copy_file(fs::path(MIRTO_STAGE_DIR) / "zoridudevo", base_ / "prog" / "zoridudevo");
+  }
+  // An auto-execution file that counts new into the result folder and hands
+  // every row to the tool, its pages going into pavlpath.
+  std::string count_with_tool(const std::string& pavlpath) const {
+    return lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLMODE]\r\n0\r\n" +
+                    "[RSLPATH]\r\n" + path("out") + "\r\n[PAVLPATH]\r\n" + pavlpath + "\r\n[PAVLAUTO]\r\n1\r\n");
+  }
 
   // An auto-execution file that compares new with old into the result
   // folder, after the lines first.
@@ -507,6 +520,101 @@ TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
   EXPECT_EQ(ended.err, "");
   ASSERT_EQ(reports().size(), 1u);
   EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("main.c"), std::string::npos);
+}
+
+// The tool's pages and findings file as they are in the folder, by name.
+std::vector<std::pair<std::string, std::string>> contents(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    files.emplace_back(e.path().filename().string(), test::read_bytes(e.path().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A rerun into a folder whose disk is full keeps the pages and findings of
+// the run before, and fails naming the rows it could not analyse.
+TEST_F(UnattendedRun, ARerunIntoAFullFolderKeepsTheEarlierPagesAndEndsWithTwo) {
+  const fs::path disk = base_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk.string()};
+  install_tool();
+  const std::string pavl = (disk / "pavl").string();
+  Ended ended = run({"/ns", "/a" + count_with_tool(pavl)});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  const auto earlier = contents(pavl);
+  ASSERT_EQ(earlier.size(), 3u);
+  EXPECT_EQ(earlier[0].first, "00000001.html");
+  EXPECT_EQ(earlier[2].first, "zoridudevo.csv");
+
+  // The sources grow, and the disk fills up.
+  std::string grown = "int run(int n)\n{\n";
+  for (int i = 0; i < 50; ++i) grown += "  /* TODO " + std::to_string(i) + " */\n";
+  test::write_bytes(path("new/util.c"), grown + "  return n + 1;\n}\n");
+  {
+    std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  ended = run({"/ns", "/a" + count_with_tool(pavl)});
+  EXPECT_EQ(ended.status, 2);
+  expect_lines(ended.err, {"not analysed: row 1: zoridudevo: The page cannot be written: " + pavl + "/00000001.html",
+                           "not analysed: row 2: zoridudevo: The page cannot be written: " + pavl + "/00000002.html",
+                           "the unattended run failed: 2 of 2 rows could not be analysed.\nrow 1: "});
+  EXPECT_TRUE(contents(pavl) == earlier) << "the earlier pages or findings changed";
+  // The report of the run was saved all the same.
+  EXPECT_EQ(reports().size(), 2u);
+}
+
+// An output folder the tool cannot make, and one too long to read, fail the
+// run with their reason.
+TEST_F(UnattendedRun, AToolResultFolderThatCannotBeUsedEndsWithTwo) {
+  install_tool();
+  const struct {
+    const char* name;
+    std::string pavlpath;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a name of 300 bytes",
+       path(std::string(300, 'n')),
+       {"not analysed: row 1: zoridudevo: The output folder cannot be made: ",
+        "the unattended run failed: 2 of 2 rows could not be analysed."}},
+      {"530 bytes",
+       "/" + std::string(529, 'p'),
+       {"the unattended run failed: [PAVLAUTO] asks for Pavlen-lumo!, but [PAVLPATH] names no result folder"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ended ended = run({"/ns", "/a" + count_with_tool(c.pavlpath)});
+    EXPECT_EQ(ended.status, 2);
+    expect_lines(ended.err, c.lines);
+  }
+}
+
+// A shared program folder that the user may not write, and no TEMP: the data
+// files go into the user's private folder, the pages into the result folder.
+TEST_F(UnattendedRun, AProgramFolderTheUserCannotWriteNeedsNoTemp) {
+  install_tool();
+  run_as_ordinary_user();
+  fs::permissions(base_ / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const Ended ended = run({"/ns", "/ml", "/a" + count_with_tool(path("pavl"))});
+  fs::permissions(base_ / "prog", fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  const auto pages = contents(base_ / "pavl");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[1].first, "00000002.html");
+  EXPECT_EQ(pages[1].second.find("Nothing was analysed"), std::string::npos);
+  for (const auto& e : fs::directory_iterator(base_ / "prog")) EXPECT_NE(e.path().extension(), ".html") << e.path();
+  // No data file is left behind in the private folder.
+  for (const auto& e : fs::directory_iterator(base_ / "runtime"))
+    EXPECT_NE(e.path().filename().string().rfind("Pa_", 0), 0u) << e.path();
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {

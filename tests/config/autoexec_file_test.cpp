@@ -301,6 +301,27 @@ TEST_F(AutoexecFile, StaticAnalysisNeedsTheToolAndAFolder) {
   g_autoexec.pavlauto = 2;
   test::write_bytes(dir_.file("zoridudevo"), "");
   EXPECT_EQ(pavlen_auto_enabled(), 2);
+  EXPECT_EQ(autoexec_pavl_without_folder(), 0);  // the tool was missing the first time
+}
+
+TEST_F(AutoexecFile, AToolRunWithoutAUsableFolderIsNoted) {
+  test::write_bytes(dir_.file("zoridudevo"), "");
+  // [PAVLPATH] longer than its 521 bytes is not read at all.
+  const std::string lmc = dir_.file("run.lmc");
+  test::write_bytes(lmc, "[PAVLPATH]\r\n/" + std::string(529, 'p') + "\r\n[PAVLAUTO]\r\n1\r\n");
+  int after = 0, before = 0;
+  ASSERT_EQ(autoexec_open(lmc.c_str(), &after, &before), 0);
+  char entry[kAutoexecEntrySize];
+  int kind = 0;
+  while (autoexec_next(entry, &kind) == 0) {
+  }
+  EXPECT_EQ(pavlen_auto_enabled(), 0);
+  EXPECT_EQ(autoexec_pavl_without_folder(), 1);
+  autoexec_reset();
+  EXPECT_EQ(autoexec_pavl_without_folder(), 0);
+  // Without [PAVLAUTO] nothing was asked for.
+  EXPECT_EQ(pavlen_auto_enabled(), 0);
+  EXPECT_EQ(autoexec_pavl_without_folder(), 0);
 }
 
 TEST(KeywordNext, WordsAndQuotes) {

@@ -88,6 +88,23 @@ TEST_F(StartupTest, InitFoldersTakesTheExecutablesFolderAndTemp) {
   g_temp_folder = g_program_folder;
 }
 
+TEST_F(StartupTest, WithoutTempAProgramFolderTheUserCannotWriteGivesThePrivateFolder) {
+  const char* old_temp = std::getenv("TEMP");
+  const std::string saved_temp = old_temp ? old_temp : "";
+  ::unsetenv("TEMP");
+  const std::string runtime = dir_.file("runtime");
+  // The build tree is root's when the tests run as root: the throw-away user
+  // may not write there.
+  const int chosen = test::run_as_other_user(runtime, [&runtime] {
+    init_folders(0);
+    if (g_temp_folder == static_cast<const char*>(g_program_folder)) return 1;
+    return std::string(g_temp_folder) == runtime ? 0 : 2;
+  });
+  // A user's own build tree takes their files.
+  EXPECT_EQ(chosen, ::geteuid() == 0 ? 0 : 1);
+  if (old_temp) ::setenv("TEMP", saved_temp.c_str(), 1);
+}
+
 TEST_F(StartupTest, HelpFileIsInTheProgramFolder) {
   char out[kPathSize + 16];
   copy_cut(g_program_folder, "/Tools/Prog");

@@ -130,6 +130,28 @@ TEST(PosixProcesses, ShortProcessEndsWithinTheWait) {
   EXPECT_EQ(procs.wait(p, 5000, {}), 0);
 }
 
+TEST(PosixProcesses, ExitStatusAndStandardErrorOfAnEndedProcess) {
+  test::ScratchDir dir;
+  const std::string errors = dir.file("errors.txt");
+  test::write_bytes(errors, "stale text, longer than what the process says\n");
+  PosixProcesses procs;
+  process_id p = procs.launch_logging_errors("/bin/sh", "-c \"echo why >&2; exit 3\"", nullptr, errors.c_str());
+  ASSERT_NE(p, kNoProcess);
+  int code = -1;
+  EXPECT_EQ(procs.wait_exit(p, 5000, &code), 0);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(test::read_bytes(errors), "why\n");
+
+  // A signal's end is 128 plus its number.
+  p = procs.launch("/bin/sh", "-c \"kill -9 $$\"", nullptr);
+  ASSERT_NE(p, kNoProcess);
+  EXPECT_EQ(procs.wait_exit(p, 5000, &code), 0);
+  EXPECT_EQ(code, 128 + SIGKILL);
+
+  // An error file that cannot be opened starts nothing.
+  EXPECT_EQ(procs.launch_logging_errors("/bin/true", "", nullptr, dir.file("none/errors.txt").c_str()), kNoProcess);
+}
+
 TEST(PosixProcesses, CloseAsksTheProcessToEnd) {
   PosixProcesses procs;
   const process_id p = procs.launch("sleep", "5", nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -24,7 +25,14 @@ class ToolHiddenRun : public test::ToolFixture {
   // Writes the image as a data file and runs the tool hidden for row 7 with
   // the subfolder.
   int run(const pavl_data_image& im, const std::string& subfolder = "") {
+    write_data(im);
+    return run_written(subfolder);
+  }
+  void write_data(const pavl_data_image& im) {
     EXPECT_EQ(write_whole_file(data_, std::string(reinterpret_cast<const char*>(&im), sizeof im)), 0);
+  }
+  // Runs the tool on the data file written last.
+  int run_written(const std::string& subfolder = "") {
     std::vector<std::string> args = {"/exec", "/s", "/n00000007"};
     if (!subfolder.empty()) args.push_back("/p" + subfolder);
     args.push_back("/f" + data_);
@@ -68,11 +76,11 @@ TEST_F(ToolHiddenRun, WritesThePageAndAppendsTheFindingsInTheSettingsColumns) {
   EXPECT_EQ(test::read_bytes(folder + "/" + kFindingsFile), "Code,Path,,Line,Module\r\n" + line + line);
 }
 
-TEST_F(ToolHiddenRun, DataFilesThatCannotBeAnalysedStillGetTheirPage) {
+TEST_F(ToolHiddenRun, DataFilesThatCannotBeAnalysedGetTheirPageOnlyInTheOutputFolder) {
   struct Case {
     const char* name;
     std::string data;  // bytes of the data file, "-" for none
-    bool in_outpath;   // the page lands in [OUTPATH], else in the working folder
+    bool in_outpath;   // the page lands in [OUTPATH], else nowhere
     const char* says;
   };
   pavl_data_image& good = record();
@@ -98,11 +106,65 @@ TEST_F(ToolHiddenRun, DataFilesThatCannotBeAnalysedStillGetTheirPage) {
     std::filesystem::remove(data_);
     if (c.data != "-") test::write_bytes(data_, c.data);
     EXPECT_EQ(run_args({"/exec", "/s", "/n00000007", "/f" + data_}), kExitNothingAnalysed) << c.name;
-    const std::string page = test::read_bytes((c.in_outpath ? out_ : work) + "/00000007.html");
-    EXPECT_NE(page.find(c.says), std::string::npos) << c.name << "\n" << page;
+    // Without the data file's settings the output folder is unknown: no page
+    // goes into the working folder (the program folder) instead.
+    EXPECT_FALSE(std::filesystem::exists(work + "/00000007.html")) << c.name;
+    if (c.in_outpath) {
+      const std::string page = test::read_bytes(out_ + "/00000007.html");
+      EXPECT_NE(page.find(c.says), std::string::npos) << c.name << "\n" << page;
+    }
     EXPECT_FALSE(std::filesystem::exists(out_ + "/" + kFindingsFile)) << c.name;
   }
   std::filesystem::current_path(cwd);
+}
+
+// The files of the output folder, by name.
+std::vector<std::string> listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ToolHiddenRun, ARerunThatCannotWriteItsPageKeepsTheEarlierPageAndFindings) {
+  ASSERT_EQ(run(record()), kExitAnalysed);
+  const std::string page = test::read_bytes(out_ + "/00000007.html");
+  const std::string findings = test::read_bytes(out_ + "/" + kFindingsFile);
+  // The module grows: its new page no longer fits, as on a full disk.
+  std::string grown = "int x;\nint f(int a)\n{\n";
+  for (int i = 0; i < 40; ++i) grown += "  // TODO " + std::to_string(i) + "\n";
+  test::write_bytes(src_, grown + "  return a;\n}\n");
+  write_data(record());
+  {
+    test::FileSizeLimit limit(page.size() + 64);
+    EXPECT_EQ(run_written(), kExitPageNotWritten);
+  }
+  EXPECT_EQ(test::read_bytes(out_ + "/00000007.html"), page);
+  EXPECT_EQ(test::read_bytes(out_ + "/" + kFindingsFile), findings);
+  EXPECT_EQ(listing(out_), (std::vector<std::string>{"00000007.html", kFindingsFile}));
+  // Once there is room, the new page replaces the old one.
+  EXPECT_EQ(run(record()), kExitAnalysed);
+  EXPECT_NE(test::read_bytes(out_ + "/00000007.html").find("TODO 39"), std::string::npos);
+}
+
+TEST_F(ToolHiddenRun, FindingsAreAppendedWholeOrNotAtAll) {
+  std::filesystem::create_directories(out_);
+  const std::string file = out_ + "/" + kFindingsFile;
+  std::string earlier;
+  for (int i = 0; i < 200; ++i) earlier += "\"/x.c\",\"" + std::to_string(i) + "\",\"ZD106\",\"earlier\"\r\n";
+  // A run killed in the middle of its append left half a line.
+  test::write_bytes(file, earlier + "\"/x.c\",\"9\",\"ZD1");
+  write_data(record());
+  {
+    test::FileSizeLimit limit(earlier.size() + 20);
+    EXPECT_EQ(run_written(), kExitPageNotWritten);
+  }
+  EXPECT_TRUE(test::read_bytes(file) == earlier) << "the findings file is not as it was";
+  EXPECT_EQ(listing(out_), (std::vector<std::string>{"00000007.html", kFindingsFile}));
+  EXPECT_EQ(run(record()), kExitAnalysed);
+  const std::string after = test::read_bytes(file);
+  EXPECT_EQ(after.substr(0, earlier.size()), earlier.substr(0, earlier.size()));
+  EXPECT_EQ(after.substr(earlier.size()), "\"" + src_ + "\",\"4\",\"ZD106\",\"marker comment TODO\"\r\n");
 }
 
 TEST_F(ToolHiddenRun, CompareRowOfADeletedModuleAnalysesItsBeforeRecord) {

@@ -21,15 +21,22 @@ struct ToolEnd {
 };
 
 // Starts MIRTO_STAGE_DIR/zoridudevo with args in folder and waits for it
-// (30 s at most, then it is killed and the test fails).
-inline ToolEnd run_tool(const std::vector<std::string>& args, const std::string& folder) {
+// (30 s at most, then it is killed and the test fails). With display false
+// nothing names a display or platform, as on a headless machine; else it
+// runs on the offscreen platform.
+inline ToolEnd run_tool(const std::vector<std::string>& args, const std::string& folder, bool display = true) {
   const std::string exe = std::string(MIRTO_STAGE_DIR) + "/zoridudevo";
   const std::string err_file = folder + "/tool_stderr.txt";
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::unsetenv("DISPLAY");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (display) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+      ::unsetenv("QT_QPA_PLATFORM");
+    }
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(err, 2);

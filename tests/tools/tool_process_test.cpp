@@ -4,6 +4,8 @@
 // output folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "tools/run_tool.h"
 #include "tools/tool_fixture.h"
 #include "tools/zoridudevo/data_check.h"
+#include "tools/zoridudevo/hidden_run.h"
 #include "tools/zoridudevo/tool_output.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +76,7 @@ TEST_F(ToolProcess, DamagedDataFilesAreRefusedWithAMessageAndTheirPage) {
   struct Case {
     const char* says;  // in the message
     change damage;
-    bool page_in_outpath = true;  // else in the working folder
+    bool page_in_outpath = true;  // else no page at all
   };
   const Case cases[] = {
       {"[CSVDSCNO] is 2147483647, outside 0..10", [](auto& im) { im.settings.csvdscno = INT_MAX; }},
@@ -133,9 +136,15 @@ TEST_F(ToolProcess, DamagedDataFilesAreRefusedWithAMessageAndTheirPage) {
     EXPECT_EQ(end.exit_code, 1) << c.says;
     EXPECT_NE(end.err.find("The data file is damaged: "), std::string::npos) << c.says << "\n" << end.err;
     EXPECT_NE(end.err.find(c.says), std::string::npos) << c.says << "\n" << end.err;
-    const std::string page = (c.page_in_outpath ? out_ : work_) + "/00000001.html";
-    EXPECT_NE(test::read_bytes(page).find("Nothing was analysed: The data file is damaged"), std::string::npos)
-        << c.says;
+    if (c.page_in_outpath) {
+      EXPECT_NE(test::read_bytes(out_ + "/00000001.html").find("Nothing was analysed: The data file is damaged"),
+                std::string::npos)
+          << c.says;
+    } else {
+      // Without a sound [OUTPATH] the page has no folder to go to.
+      EXPECT_EQ(pages(), std::vector<std::string>{}) << c.says;
+      EXPECT_NE(end.err.find("No page was written."), std::string::npos) << c.says;
+    }
     EXPECT_FALSE(fs::exists(out_ + "/" + kFindingsFile)) << c.says;
   }
 
@@ -214,6 +223,22 @@ TEST_F(ToolProcess, ArgumentsOtherThanTheProgramsAreRefused) {
       EXPECT_EQ(pages(), std::vector<std::string>{}) << name;
     }
   }
+}
+
+TEST_F(ToolProcess, WithoutADisplayOnlyTheHiddenRunWorks) {
+  test::write_bytes(data_, std::string(reinterpret_cast<const char*>(&sound()), sizeof(pavl_data_image)));
+  for (const std::vector<std::string>& window : {std::vector<std::string>{"/exec", "/f" + data_},
+                                                 std::vector<std::string>{"/ml", "/exec", "/r", "/f" + data_}}) {
+    const auto start = std::chrono::steady_clock::now();
+    const test::ToolEnd end = test::run_tool(window, work_, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(end.exit_code, kExitNoDisplay);
+    EXPECT_NE(end.err.find("there is no display for the window"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("/s"), std::string::npos) << end.err;
+  }
+  const test::ToolEnd hidden = test::run_tool({"/exec", "/s", "/n00000002", "/f" + data_}, work_, false);
+  EXPECT_EQ(hidden.exit_code, kExitAnalysed) << hidden.err;
+  EXPECT_EQ(pages(), std::vector<std::string>{out_ + "/00000002.html"});
 }
 
 // No definition that the program ships is refused by the checks.

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
+#include <QtTest/QTest>
 
 #include "config/keyword_state.h"
 #include "engine/count/pavl_batch.h"
@@ -155,6 +157,34 @@ TEST_F(CompareSearch, BothVersionsGetAColumn) {
   test::settle();
   EXPECT_EQ(column_count(list_), 9);
   EXPECT_EQ(g_search_title_after[0], '\0');
+}
+
+TEST_F(CompareSearch, AfterASearchTheNamesAndTheNewColumnsStayInView) {
+  // More rows than the list shows: the vertical scroll bar is there.
+  for (int i = 0; i < 40; ++i) add_pair(&g_after_records[2], nullptr, 1, 0, 0, 0, 0);
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    show();
+    use_dpi(window_.get(), dpi);
+    window_->resize(641, 460);
+    test::settle();
+    auto* box = test::child<QComboBox>(window_.get(), "ComboBox2");
+    box->lineEdit()->setFocus();
+    QTest::keyClicks(box->lineEdit(), "foo");
+    QTest::mouseClick(test::child<QPushButton>(window_.get(), "Button4"), Qt::LeftButton);
+    test::settle();
+    ASSERT_EQ(column_count(list_), 11);
+    EXPECT_TRUE(list_->verticalScrollBar()->isVisible());
+    expect_beside_the_names(list_, 3, 9);
+    expect_beside_the_names(list_, 3, 10);
+    // The next activation puts the columns back in their places.
+    window_->close();
+    window_->show();
+    test::settle();
+    ASSERT_EQ(column_count(list_), 9);
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(list_->header()->visualIndex(c), c);
+    window_.reset();
+  }
 }
 
 TEST_F(CompareSearch, ThePropertyWindowRemovesTheSearchColumns) {

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "config/keyword_state.h"
@@ -315,6 +317,32 @@ TEST_F(CountSearch, PanelTextsFitAndTheNewColumnComesIntoView) {
   search("foo");
   ASSERT_EQ(column_count(list_), 7);
   EXPECT_TRUE(column_in_view(list_, 6));
+}
+
+TEST_F(CountSearch, AfterASearchTheNamesAndTheNewColumnStayInView) {
+  // More rows than the list shows: the vertical scroll bar is there.
+  for (int i = 0; i < 40; ++i) {
+    add_record(g_after_records, g_after_count, "b.c", "more", 1, 1, 0, 10, 0, 1, 0);
+    set_range(g_after_count - 1, 0, 7);
+  }
+  const std::string keyword = "deflate inflate compress uncompress adler32 crc32 gzopen gzread gzwrite gzclose";
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    show();
+    use_dpi(window_.get(), dpi);
+    window_->resize(641, 460);  // the smallest the window gets
+    test::settle();
+    auto* box = test::child<QComboBox>(window_.get(), "ComboBox2");
+    box->lineEdit()->setFocus();
+    QTest::keyClicks(box->lineEdit(), QString::fromStdString(keyword));
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    test::settle();
+    ASSERT_EQ(column_count(list_), 7);
+    EXPECT_EQ(headers(list_).back(), keyword);
+    EXPECT_TRUE(list_->verticalScrollBar()->isVisible());
+    expect_beside_the_names(list_, 3, 6);
+    window_.reset();
+  }
 }
 
 TEST_F(CountSearch, ThePropertyWindowOverASearchRebuildsTheList) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QItemSelectionModel>
@@ -137,6 +138,30 @@ class ResultWindowFixture : public HandoffFixture {
   static bool column_in_view(QTreeView* list, int column) {
     const int left = list->header()->sectionViewportPosition(column);
     return left >= 0 && left + list->header()->sectionSize(column) <= list->viewport()->width();
+  }
+  // True when the column stands in the list's view beside "No.", the path
+  // and the module name (columns 0 to names - 1, shown from the left edge),
+  // nothing of it under the vertical scroll bar, and its header's tooltip
+  // holds the caption whole.
+  static void expect_beside_the_names(QTreeView* list, int names, int column) {
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    for (int c = 0; c < names; ++c) EXPECT_TRUE(column_in_view(list, c)) << "column " << c;
+    EXPECT_TRUE(column_in_view(list, column)) << "column " << column;
+    const int right = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column);
+    const QScrollBar* bar = list->verticalScrollBar();
+    if (bar->isVisible()) {
+      EXPECT_LE(list->viewport()->mapTo(list, QPoint(right, 0)).x(), bar->mapTo(list, QPoint(0, 0)).x());
+    }
+    const QString caption = list->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(), caption);
+  }
+  // The window's fonts as a screen of dpi dots per inch shows them (the
+  // tests' screen has 96).
+  static void use_dpi(QWidget* window, int dpi) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * dpi / 96.0);
+    window->setFont(font);
+    settle();
   }
   static void key(QWidget* target, int key_code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key_code, modifiers);

@@ -6,6 +6,7 @@
 // comparison" column of their report.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -478,6 +479,104 @@ TEST_F(StaticAnalysisTool, ShippedSettingsReadTheToolsFindingsPerModule) {
   }
   EXPECT_EQ(tally, on_pages);
   EXPECT_EQ(total, 8);  // the fixture's six findings and the CR LF file's two
+}
+
+// Rows that the tool could not analyse are counted, and the batch's end
+// says how many and why the first one failed.
+TEST_F(StaticAnalysisTool, ABatchSaysWhichRowsCouldNotBeAnalysed) {
+  ProgramStaticAnalysisDialogs dialogs(&w());
+  set_static_analysis_dialogs(&dialogs);
+  const std::string pages = dir_.file("pages");
+  fs::create_directories(pages);
+  g_sys_settings.mkpavldir = 0;
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+  ScriptDriver driver({
+      {"TExecuteDlg",
+       [&](QWidget* window) {
+         // b.py's two modules (rows 4 and 5) lose their file once counted.
+         fs::remove(src_ + "/b.py");
+         press(window, "Button3");
+       }},
+      output_folder_step(pages),
+      {"TExecuteDlg", [&](QWidget* window) { static_cast<QDialog*>(window)->reject(); },
+       [&] { return none_shown("TOKBottomDlg4") && !messages_.warnings.empty(); }},
+  });
+  w().Astepcnt1Execute();
+  ASSERT_EQ(driver.done(), 3u);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"2 of 5 rows could not be analysed.\nrow 4: zoridudevo: "
+                                                         "The record's file cannot be opened."});
+  EXPECT_EQ(files_in(pages).size(), 6u);  // every row's page, and the findings of the rows analysed
+}
+
+// A finding code typed into the keyword box, with "And" ticked, still holds
+// when the findings search has asked for its file: only findings of that
+// code are counted, in the count and in the compare result window.
+TEST_F(StaticAnalysisTool, ATypedFindingCodeFiltersTheFindingsSearch) {
+  ProgramStaticAnalysisDialogs dialogs(&w());
+  set_static_analysis_dialogs(&dialogs);
+  g_sys_settings.schmode = 1;
+  g_sys_settings.andsch = 0;
+  const std::string a = src_ + "/a.c", b = src_ + "/b.py";
+  const std::string findings = dir_.file("findings.csv");
+  test::write_bytes(findings, "\"" + a + "\",\"6\",\"ZD106\",\"x\"\r\n\"" + a + "\",\"7\",\"ZD106\",\"x\"\r\n\"" + a +
+                                  "\",\"10\",\"ZD104\",\"x\"\r\n\"" + b + "\",\"6\",\"ZD106\",\"x\"\r\n");
+  const std::string old = dir_.file("old");
+  fs::copy(src_, old);
+  char path[kPathSize];
+  copy_cut(path, src_.c_str());
+  w().SetAfterFileList(path, 0, 1);
+  copy_cut(path, old.c_str());
+  w().SetBeforeFileList(path, 0, 1);
+
+  for (const char* window_class : {"TExecuteDlg", "TExecuteDlg2"}) {
+    SCOPED_TRACE(window_class);
+    int warnings = -1;
+    QString keyword_after;
+    bool and_after = false;
+    ScriptDriver driver({
+        {window_class,
+         [&](QWidget* window) {
+           // Choose the kind, then type the code and tick "And", as a user does.
+           auto* kinds = window->findChild<QComboBox*>("ComboBox1");
+           kinds->setFocus();
+           QTest::keyClick(kinds, Qt::Key_End);
+           type_into(window->findChild<QComboBox*>("ComboBox2")->lineEdit(), "ZD104");
+           auto* and_box = window->findChild<QCheckBox*>("CheckBox1");
+           QTest::mouseClick(and_box, Qt::LeftButton, Qt::NoModifier, QPoint(4, and_box->height() / 2));
+           press(window, "Button4");
+         }},
+        {"TOKBottomDlg",
+         [&](QWidget* dialog) {
+           type_into(dialog->findChild<QLineEdit*>("Edit6"), findings);
+           press(dialog, "OKBtn");
+         }},
+        {window_class,
+         [&](QWidget* window) {
+           QAbstractItemModel* model = window->findChild<QTreeView*>("ListView1")->model();
+           warnings = 0;
+           for (int c = 0; c < model->columnCount(); ++c) {
+             if (!model->headerData(c, Qt::Horizontal).toString().startsWith("Warning")) continue;
+             for (int i = 0; i < model->rowCount(); ++i) warnings += model->index(i, c).data().toInt();
+           }
+           keyword_after = window->findChild<QComboBox*>("ComboBox2")->currentText();
+           and_after = window->findChild<QCheckBox*>("CheckBox1")->isChecked();
+           static_cast<QDialog*>(window)->reject();
+         }},
+    });
+    if (std::string(window_class) == "TExecuteDlg")
+      w().Astepcnt1Execute();
+    else
+      w().Modulecmp1Execute();
+    ASSERT_EQ(driver.done(), 3u);
+    EXPECT_EQ(warnings, 1);  // the one ZD104 finding, not all four
+    EXPECT_EQ(keyword_after, "ZD104");
+    EXPECT_TRUE(and_after);
+    EXPECT_EQ(g_sys_settings.andsch, 1);
+    g_sys_settings.schmode = 1;
+    g_sys_settings.andsch = 0;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its results with a data file ("/f"): hidden ("/s") for one row of a batch,
 // which writes the row's page and findings and ends; otherwise with the
 // window "Pavlen-lumo!", which stays until it is closed or sent SIGTERM.
+// Without a display nobody could see or close that window: the tool says so
+// and ends with kExitNoDisplay instead.
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -33,7 +35,13 @@ int main(int argc, char** argv) {
   if (args.hidden == 1) return hidden_run(args);
   tool_view view = prepare_view(args);
 
-  choose_platform_without_display();
+  if (choose_platform_without_display()) {
+    std::fprintf(stderr,
+                 "zoridudevo: there is no display for the window \"%s\": run it where a display is (DISPLAY or "
+                 "WAYLAND_DISPLAY set), or with /s to write the row's page without a window\n",
+                 kToolWindowTitle);
+    return kExitNoDisplay;
+  }
   quiet_runtime_folder_notice();
   QApplication app(argc, argv);
   app.setApplicationName("zoridudevo");

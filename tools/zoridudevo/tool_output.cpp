@@ -1,11 +1,13 @@
 // Pages and findings file of the static-analysis tool.
 #include "tools/zoridudevo/tool_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "config/settings_block.h"
 #include "platform/file_io.h"
+#include "platform/file_save.h"
 #include "tools/zoridudevo/tool_view.h"
 
 namespace {
@@ -155,29 +157,26 @@ std::string findings_csv(const sys_settings& s, const pavl_side_block& b, const 
   return out;
 }
 
-int write_whole_file(const std::string& path, const std::string& bytes) {
-  std::FILE* f = platform::open_file(path.c_str(), "wb");
-  if (f == nullptr) return -2;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (platform::close_file(f) != 0 || !written) {
-    platform::remove_file(path.c_str());
-    return -2;
+int write_whole_file(const std::string& path, const std::string& bytes, std::string* why) {
+  platform::FileSave save;
+  std::FILE* f = save.open(path.c_str());
+  int error = f == nullptr ? errno : 0;
+  if (f != nullptr) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno;
+    if (save.commit(error == 0) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }
-  return 0;
+  if (f != nullptr && error == 0) return 0;
+  if (why != nullptr) *why = path + " (" + std::strerror(error != 0 ? error : EIO) + ")";
+  return -2;
 }
 
-int append_findings(const std::string& folder, const sys_settings& s, const std::string& lines) {
+int append_findings(const std::string& folder, const sys_settings& s, const std::string& lines, std::string* why) {
   const std::string path = folder + "/" + kFindingsFile;
   char header[sizeof s.csvhdstr];
   std::memcpy(header, s.csvhdstr, sizeof header);
   header[sizeof header - 1] = '\0';
-  const bool fresh = platform::file_size_of(path.c_str()) <= 0;
-  std::FILE* f = platform::open_file(path.c_str(), "ab");
-  if (f == nullptr) return -2;
-  bool ok = true;
-  if (fresh && header[0] != '\0') {
-    ok = std::fwrite(header, 1, std::strlen(header), f) == std::strlen(header) && std::fwrite("\r\n", 1, 2, f) == 2;
-  }
-  ok = ok && std::fwrite(lines.data(), 1, lines.size(), f) == lines.size();
-  return platform::close_file(f) == 0 && ok ? 0 : -2;
+  const std::string head = header[0] != '\0' ? std::string(header) + "\r\n" : std::string();
+  if (platform::append_lines_whole(path.c_str(), head, lines) == 0) return 0;
+  if (why != nullptr) *why = path + " (" + std::strerror(errno) + ")";
+  return -2;
 }

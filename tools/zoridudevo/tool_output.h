@@ -44,10 +44,14 @@ std::string error_page_html(int row, const std::string& message);
 std::string findings_csv(const sys_settings& settings, const pavl_side_block& block,
                          const std::vector<finding>& findings);
 
-// Writes bytes to path, replacing it. Returns 0, or -2 when it cannot be
-// created or written whole (no partial file is left).
-int write_whole_file(const std::string& path, const std::string& bytes);
-// Appends the findings lines to the findings file of folder, putting the
-// header line [CSVHDSTR] first when it is set and the file is new or empty.
-// Returns 0, or -2 when it cannot be written.
-int append_findings(const std::string& folder, const sys_settings& settings, const std::string& lines);
+// Writes bytes to path: into a new file beside it that replaces it only once
+// written whole, so that an earlier page stays until a complete one takes
+// its place. Returns 0, or -2 when it cannot be written; *why (when given)
+// then names the file and the system's reason.
+int write_whole_file(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+// Appends the findings lines to the findings file of folder, whole or not at
+// all, putting the header line [CSVHDSTR] first when it is set and the file
+// is new or empty. Returns 0, or -2 when they cannot be written; *why (when
+// given) then names the file and the system's reason.
+int append_findings(const std::string& folder, const sys_settings& settings, const std::string& lines,
+                    std::string* why = nullptr);

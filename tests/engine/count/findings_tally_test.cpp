@@ -209,6 +209,28 @@ TEST_F(FindingsTally, FindingsGoToTheRecordsOfTheirFileAndLines) {
   EXPECT_EQ(recs[0].search_hits[0], 0);
 }
 
+TEST_F(FindingsTally, AFindingTheFileHoldsTwiceCountsOnce) {
+  g_sys_settings.csvdscno = 4;
+  std::vector<module_rec> recs{rec("a.c", 1, 10), rec("b.c", 1, 10)};
+  // One batch's findings: a finding differs from another by its file, line,
+  // code or text.
+  const std::string batch =
+      "\"a.c\",\"1\",\"E1\",\"long\"\r\n"
+      "\"a.c\",\"1\",\"E1\",\"longer\"\r\n"
+      "\"a.c\",\"1\",\"E2\",\"long\"\r\n"
+      "\"a.c\",\"2\",\"E1\",\"long\"\r\n"
+      "\"b.c\",\"1\",\"E1\",\"long\"\r\n";
+  EXPECT_EQ(tally(recs, csv(batch)), 0);
+  const std::vector<int> once{recs[0].search_hits[0], recs[1].search_hits[0]};
+  EXPECT_EQ(once, (std::vector<int>{4, 1}));
+  // The same batch run again into the same folder.
+  EXPECT_EQ(tally(recs, csv(batch + batch)), 0);
+  EXPECT_EQ((std::vector<int>{recs[0].search_hits[0], recs[1].search_hits[0]}), once);
+  keyword("E1");
+  EXPECT_EQ(tally(recs, csv(batch + batch)), 0);
+  EXPECT_EQ((std::vector<int>{recs[0].search_hits[0], recs[1].search_hits[0]}), (std::vector<int>{3, 1}));
+}
+
 TEST_F(FindingsTally, RecordWithoutLinesHoldsItsStartLine) {
   std::vector<module_rec> recs{rec("a.c", 4, 0)};
   const std::string path = csv("a.c,3,X\na.c,4,X\na.c,5,X\n");

@@ -108,7 +108,7 @@ TEST_F(PavlBatch, ToolPastTheLimitEndsTheBatch) {
   EXPECT_EQ(pavl_batch_run(progress_, 0), -1);
   EXPECT_EQ(fake_.launches.size(), 2u);
   EXPECT_EQ(fake_.terminated, std::vector<platform::process_id>{fake_.launches[1].id});
-  EXPECT_STREQ(pavl_batch_message(-1), "Unable to execute Pavlen-lumo!.");
+  EXPECT_EQ(pavl_batch_message(-1), "Unable to execute Pavlen-lumo!.");
 }
 
 TEST_F(PavlBatch, CancelStopsBeforeTheNextRowWithoutMessage) {
@@ -119,7 +119,7 @@ TEST_F(PavlBatch, CancelStopsBeforeTheNextRowWithoutMessage) {
   EXPECT_EQ(pavl_batch_run(progress_, 0), 0);
   EXPECT_EQ(fake_.launches.size(), 1u);
   EXPECT_EQ(g_pavl_stop, 2);
-  EXPECT_EQ(pavl_batch_message(0), nullptr);
+  EXPECT_EQ(pavl_batch_message(0), "");
 }
 
 TEST_F(PavlBatch, AbortOfTheEnginesEndsWithMinusTwo) {
@@ -129,7 +129,7 @@ TEST_F(PavlBatch, AbortOfTheEnginesEndsWithMinusTwo) {
   pavl_batch_set(0, g_after_count);
   EXPECT_EQ(pavl_batch_run(progress_, 0), -2);
   EXPECT_EQ(fake_.launches.size(), 1u);
-  EXPECT_STREQ(pavl_batch_message(-2), "Executed process was aborted.");
+  EXPECT_EQ(pavl_batch_message(-2), "Executed process was aborted.");
 }
 
 TEST_F(PavlBatch, StopLeftByAnEarlierSearchDoesNotEndANewBatch) {
@@ -190,7 +190,61 @@ TEST_F(PavlBatch, SubfolderThatCannotBeMadeStopsEveryRow) {
   std::strcpy(g_sys_settings.outpath, scratch_.file("file").c_str());
   EXPECT_EQ(pavl_batch_run(progress_, 0), -3);
   EXPECT_TRUE(fake_.launches.empty());
-  EXPECT_STREQ(pavl_batch_message(-3), "Can't create destination folder result of Pavlen-lumo!.");
+  EXPECT_EQ(pavl_batch_message(-3), "Can't create destination folder result of Pavlen-lumo!.");
+}
+
+TEST_F(PavlBatch, RowsTheToolCouldNotAnalyseAreCountedWithTheirReasons) {
+  seven_rows();
+  for (int i : {1, 2, 3, 5}) g_compare_pairs_tbl[i].pair_marked = 1;
+  // Row 2 is analysed, row 3 ends with 2 and its reason, row 4 with 1 and
+  // nothing said, row 6 cannot be started.
+  fake_.outcomes = {Fake::kEnds, Fake::kEnds, Fake::kEnds, Fake::kFailsToStart};
+  fake_.exit_codes = {0, 2, 1};
+  fake_.said = {"", "zoridudevo: The page cannot be written: /o/00000003.html (No space left on device)\nmore\n"};
+  pavl_batch_set(1, 4);
+  EXPECT_EQ(pavl_batch_run(progress_, 0), -4);
+  EXPECT_EQ(fake_.launches.size(), 4u);  // a failed row does not end the batch
+  EXPECT_EQ(g_pavl_rows_failed,
+            (std::vector<std::string>{
+                "row 3: zoridudevo: The page cannot be written: /o/00000003.html (No space left on device)",
+                "row 4: the static-analysis tool ended with exit status 1",
+                "row 6: the static-analysis tool cannot be started: " + pavl_tool_path()}));
+  EXPECT_EQ(pavl_batch_message(-4),
+            "3 of 4 rows could not be analysed.\nrow 3: zoridudevo: The page cannot be written: /o/00000003.html "
+            "(No space left on device)");
+  // The files that took the tool's standard error are gone.
+  ASSERT_EQ(fake_.error_files.size(), 4u);
+  for (const std::string& f : fake_.error_files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+
+  // The next batch starts with no failed row.
+  fake_.outcomes.clear();
+  EXPECT_EQ(pavl_batch_run(progress_, 0), 0);
+  EXPECT_TRUE(g_pavl_rows_failed.empty());
+}
+
+TEST_F(PavlBatch, RowWhoseDataFileCannotBeWrittenIsNotHandedToTheTool) {
+  fill_count();
+  mark_all_records(g_after_records, g_after_count);
+  const std::string missing = scratch_.file("no-such-temp");
+  g_temp_folder = missing.c_str();
+  pavl_batch_set(0, g_after_count);
+  EXPECT_EQ(pavl_batch_run(progress_, 0), -4);
+  EXPECT_TRUE(fake_.launches.empty());
+  ASSERT_EQ(g_pavl_rows_failed.size(), static_cast<std::size_t>(g_after_count));
+  EXPECT_EQ(g_pavl_rows_failed[0],
+            "row 1: the data file cannot be written into the TEMP folder " + missing + " (No such file or directory)");
+
+  // Under a file-size limit the data file would be cut short.
+  g_temp_folder = temp_.c_str();
+  {
+    test::FileSizeLimit limit(4096);
+    EXPECT_EQ(pavl_batch_run(progress_, 0), -4);
+  }
+  EXPECT_TRUE(fake_.launches.empty());
+  ASSERT_EQ(g_pavl_rows_failed.size(), static_cast<std::size_t>(g_after_count));
+  EXPECT_EQ(g_pavl_rows_failed[0], "row 1: the data file cannot be written into the TEMP folder " + temp_ +
+                                       " (File too large)");
+  EXPECT_TRUE(std::filesystem::is_empty(temp_));
 }
 
 class PavlBatchAuto : public PavlBatch {
