@@ -160,10 +160,14 @@ int run_and_report(int action, const std::vector<std::string>& after_rows,
   ctx.host->before_enabled();
 
   g_unread_files.clear();
+  g_too_large_files.clear();
   const int code = cut_and_run(action, after_rows, before_rows, ctx, messages);
   for (const std::string& path : g_unread_files)
     g_autoexec_outcome.left_out.push_back({one_line_path(path), omission::unreadable});
+  for (const std::string& path : g_too_large_files)
+    g_autoexec_outcome.left_out.push_back({one_line_path(path), omission::too_large});
   g_unread_files.clear();
+  g_too_large_files.clear();
   set_idle(*ctx.progress);
   if (code != 0 || *ctx.batch_run == 0) ctx.host->after_enabled();
 
@@ -235,10 +239,19 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     if (kind == kAutoAftpath || kind == kAutoBfrpath) {
       // An empty entry, or one longer than any path the lists hold, names
       // nothing that could be registered.
+      // An empty entry names nothing and stays silent; a path that does not
+      // exist, or is too long for any list to hold, is named as left out.
+      if (entry[0] == '\0') continue;
       char path[kPathSize];
-      if (entry[0] == '\0' || !copy_if_fits(path, entry)) continue;
       const int side = kind == kAutoAftpath ? 0 : 1;
-      host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries);
+      omission why = omission::path_too_long;
+      if (copy_if_fits(path, entry)) {
+        if (host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries) != -1)
+          continue;
+        why = omission::missing;
+      }
+      log_write(omission_text(why), "AutoExecute", entry);
+      g_autoexec_outcome.left_out.push_back({one_line_path(entry), why});
     } else if (kind == kAutoRslpath) {
       *batch_run = *no_auto_run != 0 ? 0 : 1;
       g_autoexec_outcome.batch = *batch_run;
@@ -299,8 +312,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
   }
   if (why.empty() && (outcome.batch != 0 || no_display)) {
     const auto unread = std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
-                                      [](const left_out_path& p) { return p.why == omission::unreadable; });
-    if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read";
+                                      [](const left_out_path& p) { return omission_fails_run(p.why); });
+    if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read or counted";
   }
   if (reason != nullptr) *reason = why;
   return why.empty() ? 0 : kExitRunFailed;

@@ -219,17 +219,21 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   Ended ended = run({"/ns", "/a" + lmc("[SYSPATH]\r\n" + path("good.dat") + "\r\n")});
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n");
-  EXPECT_EQ(reports().size(), 1u);
+  ASSERT_EQ(reports().size(), 1u);
   // The settings file that did not load is the user's: switching to another
   // one does not save over it.
   EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), "garbage\r\n");
 
   // A settings file that cannot be written at exit, even in a silent run: the
-  // report (some 300 bytes) is saved, the settings (some 800 bytes) are not.
+  // report is saved, the settings are not. The report's size depends on the
+  // length of the test's folder: the limit lets the same report through.
+  const auto report_size = fs::file_size(base_ / "out" / reports()[0]);
+  const auto limit = report_size + 64;
+  ASSERT_LT(limit, fs::file_size(path("good.dat")));
   fs::copy_file(path("good.dat"), path("prog/duzizavi.dat"), fs::copy_options::overwrite_existing);
   fs::remove_all(base_ / "out");
   fs::create_directories(base_ / "out");
-  ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, 600);
+  ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, limit);
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
   EXPECT_EQ(reports().size(), 1u);
@@ -255,8 +259,10 @@ TEST_F(UnattendedRun, LinksOutOfTheTreeAreNotWalkedAndWhatIsLeftOutIsNamed) {
   ASSERT_EQ(reports().size(), 1u);
   const std::string report = test::read_bytes(path("out/" + reports()[0]));
   EXPECT_NE(report.find("util.c"), std::string::npos) << report;
-  EXPECT_EQ(report.find("up/"), std::string::npos) << report;
-  EXPECT_EQ(report.find("root/"), std::string::npos) << report;
+  // Nothing was counted through either link (the test's own folders may
+  // hold "root/" or "up/" anywhere in their path).
+  EXPECT_EQ(report.find(path("new/up/")), std::string::npos) << report;
+  EXPECT_EQ(report.find(path("new/root/")), std::string::npos) << report;
 }
 
 // Files and folders the user may not read are named, and the run that could
@@ -277,6 +283,39 @@ TEST_F(UnattendedRun, UnreadableFilesAreNamedAndTheRunEndsWithTwo) {
     EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
   expect_lines(ended.err, {"left out: ", "the unattended run failed: 2 listed file(s) or folder(s) could not be read"});
   EXPECT_EQ(reports().size(), 1u);
+}
+
+// What an auto-execution file lists but the run cannot count is named, on
+// standard error and in the log, and fails the run, which still saves what
+// it counted: a path that does not exist, one longer than the program's path
+// buffer, and a file too large to count. An empty path line names nothing.
+TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  fs::path deep = base_ / "deep";
+  while (deep.string().size() < 541) deep /= std::string(60, 'd');
+  test::write_bytes((deep / "long.c").string(), "int x;\n");
+  test::write_bytes(path("new/big.c"), "");
+  fs::resize_file(base_ / "new" / "big.c", std::uintmax_t{2} << 30);
+  const std::string long_file = (deep / "long.c").string();
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") + "\r\n" +
+                                                   path("typo") + "\r\n\r\n" + long_file +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
+  EXPECT_EQ(ended.status, 2);
+  const std::string named[] = {"left out: " + path("typo") + " (does not exist)",
+                               "left out: " + long_file + " (a path longer than the program can hold (521 bytes))",
+                               "left out: " + path("new/big.c") + " (larger than the program can count)"};
+  const std::string log = test::read_bytes(path("prog/mirtolumo.log"));
+  for (const std::string& line : named) {
+    EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
+    const std::string logged = line.substr(line.find('/'), line.find(" (") - line.find('/'));
+    EXPECT_NE(log.find(logged), std::string::npos) << logged << " in:\n" << log;
+  }
+  expect_lines(ended.err, {"left out: ", "the unattended run failed: 3 listed file(s) or folder(s) could not be read"});
+  EXPECT_EQ(ended.err.find("left out:  ("), std::string::npos) << ended.err;
+  ASSERT_EQ(reports().size(), 1u);
+  const std::string report = test::read_bytes(path("out/" + reports()[0]));
+  EXPECT_NE(report.find("util.c"), std::string::npos) << report;
+  EXPECT_EQ(report.find("big.c"), std::string::npos) << report;
 }
 
 // A lock that cannot be trusted guards nothing: the program says so, on
