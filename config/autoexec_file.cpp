@@ -25,14 +25,23 @@ std::FILE* g_keyword_fp = nullptr;
 
 constexpr const char* kDefaultRslname = "lumo_rslt";
 
+// The value line of the last path key read, whole (up to the reader's line
+// length), so that a path too long for the record is still delivered.
+char g_path_line[kKeyFileLineMax + 1];
+// The path values that are empty or too long for the record, named with
+// their key.
+std::vector<std::string> g_value_problems;
+
+int read_path_value(std::FILE* file, const prm_rec* prm);
+
 }  // namespace
 
 const key_rec autoexec_key_tbl[kAutoexecKeyCount] = {
-    {"[AFTPATH]", prm_read_str},  {"[BFRPATH]", prm_read_str},  {"[RSLPATH]", prm_read_str},
-    {"[RSLMODE]", prm_read_int},  {"[EXEMODE]", prm_read_int},  {"[RSLNAME]", prm_read_str},
-    {"[MSGMODE]", prm_read_int},  {"[SCHMODE]", prm_read_int},  {"[SCHPATH]", prm_read_str},
-    {"[SCHSLCT]", prm_read_int},  {"[RSLSLCT]", prm_read_int},  {"[PAVLPATH]", prm_read_str},
-    {"[PAVLAUTO]", prm_read_int}, {"[PAVLSLCT]", prm_read_int}, {"[SYSPATH]", prm_read_str},
+    {"[AFTPATH]", read_path_value}, {"[BFRPATH]", read_path_value}, {"[RSLPATH]", read_path_value},
+    {"[RSLMODE]", prm_read_int},    {"[EXEMODE]", prm_read_int},    {"[RSLNAME]", prm_read_str},
+    {"[MSGMODE]", prm_read_int},    {"[SCHMODE]", prm_read_int},    {"[SCHPATH]", read_path_value},
+    {"[SCHSLCT]", prm_read_int},    {"[RSLSLCT]", prm_read_int},    {"[PAVLPATH]", read_path_value},
+    {"[PAVLAUTO]", prm_read_int},   {"[PAVLSLCT]", prm_read_int},   {"[SYSPATH]", read_path_value},
 };
 
 const prm_rec autoexec_prm_tbl[kAutoexecKeyCount] = {
@@ -58,6 +67,27 @@ const char* const output_type_tbl[11] = {"csv", "html", "txt", "tag", "csv", "ht
 
 namespace {
 
+// Reads a path value as prm_read_str does and keeps the whole line. A key
+// that names one path (all but [AFTPATH] and [BFRPATH], whose empty lines
+// name nothing and whose long ones autoexec_run names) asks for a value that
+// the record can hold: an empty or too long one is noted.
+int read_path_value(std::FILE* file, const prm_rec* prm) {
+  char* target = static_cast<char*>(prm->target);
+  target[0] = '\0';
+  g_path_line[0] = '\0';
+  if (read_key_file_line(file, g_path_line, kKeyFileLineMax) == 0)
+    copy_if_fits(target, static_cast<std::size_t>(prm->max), g_path_line);
+  const auto key = prm - autoexec_prm_tbl;
+  if (key == kAutoAftpath - 1 || key == kAutoBfrpath - 1) return 0;
+  const std::size_t length = std::strlen(g_path_line);
+  const std::string name = autoexec_key_tbl[key].name;
+  if (length == 0)
+    g_value_problems.push_back(name + " is empty");
+  else if (length >= static_cast<std::size_t>(prm->max))
+    g_value_problems.push_back(name + " is longer than " + std::to_string(prm->max - 1) + " bytes");
+  return 0;
+}
+
 // A file named without a folder lives in the program folder.
 std::string in_program_folder(const char* path) {
   char folder[kPathSize];
@@ -82,6 +112,7 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
   *before_count = 0;
   if (path == nullptr || path[0] == '\0') return -1;
   const std::string full = in_program_folder(path);
+  g_value_problems.clear();
   g_autoexec_fp = platform::open_file(full.c_str(), "r");
   if (g_autoexec_fp == nullptr) return -1;
   char entry[kAutoexecEntrySize];
@@ -91,6 +122,8 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
     if (kind == kAutoBfrpath) ++*before_count;
   }
   g_autoexec.kind = 0;
+  // The reading that delivers the entries notes the problems again.
+  g_value_problems.clear();
   g_autoexec_fp = platform::open_file(full.c_str(), "r");
   return g_autoexec_fp == nullptr ? -1 : 0;
 }
@@ -112,7 +145,7 @@ int autoexec_next(char* out, int* kind) {
     const char* value = "";
     switch (g_autoexec.kind) {
       case kAutoAftpath:
-      case kAutoBfrpath: value = g_autoexec.path; break;
+      case kAutoBfrpath: value = g_path_line; break;
       case kAutoRslpath: value = g_autoexec.rslpath; break;
       case kAutoSyspath: value = g_autoexec.syspath; break;
       default: break;
@@ -126,6 +159,8 @@ int autoexec_next(char* out, int* kind) {
   *kind = g_autoexec.kind;
   return 0;
 }
+
+const std::vector<std::string>& autoexec_value_problems() { return g_value_problems; }
 
 void autoexec_close() {
   if (g_autoexec_fp != nullptr) platform::close_file(g_autoexec_fp);

@@ -69,11 +69,18 @@ int autoexec_open(const char* path, int* after_count, int* before_count);
 
 // Delivers the next entry of the open file into out (kAutoexecEntrySize
 // bytes) and its kind: for a key line the key's value when the key is
-// [AFTPATH], [BFRPATH], [RSLPATH] or [SYSPATH] (else an empty text) with the
+// [AFTPATH], [BFRPATH] (its value line whole), [RSLPATH] or [SYSPATH] (else
+// an empty text) with the
 // key's kind; for another line the line itself while the current kind is 1, 2
 // or 3 (else an empty text) with the current kind. Returns 0, 1 at the end of
 // the file (which is then closed, kind 0), or -1 when no file is open.
 int autoexec_next(char* out, int* kind);
+
+// The values of the file read last that a path key needs but that are empty
+// or too long for the record, each named with its key ("[RSLPATH] is
+// empty", "[SCHPATH] is longer than 521 bytes"), in file order; complete once
+// autoexec_next has delivered every entry.
+const std::vector<std::string>& autoexec_value_problems();
 
 // Closes and forgets the open file, if any.
 void autoexec_close();

@@ -255,7 +255,9 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     } else if (kind == kAutoRslpath) {
       *batch_run = *no_auto_run != 0 ? 0 : 1;
       g_autoexec_outcome.batch = *batch_run;
-    } else if (kind == kAutoSyspath) {
+    } else if (kind == kAutoSyspath && entry[0] != '\0') {
+      // An empty or too long value names no file to load (it is reported
+      // below), not the default one.
       const int loaded = load_sysext(entry, 1);
       if (loaded != 0) {
         g_autoexec_outcome.settings_failure =
@@ -270,7 +272,19 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     }
   }
 
-  if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
+  for (const std::string& problem : autoexec_value_problems()) {
+    if (!g_autoexec_outcome.value_failure.empty()) g_autoexec_outcome.value_failure += "; ";
+    g_autoexec_outcome.value_failure += problem;
+  }
+  if (*no_auto_run == 0 && !g_autoexec_outcome.value_failure.empty()) {
+    // A value the run needs is missing or cut: nothing runs, so nothing is
+    // written where it was not meant to go.
+    log_write(g_autoexec_outcome.value_failure.c_str(), "AutoExecute", nullptr);
+    if (autoexec_msgmode() != 1) {
+      *batch_run = 0;
+      platform::show_warning(g_autoexec_outcome.value_failure.c_str());
+    }
+  } else if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
     log_write(g_autoexec_outcome.settings_failure.c_str(), "AutoExecute", nullptr);
   } else if (*no_auto_run == 0) {
     const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
@@ -295,6 +309,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
             "after \"/a\" without a blank, such as /a/path/run.lmc, or [AUTOEXEC] of the settings)";
   } else if (outcome.file < 0) {
     why = "the auto-execution file cannot be opened: " + outcome.name;
+  } else if (!outcome.value_failure.empty() && outcome.lists_only == 0) {
+    if (outcome.batch != 0 || no_display) why = outcome.value_failure;
   } else if (!outcome.settings_failure.empty() && (outcome.batch != 0 || no_display)) {
     why = outcome.settings_failure;
   } else if (outcome.lists_only != 0) {

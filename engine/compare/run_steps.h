@@ -70,6 +70,9 @@ struct autoexec_outcome {
   int result = 0;        // that run's result (run_action_steps)
   int reports = 0;       // the reports that its unattended end saved
   std::string failure;   // why the run failed, when it did
+  // The values of the file that a path key needs but that are empty or too
+  // long, each named with its key; the run was then not started.
+  std::string value_failure;
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.
   std::string settings_failure;
@@ -123,6 +126,8 @@ class AutoRunHost {
 // when it is empty). from_menu 1 lets [AUTOSTOP] 1 ask before running.
 // *batch_run is set while reading when the file names a result folder and
 // *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
+// When a path key's value is empty or too long, nothing runs: the keys are
+// logged and shown (unless [MSGMODE] is 1).
 // When the [SYSPATH] settings file does not load, the defaults are loaded
 // and a batch run is not started: it would save results of settings nobody
 // asked for. Returns 0 when there is no file, -1 when it cannot be opened,

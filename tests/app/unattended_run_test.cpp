@@ -191,6 +191,21 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
        {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("lsan.supp") + "\r\n")},
        {"the settings file [SYSPATH] is missing, empty or not a settings file: "}},
       {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
+      // A path value that is empty or too long for its key: nothing runs,
+      // so nothing is written into "/" or without its keywords.
+      {"empty result folder",
+       {"/a" + lmc_file(quiet + "[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n\r\n")},
+       {"the unattended run failed: [RSLPATH] is empty\n"}},
+      {"result folder at the end of the file",
+       {"/a" + lmc_file(quiet + "[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n")},
+       {"the unattended run failed: [RSLPATH] is empty\n"}},
+      {"too long a result folder",
+       {"/a" + lmc(quiet, "/" + std::string(503, 'r'))},
+       {"the unattended run failed: [RSLPATH] is longer than 503 bytes\n"}},
+      {"too long a keyword file and an empty settings file, shown",
+       {"/a" + lmc("[SYSPATH]\r\n\r\n[SCHMODE]\r\n1\r\n[SCHPATH]\r\n/" + std::string(558, 'k') + "\r\n")},
+       {"Mirto-lumo!: [SYSPATH] is empty; [SCHPATH] is longer than 521 bytes\n",
+        "the unattended run failed: [SYSPATH] is empty; [SCHPATH] is longer than 521 bytes\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,8 +312,8 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
   test::write_bytes(path("new/big.c"), "");
   fs::resize_file(base_ / "new" / "big.c", std::uintmax_t{2} << 30);
   const std::string long_file = (deep / "long.c").string();
-  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") + "\r\n" +
-                                                   path("typo") + "\r\n\r\n" + long_file +
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + long_file + "\r\n" +
+                                                   path("new") + "\r\n\r\n" + path("typo") +
                                                    "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
   EXPECT_EQ(ended.status, 2);
   const std::string named[] = {"left out: " + path("typo") + " (does not exist)",

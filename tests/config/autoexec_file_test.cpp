@@ -61,11 +61,37 @@ TEST_F(AutoexecFile, KeyLineAsValueAndLongPaths) {
   EXPECT_EQ(e[1].kind, 1);
   EXPECT_EQ(e[2].text, "");
   EXPECT_EQ(e[2].kind, 1);
-  EXPECT_EQ(e[3].text, "");  // a first path of 600 bytes does not fit its buffer
+  // Path lines of 600 bytes, first or further, are delivered whole, for the
+  // run to name them.
+  EXPECT_EQ(e[3].text, long_path);
   EXPECT_EQ(e[3].kind, 2);
-  EXPECT_EQ(e[4].text, long_path);  // a further path line may be longer
+  EXPECT_EQ(e[4].text, long_path);
   EXPECT_EQ(e[5].kind, 4);
   EXPECT_EQ(g_autoexec.rslmode, -1);  // out of range: the load default
+  EXPECT_TRUE(autoexec_value_problems().empty());
+}
+
+// A key that names one path needs a value that its field holds; an empty or
+// longer one is named with the key, once, in file order. Empty path lines of
+// the lists name nothing.
+TEST_F(AutoexecFile, EmptyOrTooLongPathValuesAreNamed) {
+  test::write_bytes(dir_.file("run.lmc"), "[SYSPATH]\n" + std::string(522, 's') + "\n[AFTPATH]\n\n[RSLPATH]\n\n" +
+                                              "[SCHPATH]\n/k.txt\n[PAVLPATH]\n" + std::string(1500, 'p') +
+                                              "\n[RSLPATH]\n" + std::string(504, 'r') + "\n[SCHPATH]\n");
+  int after = 0, before = 0;
+  ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+  read_all();
+  EXPECT_EQ(autoexec_value_problems(),
+            (std::vector<std::string>{"[SYSPATH] is longer than 521 bytes", "[RSLPATH] is empty",
+                                      "[PAVLPATH] is longer than 521 bytes", "[RSLPATH] is longer than 503 bytes",
+                                      "[SCHPATH] is empty"}));
+  EXPECT_STREQ(g_autoexec.syspath, "");
+  EXPECT_STREQ(g_autoexec.schpath, "");
+  test::write_bytes(dir_.file("run.lmc"), "[RSLPATH]\n" + std::string(503, 'r') + "\n");
+  ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+  read_all();
+  EXPECT_TRUE(autoexec_value_problems().empty());
+  EXPECT_EQ(std::strlen(g_autoexec.rslpath), 503u);
 }
 
 TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
