@@ -6,6 +6,7 @@
 
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
+#include "config/lang_def_file.h"
 #include "config/log_file.h"
 #include "config/settings_access.h"
 #include "config/sysext_load.h"
@@ -260,11 +261,12 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
       // below), not the default one.
       const int loaded = load_sysext(entry, 1);
       if (loaded != 0) {
+        std::string failures;
+        for (const char c : g_definition_failures) failures += c == '\n' ? std::string("; ") : std::string(1, c);
         g_autoexec_outcome.settings_failure =
-            std::string(loaded == -1 ? "the settings file [SYSPATH] is missing, empty or not a settings file: "
-                                     : "a definition file that the settings file [SYSPATH] registers does not "
-                                       "load: ") +
-            entry;
+            loaded == -1 ? std::string("the settings file [SYSPATH] is missing, empty or not a settings file: ") + entry
+                         : "a definition file that the settings file [SYSPATH] " + std::string(entry) +
+                               " registers does not load: " + failures;
         load_sysext(nullptr, 1);
         g_default_sysfile = 1;
       }
@@ -272,6 +274,7 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     }
   }
 
+  g_autoexec_outcome.lost_definitions = edt_unloaded_paths();
   for (const std::string& problem : autoexec_value_problems()) {
     if (!g_autoexec_outcome.value_failure.empty()) g_autoexec_outcome.value_failure += "; ";
     g_autoexec_outcome.value_failure += problem;
@@ -315,6 +318,9 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     why = outcome.settings_failure;
   } else if (outcome.lists_only != 0) {
     if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
+  } else if (!outcome.lost_definitions.empty() && (outcome.batch != 0 || no_display)) {
+    why = "a registered definition file did not load, so the files of its language were not counted:";
+    for (const std::string& path : outcome.lost_definitions) why += " " + path;
   } else if (outcome.action == 0) {
     if (outcome.batch != 0 || no_display) why = "the auto-execution file names no run ([EXEMODE] 1 to 3)";
   } else if (outcome.result != 0) {

@@ -76,6 +76,9 @@ struct autoexec_outcome {
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.
   std::string settings_failure;
+  // The registered definition files that did not load when the run started:
+  // their languages were not counted.
+  std::vector<std::string> lost_definitions;
   // What the registration of the file's paths and the run left out because
   // it could not be read, is no regular file or has a name the program
   // cannot hold (an unattended run names them on standard error).

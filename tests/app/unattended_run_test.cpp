@@ -372,8 +372,11 @@ TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
   const std::string good = test::read_bytes(path("prog/c.edt"));
   test::write_bytes(path("prog/c.edt"), "[EXTNAME]\r\nc\r\n[COMMENT]\r\n1\r\n0\r\n");
   Ended ended = run({"/ns", "/a" + lmc("")});
-  EXPECT_NE(ended.err.find("Mirto-lumo!: A part of extension information file is invalid.\n"), std::string::npos)
+  EXPECT_NE(ended.err.find("Mirto-lumo!: A part of extension information file is invalid.\n" + path("prog/c.edt") +
+                           ": the file ends inside [COMMENT] (after line 5)\n"),
+            std::string::npos)
       << ended.err;
+  EXPECT_EQ(ended.status, 2);
   EXPECT_TRUE(reports().empty());
   EXPECT_NE(test::read_bytes(path("prog/duzizavi.dat")).find("[EXTFILE]\r\n16\r\nc.edt\r\n"), std::string::npos);
 
@@ -383,6 +386,38 @@ TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
   EXPECT_EQ(ended.err, "");
   ASSERT_EQ(reports().size(), 1u);
   EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("main.c"), std::string::npos);
+}
+
+// A definition file that does not load is named with what is wrong with it,
+// whether the program's own settings or a [SYSPATH] settings file registers
+// it, and the run that lost its language ends with 2. The settings file
+// itself is not blamed.
+TEST_F(UnattendedRun, ADefinitionThatDoesNotLoadIsNamedAndTheRunEndsWithTwo) {
+  test::write_bytes(path("prog/c.edt"), "");
+  test::write_bytes(path("new/types.h"), "typedef int t;\n");
+  fs::copy_file(path("prog/duzizavi.dat"), path("good.dat"));
+  const std::string named = "A part of extension information file is invalid.\n" + path("prog/c.edt") +
+                            ": no [EXTNAME] (empty, or not a definition file)\n";
+  const std::string count = "[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") +
+                            "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n";
+
+  // The .h file is counted and saved; the .c files are lost.
+  Ended ended = run({"/ns", "/a" + lmc_file(count)});
+  EXPECT_EQ(ended.status, 2);
+  expect_lines(ended.err, {"Mirto-lumo!: " + named,
+                           "the unattended run failed: a registered definition file did not load, so the files of "
+                           "its language were not counted: c.edt\n"});
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("types.h"), std::string::npos);
+  fs::remove(path("out/" + reports()[0]));
+
+  ended = run({"/ns", "/a" + lmc_file("[SYSPATH]\r\n" + path("good.dat") + "\r\n" + count)});
+  EXPECT_EQ(ended.status, 2);
+  expect_lines(ended.err, {"Mirto-lumo!: " + named, "the unattended run failed: a definition file that the settings file "
+                                                    "[SYSPATH] " + path("good.dat") + " registers does not load: " +
+                                                    path("prog/c.edt") + ": no [EXTNAME]"});
+  EXPECT_EQ(ended.err.find("not a settings file"), std::string::npos) << ended.err;
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {
