@@ -2,6 +2,7 @@
 // keyword file.
 #include "config/autoexec_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -24,6 +25,7 @@ std::FILE* g_autoexec_fp = nullptr;
 std::FILE* g_keyword_fp = nullptr;
 
 constexpr const char* kDefaultRslname = "lumo_rslt";
+constexpr const char* kMsgNotSaved = "Unable to save the file.";
 
 // The value line of the last path key read, whole (up to the reader's line
 // length), so that a path too long for the record is still delivered.
@@ -205,7 +207,10 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   if (rows == 0) return 0;
   platform::FileSave save;
   std::FILE* f = save.open(path);
-  if (f == nullptr) return -1;
+  if (f == nullptr) {
+    platform::show_warning(platform::failure_text(kMsgNotSaved, path, save.reason()).c_str());
+    return -1;
+  }
   int r = 0;
   if (g_autoexec.msgmode == 1) r |= platform::text_puts(f, "[MSGMODE]\n1\n");
   if (g_autoexec.syspath[0] != '\0') r |= platform::text_printf(f, "[SYSPATH]\n%s\n", g_autoexec.syspath);
@@ -221,6 +226,7 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
       std::string line;
       if (!join(side, entry, line)) {
         r = -1;
+        errno = ENAMETOOLONG;  // the reason the save gives
         break;
       }
       r |= platform::text_printf(f, "%s\n", line.c_str());
@@ -228,7 +234,7 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   }
   if (r >= 0) r |= autoexec_save_tail(f);
   if (save.commit(r >= 0) != 0) {
-    platform::show_warning("Unable to save the file.");
+    platform::show_warning(platform::failure_text(kMsgNotSaved, path, save.reason()).c_str());
     return -1;
   }
   return 0;

@@ -89,9 +89,10 @@ void autoexec_close();
 // file lists, each joined to its side's root folder (autoexec_save) or the
 // registered folders as they stand (autoexec_save2). Both lists empty: no
 // file, 0. The file is replaced only when every write succeeded. Returns 0,
-// or -1 when the file cannot be created (no message), or a write failed or a
-// row joined to its root does not fit a path ("Unable to save the file."
-// shown, the previous file unchanged).
+// or -1 when the file cannot be created, a write failed or a row joined to
+// its root does not fit a path: "Unable to save the file." is shown with the
+// file and the system's reason on its next line, the previous file
+// unchanged.
 int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
                   const std::vector<std::string>& before_rows, platform::Progress& progress);
 int autoexec_save2(const char* path, const std::vector<std::string>& after_folders,

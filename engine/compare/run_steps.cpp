@@ -3,6 +3,7 @@
 #include "engine/compare/run_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
@@ -21,6 +22,7 @@
 #include "platform/user_message.h"
 #include "results/marks.h"
 #include "results/pavl_data_file.h"
+#include "results/report_save.h"
 #include "results/result_store.h"
 
 autoexec_outcome g_autoexec_outcome;
@@ -35,10 +37,15 @@ std::string no_report_reason() {
   const std::string folder = g_autoexec.rslpath;
   if (kind < 0 || kind > 10) return "[RSLMODE] names no report type (0 to 10)";
   if (platform::folder_exists(folder.c_str()) != 1) return "the result folder is missing or no folder: " + folder;
+  // The separator, the 15-byte stamp, the dot and the NUL beside the type.
+  if (folder.size() + 18 + std::strlen(output_type_tbl[kind]) >= kPathSize)
+    return "the result folder leaves no room for a report's name in 521 bytes: " + folder;
+  // The system's reason of a save that failed.
+  const std::string why = report_save_failure().empty() ? "" : " (" + report_save_failure() + ")";
   if (autoexec_schpath_len() > 0)
     return std::string("no report was saved: the keyword file ") + g_autoexec.schpath +
-           " gave no keyword or could not be read, or the report could not be written into " + folder;
-  return "the report could not be written into the result folder " + folder;
+           " gave no keyword or could not be read, or the report could not be written into " + folder + why;
+  return "the report could not be written into the result folder " + folder + why;
 }
 
 // Messages of one run: each is logged under the action's name and, unless

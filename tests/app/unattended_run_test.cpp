@@ -163,10 +163,15 @@ TEST_F(UnattendedRun, ARunThatSavesItsReportEndsWithZeroAndSaysNothing) {
 
 TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
   const std::string quiet = "[MSGMODE]\r\n1\r\n";
+  // A result folder of 503 bytes: no report name fits beside it.
+  fs::path deep = base_ / "deep";
+  while (deep.string().size() < 440) deep /= std::string(50, 'd');
+  deep /= std::string(503 - deep.string().size() - 1, 'e');
+  fs::create_directories(deep);
   const struct {
     const char* name;
     std::vector<std::string> params;
-    std::vector<const char*> lines;  // on standard error, in this order
+    std::vector<std::string> lines;  // on standard error, in this order
   } cases[] = {
       {"missing result folder",
        {"/a" + lmc("", path("missing"))},
@@ -191,6 +196,17 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
        {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("lsan.supp") + "\r\n")},
        {"the settings file [SYSPATH] is missing, empty or not a settings file: "}},
       {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
+      // The save's own reason.
+      {"too long a report name",
+       {"/a" + lmc("[RSLNAME]\r\n" + std::string(250, 'n') + "\r\n")},
+       {"Mirto-lumo!: Unable to save the file.\n" + path("out/" + std::string(250, 'n')),
+        ": File name too long\n",
+        "the unattended run failed: the report could not be written into the result folder " + path("out") +
+            " (File name too long)\n"}},
+      {"no room for a report name",
+       {"/a" + lmc(quiet, deep.string())},
+       {"the unattended run failed: the result folder leaves no room for a report's name in 521 bytes: " +
+        deep.string() + "\n"}},
       // A path value that is empty or too long for its key: nothing runs,
       // so nothing is written into "/" or without its keywords.
       {"empty result folder",
@@ -214,7 +230,7 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
     const Ended ended = run(params);
     EXPECT_EQ(ended.status, 2);
     std::size_t at = 0;
-    for (const char* line : c.lines) {
+    for (const std::string& line : c.lines) {
       const std::size_t found = ended.err.find(line, at);
       EXPECT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << ended.err;
       if (found != std::string::npos) at = found;
@@ -250,7 +266,8 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   fs::create_directories(base_ / "out");
   ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, limit);
   EXPECT_EQ(ended.status, 0);
-  EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
+  EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n" + path("prog/duzizavi.dat") +
+                           ": File too large\n");
   EXPECT_EQ(reports().size(), 1u);
 }
 

@@ -161,8 +161,10 @@ TEST_F(AutoexecFile, SaveLeavesOutDefaultsAndEmptyLists) {
   EXPECT_EQ(platform::file_exists(file.c_str()), 0);
   ASSERT_EQ(autoexec_save2(file.c_str(), {"/a"}, {}, progress), 0);
   EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/a\r\n[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
+  // A file that cannot be created is named, with why.
   EXPECT_EQ(autoexec_save2(dir_.file("no/such/x.lmc").c_str(), {"/a"}, {}, progress), -1);
-  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to save the file.\n" + dir_.file("no/such/x.lmc") +
+                                                         ": No such file or directory"});
 }
 
 TEST_F(AutoexecFile, SaveJoinsListRowsToTheirRoots) {
@@ -192,7 +194,9 @@ TEST_F(AutoexecFile, FailedSaveKeepsTheOldFileWithAMessage) {
   copy_cut(g_after_root, ("/" + std::string(kPathSize - 10, 'r')).c_str());
   EXPECT_EQ(autoexec_save(file.c_str(), {"short.c", "long_name.c"}, {}, progress), -1);
   g_after_root[0] = '\0';
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
+  // Each names the file and why on its next line.
+  EXPECT_EQ(messages_.warnings, (std::vector<std::string>{"Unable to save the file.\n" + file + ": File too large",
+                                                          "Unable to save the file.\n" + file + ": File name too long"}));
   EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/kept\r\n");
 }
 
