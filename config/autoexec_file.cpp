@@ -2,6 +2,7 @@
 // keyword file.
 #include "config/autoexec_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "config/path_join.h"
 #include "config/startup.h"
 #include "config/text_utils.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_save.h"
 #include "platform/system.h"
@@ -90,6 +92,36 @@ int read_path_value(std::FILE* file, const prm_rec* prm) {
   return 0;
 }
 
+// The text of a UTF-8 auto-execution file, converted to the program's code
+// page, while it is read.
+std::string g_utf8_text;
+
+// Opens an auto-execution file for reading. The program writes them in
+// Shift_JIS; an editor on Linux saves UTF-8: a file that is valid UTF-8 and
+// holds bytes beyond ASCII is read as UTF-8 (after a byte-order mark, if
+// any), through its CP932 form, so that its paths and names arrive as the
+// program holds them.
+std::FILE* open_autoexec_text(const std::string& full) {
+  std::FILE* file = platform::open_file(full.c_str(), "r");
+  if (file == nullptr) return nullptr;
+  std::string bytes;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  const bool beyond_ascii =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+  if (std::ferror(file) != 0 || !beyond_ascii || !platform::is_utf8(bytes)) {
+    std::rewind(file);
+    return file;
+  }
+  platform::close_file(file);
+  const std::size_t bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  // A stream of nothing cannot be opened: a last line without its line end
+  // gets one, which reads the same.
+  g_utf8_text = platform::utf8_to_cp932(std::string_view(bytes).substr(bom));
+  if (g_utf8_text.empty() || g_utf8_text.back() != '\n') g_utf8_text.push_back('\n');
+  return ::fmemopen(g_utf8_text.data(), g_utf8_text.size(), "r");
+}
+
 // A file named without a folder lives in the program folder.
 std::string in_program_folder(const char* path) {
   char folder[kPathSize];
@@ -115,7 +147,7 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
   if (path == nullptr || path[0] == '\0') return -1;
   const std::string full = in_program_folder(path);
   g_value_problems.clear();
-  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  g_autoexec_fp = open_autoexec_text(full);
   if (g_autoexec_fp == nullptr) return -1;
   char entry[kAutoexecEntrySize];
   int kind = 0;
@@ -126,7 +158,7 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
   g_autoexec.kind = 0;
   // The reading that delivers the entries notes the problems again.
   g_value_problems.clear();
-  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  g_autoexec_fp = open_autoexec_text(full);
   return g_autoexec_fp == nullptr ? -1 : 0;
 }
 

@@ -350,6 +350,21 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
   EXPECT_EQ(report.find("big.c"), std::string::npos) << report;
 }
 
+// An auto-execution file that a Linux editor saved in UTF-8 names a folder
+// and a report name beyond ASCII; both are taken as written.
+TEST_F(UnattendedRun, AUTF8AutoExecutionFileNamesNonASCIIFoldersAndNames) {
+  const std::string folder = path("\u30bd\u30fc\u30b9");
+  test::write_bytes(folder + "/main.c", "int main(void) { return 0; }\n");
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + folder +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLNAME]\r\n\u304b\u306a_\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].rfind("\u304b\u306a_", 0), 0u) << reports()[0];
+  EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("main.c"), std::string::npos);
+}
+
 // A lock that cannot be trusted guards nothing: the program says so, on
 // standard error and in the log, and runs on unguarded.
 TEST_F(UnattendedRun, AnUntrustedLockIsReportedAndTheRunGoesOn) {

@@ -6,6 +6,7 @@
 
 #include "config/keyword_state.h"
 #include "config/path_join.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "settings_fixture.h"
 
@@ -92,6 +93,28 @@ TEST_F(AutoexecFile, EmptyOrTooLongPathValuesAreNamed) {
   read_all();
   EXPECT_TRUE(autoexec_value_problems().empty());
   EXPECT_EQ(std::strlen(g_autoexec.rslpath), 503u);
+}
+
+// A file saved by a Linux editor in UTF-8 (with or without a byte-order
+// mark) reads as the same file in Shift_JIS does: paths and names arrive in
+// the program's code page. Bytes that are no valid UTF-8 are Shift_JIS.
+TEST_F(AutoexecFile, UTF8AndShiftJISFilesReadAlike) {
+  const std::string utf8 = "[AFTPATH]\r\n/home/me/\u30bd\u30fc\u30b9\r\n/src\r\n[RSLNAME]\r\n\u304b\u306a_\r\n[EXEMODE]\r\n2";
+  const std::string sjis = platform::utf8_to_cp932(utf8);
+  const std::string folder = platform::utf8_to_cp932("/home/me/\u30bd\u30fc\u30b9");
+  ASSERT_NE(sjis, utf8);
+  for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8, sjis}) {
+    test::write_bytes(dir_.file("run.lmc"), text);
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+    EXPECT_EQ(after, 2);
+    std::vector<Entry> e = read_all();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].text, folder);
+    EXPECT_EQ(e[1].text, "/src");
+    EXPECT_EQ(std::string(g_autoexec.rslname), platform::utf8_to_cp932("\u304b\u306a_"));
+    EXPECT_EQ(g_autoexec.exemode, 2);
+  }
 }
 
 TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
