@@ -64,11 +64,14 @@ void keep_unloaded(int before, const edt_file_rec& entry) {
 int g_edt_line = 0;
 bool g_edt_ended = false;
 
-// One line per file that failed to load since the failures were last taken.
+// One line per file that failed to load since the failures were last taken;
+// as many as the registry holds, so that loads nobody reports on (a caller
+// that does not take them) cannot pile them up.
 std::vector<std::string> g_edt_failures;
 
 void note_failure(const char* file, const std::string& why) {
-  g_edt_failures.push_back(std::string(file) + ": " + why);
+  if (g_edt_failures.size() < static_cast<std::size_t>(kMaxEdtFiles))
+    g_edt_failures.push_back(std::string(file) + ": " + why);
 }
 
 // The 100 slots are 29 MB: clearing hands their pages back instead of writing

@@ -87,7 +87,7 @@ int edt_load(const char* path, int slot);
 // edt_reload_changed or call of this function, one line each: the file and
 // why ("cannot be opened", "line 7 (in [COMMENT]) is invalid", "the file
 // ends inside [CNTSTR] (after line 9)", "no [EXTNAME] ..."); empty when none.
-// The lines are forgotten.
+// At most 100 lines are kept; they are forgotten once taken.
 std::string edt_take_failures();
 
 // The registered paths of the files that failed to load and hold no slot, in
