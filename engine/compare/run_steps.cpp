@@ -245,8 +245,6 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
   int kind = 0;
   while (autoexec_next(entry, &kind) == 0) {
     if (kind == kAutoAftpath || kind == kAutoBfrpath) {
-      // An empty entry, or one longer than any path the lists hold, names
-      // nothing that could be registered.
       // An empty entry names nothing and stays silent; a path that does not
       // exist, or is too long for any list to hold, is named as left out.
       if (entry[0] == '\0') continue;
@@ -325,9 +323,6 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     why = outcome.settings_failure;
   } else if (outcome.lists_only != 0) {
     if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
-  } else if (!outcome.lost_definitions.empty() && (outcome.batch != 0 || no_display)) {
-    why = "a registered definition file did not load, so the files of its language were not counted:";
-    for (const std::string& path : outcome.lost_definitions) why += " " + path;
   } else if (outcome.action == 0) {
     if (outcome.batch != 0 || no_display) why = "the auto-execution file names no run ([EXEMODE] 1 to 3)";
   } else if (outcome.result != 0) {
@@ -343,6 +338,10 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     const auto unread = std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
                                       [](const left_out_path& p) { return omission_fails_run(p.why); });
     if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read or counted";
+  }
+  if (why.empty() && (outcome.batch != 0 || no_display) && !outcome.lost_definitions.empty()) {
+    why = "a registered definition file did not load, so the files of its language were not counted:";
+    for (const std::string& path : outcome.lost_definitions) why += " " + path;
   }
   if (reason != nullptr) *reason = why;
   return why.empty() ? 0 : kExitRunFailed;

@@ -93,7 +93,9 @@ extern autoexec_outcome g_autoexec_outcome;
 // set when the file could not be opened, the batch run failed or saved no
 // report, or, without a display, when nothing could be done unattended. A
 // batch run, or any run without a display, also fails when its [SYSPATH]
-// settings file did not load or a file or folder it listed could not be read.
+// settings file did not load, a path value was empty or too long, a path it
+// listed did not exist or could not be held, a file or folder it listed
+// could not be read or counted, or a registered definition file did not load.
 constexpr int kExitRunFailed = 2;
 int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason);
 
