@@ -2,6 +2,8 @@
 // keyword file.
 #include "config/autoexec_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "config/path_join.h"
 #include "config/startup.h"
 #include "config/text_utils.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_save.h"
 #include "platform/system.h"
@@ -24,6 +27,16 @@ std::FILE* g_autoexec_fp = nullptr;
 std::FILE* g_keyword_fp = nullptr;
 
 constexpr const char* kDefaultRslname = "lumo_rslt";
+constexpr const char* kMsgNotSaved = "Unable to save the file.";
+
+// The value line of the last path key read, whole (up to the reader's line
+// length), so that a path too long for the record is still delivered.
+char g_path_line[kKeyFileLineMax + 1];
+// The path values that are empty or too long for the record, named with
+// their key.
+std::vector<std::string> g_value_problems;
+
+int read_path_value(std::FILE* file, const prm_rec* prm);
 
 // Why the file's [RSLNAME] was refused, naming it; empty when it was not.
 std::string g_rslname_refusal;
@@ -63,11 +76,11 @@ int prm_read_rslname(std::FILE* file, const prm_rec* prm) {
 }  // namespace
 
 const key_rec autoexec_key_tbl[kAutoexecKeyCount] = {
-    {"[AFTPATH]", prm_read_str},  {"[BFRPATH]", prm_read_str},  {"[RSLPATH]", prm_read_str},
-    {"[RSLMODE]", prm_read_int},  {"[EXEMODE]", prm_read_int},  {"[RSLNAME]", prm_read_rslname},
-    {"[MSGMODE]", prm_read_int},  {"[SCHMODE]", prm_read_int},  {"[SCHPATH]", prm_read_str},
-    {"[SCHSLCT]", prm_read_int},  {"[RSLSLCT]", prm_read_int},  {"[PAVLPATH]", prm_read_str},
-    {"[PAVLAUTO]", prm_read_int}, {"[PAVLSLCT]", prm_read_int}, {"[SYSPATH]", prm_read_str},
+    {"[AFTPATH]", read_path_value}, {"[BFRPATH]", read_path_value}, {"[RSLPATH]", read_path_value},
+    {"[RSLMODE]", prm_read_int},    {"[EXEMODE]", prm_read_int},    {"[RSLNAME]", prm_read_rslname},
+    {"[MSGMODE]", prm_read_int},    {"[SCHMODE]", prm_read_int},    {"[SCHPATH]", read_path_value},
+    {"[SCHSLCT]", prm_read_int},    {"[RSLSLCT]", prm_read_int},    {"[PAVLPATH]", read_path_value},
+    {"[PAVLAUTO]", prm_read_int},   {"[PAVLSLCT]", prm_read_int},   {"[SYSPATH]", read_path_value},
 };
 
 const prm_rec autoexec_prm_tbl[kAutoexecKeyCount] = {
@@ -94,6 +107,56 @@ const char* const output_type_tbl[11] = {"csv", "html", "txt", "tag", "csv", "ht
 namespace {
 
 std::int32_t g_pavl_without_folder = 0;
+// Reads a path value as prm_read_str does and keeps the whole line. A key
+// that names one path (all but [AFTPATH] and [BFRPATH], whose empty lines
+// name nothing and whose long ones autoexec_run names) asks for a value that
+// the record can hold: an empty or too long one is noted.
+int read_path_value(std::FILE* file, const prm_rec* prm) {
+  char* target = static_cast<char*>(prm->target);
+  target[0] = '\0';
+  g_path_line[0] = '\0';
+  if (read_key_file_line(file, g_path_line, kKeyFileLineMax) == 0)
+    copy_if_fits(target, static_cast<std::size_t>(prm->max), g_path_line);
+  const auto key = prm - autoexec_prm_tbl;
+  if (key == kAutoAftpath - 1 || key == kAutoBfrpath - 1) return 0;
+  const std::size_t length = std::strlen(g_path_line);
+  const std::string name = autoexec_key_tbl[key].name;
+  if (length == 0)
+    g_value_problems.push_back(name + " is empty");
+  else if (length >= static_cast<std::size_t>(prm->max))
+    g_value_problems.push_back(name + " is longer than " + std::to_string(prm->max - 1) + " bytes");
+  return 0;
+}
+
+// The text of a UTF-8 auto-execution file, converted to the program's code
+// page, while it is read.
+std::string g_utf8_text;
+
+// Opens an auto-execution file for reading. The program writes them in
+// Shift_JIS; an editor on Linux saves UTF-8: a file that is valid UTF-8 and
+// holds bytes beyond ASCII is read as UTF-8 (after a byte-order mark, if
+// any), through its CP932 form, so that its paths and names arrive as the
+// program holds them.
+std::FILE* open_autoexec_text(const std::string& full) {
+  std::FILE* file = platform::open_file(full.c_str(), "r");
+  if (file == nullptr) return nullptr;
+  std::string bytes;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  const bool beyond_ascii =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+  if (std::ferror(file) != 0 || !beyond_ascii || !platform::is_utf8(bytes)) {
+    std::rewind(file);
+    return file;
+  }
+  platform::close_file(file);
+  const std::size_t bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  // A stream of nothing cannot be opened: a last line without its line end
+  // gets one, which reads the same.
+  g_utf8_text = platform::utf8_to_cp932(std::string_view(bytes).substr(bom));
+  if (g_utf8_text.empty() || g_utf8_text.back() != '\n') g_utf8_text.push_back('\n');
+  return ::fmemopen(g_utf8_text.data(), g_utf8_text.size(), "r");
+}
 
 // A file named without a folder lives in the program folder.
 std::string in_program_folder(const char* path) {
@@ -123,7 +186,8 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
   *before_count = 0;
   if (path == nullptr || path[0] == '\0') return -1;
   const std::string full = in_program_folder(path);
-  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  g_value_problems.clear();
+  g_autoexec_fp = open_autoexec_text(full);
   if (g_autoexec_fp == nullptr) return -1;
   char entry[kAutoexecEntrySize];
   int kind = 0;
@@ -132,7 +196,9 @@ int autoexec_open(const char* path, int* after_count, int* before_count) {
     if (kind == kAutoBfrpath) ++*before_count;
   }
   g_autoexec.kind = 0;
-  g_autoexec_fp = platform::open_file(full.c_str(), "r");
+  // The reading that delivers the entries notes the problems again.
+  g_value_problems.clear();
+  g_autoexec_fp = open_autoexec_text(full);
   return g_autoexec_fp == nullptr ? -1 : 0;
 }
 
@@ -153,7 +219,7 @@ int autoexec_next(char* out, int* kind) {
     const char* value = "";
     switch (g_autoexec.kind) {
       case kAutoAftpath:
-      case kAutoBfrpath: value = g_autoexec.path; break;
+      case kAutoBfrpath: value = g_path_line; break;
       case kAutoRslpath: value = g_autoexec.rslpath; break;
       case kAutoSyspath: value = g_autoexec.syspath; break;
       default: break;
@@ -167,6 +233,8 @@ int autoexec_next(char* out, int* kind) {
   *kind = g_autoexec.kind;
   return 0;
 }
+
+const std::vector<std::string>& autoexec_value_problems() { return g_value_problems; }
 
 void autoexec_close() {
   if (g_autoexec_fp != nullptr) platform::close_file(g_autoexec_fp);
@@ -211,7 +279,10 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   if (rows == 0) return 0;
   platform::FileSave save;
   std::FILE* f = save.open(path);
-  if (f == nullptr) return -1;
+  if (f == nullptr) {
+    platform::show_warning(platform::failure_text(kMsgNotSaved, path, save.reason()).c_str());
+    return -1;
+  }
   int r = 0;
   if (g_autoexec.msgmode == 1) r |= platform::text_puts(f, "[MSGMODE]\n1\n");
   if (g_autoexec.syspath[0] != '\0') r |= platform::text_printf(f, "[SYSPATH]\n%s\n", g_autoexec.syspath);
@@ -227,6 +298,7 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
       std::string line;
       if (!join(side, entry, line)) {
         r = -1;
+        errno = ENAMETOOLONG;  // the reason the save gives
         break;
       }
       r |= platform::text_printf(f, "%s\n", line.c_str());
@@ -234,7 +306,7 @@ int write_autoexec(const char* path, const std::vector<std::string>& after,
   }
   if (r >= 0) r |= autoexec_save_tail(f);
   if (save.commit(r >= 0) != 0) {
-    platform::show_warning("Unable to save the file.");
+    platform::show_warning(platform::failure_text(kMsgNotSaved, path, save.reason()).c_str());
     return -1;
   }
   return 0;

@@ -75,11 +75,18 @@ int autoexec_open(const char* path, int* after_count, int* before_count);
 
 // Delivers the next entry of the open file into out (kAutoexecEntrySize
 // bytes) and its kind: for a key line the key's value when the key is
-// [AFTPATH], [BFRPATH], [RSLPATH] or [SYSPATH] (else an empty text) with the
+// [AFTPATH], [BFRPATH] (its value line whole), [RSLPATH] or [SYSPATH] (else
+// an empty text) with the
 // key's kind; for another line the line itself while the current kind is 1, 2
 // or 3 (else an empty text) with the current kind. Returns 0, 1 at the end of
 // the file (which is then closed, kind 0), or -1 when no file is open.
 int autoexec_next(char* out, int* kind);
+
+// The values of the file read last that a path key needs but that are empty
+// or too long for the record, each named with its key ("[RSLPATH] is
+// empty", "[SCHPATH] is longer than 521 bytes"), in file order; complete once
+// autoexec_next has delivered every entry.
+const std::vector<std::string>& autoexec_value_problems();
 
 // Closes and forgets the open file, if any.
 void autoexec_close();
@@ -88,9 +95,10 @@ void autoexec_close();
 // file lists, each joined to its side's root folder (autoexec_save) or the
 // registered folders as they stand (autoexec_save2). Both lists empty: no
 // file, 0. The file is replaced only when every write succeeded. Returns 0,
-// or -1 when the file cannot be created (no message), or a write failed or a
-// row joined to its root does not fit a path ("Unable to save the file."
-// shown, the previous file unchanged).
+// or -1 when the file cannot be created, a write failed or a row joined to
+// its root does not fit a path: "Unable to save the file." is shown with the
+// file and the system's reason on its next line, the previous file
+// unchanged.
 int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
                   const std::vector<std::string>& before_rows, platform::Progress& progress);
 int autoexec_save2(const char* path, const std::vector<std::string>& after_folders,

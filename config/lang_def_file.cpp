@@ -10,6 +10,7 @@
 // back at the next load or activation.
 #include "config/lang_def_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -56,6 +57,21 @@ void keep_unloaded(int before, const edt_file_rec& entry) {
   auto at = g_unloaded_edts.begin();
   while (at != g_unloaded_edts.end() && at->before <= before) ++at;
   g_unloaded_edts.insert(at, unloaded_edt{before, entry});
+}
+
+// Lines that edt_readline has read from the file being loaded, and whether
+// its last call met the end of the file: where a rejected file went wrong.
+int g_edt_line = 0;
+bool g_edt_ended = false;
+
+// One line per file that failed to load since the failures were last taken;
+// as many as the registry holds, so that loads nobody reports on (a caller
+// that does not take them) cannot pile them up.
+std::vector<std::string> g_edt_failures;
+
+void note_failure(const char* file, const std::string& why) {
+  if (g_edt_failures.size() < static_cast<std::size_t>(kMaxEdtFiles))
+    g_edt_failures.push_back(std::string(file) + ": " + why);
 }
 
 // The 100 slots are 29 MB: clearing hands their pages back instead of writing
@@ -302,7 +318,12 @@ int edt_readline(char* buffer, int size, std::FILE* file) {
     // Filled with a byte that is never LF, so the LF that ended the line can
     // be found even when the line holds NUL bytes.
     std::memset(buffer, 1, static_cast<std::size_t>(size));
-    if (platform::text_gets(buffer, size, file) == nullptr) return 0;
+    g_edt_ended = false;
+    if (platform::text_gets(buffer, size, file) == nullptr) {
+      g_edt_ended = true;
+      return 0;
+    }
+    ++g_edt_line;
     char* lf = static_cast<char*>(std::memchr(buffer, '\n', static_cast<std::size_t>(size - 1)));
     if (lf != nullptr) {
       *lf = '\0';
@@ -612,7 +633,10 @@ int edt_load(const char* path, int slot) {
   const bool append = slot == -1;
   if (append) {
     // The registry also holds the files that failed to load.
-    if (loaded_count() + static_cast<int>(g_unloaded_edts.size()) >= kMaxLangDefs) return -200;
+    if (loaded_count() + static_cast<int>(g_unloaded_edts.size()) >= kMaxLangDefs) {
+      if (path != nullptr) note_failure(path, "no room: 100 definition files are registered");
+      return -200;
+    }
     slot = loaded_count();
   } else if (slot < 0 || slot >= kMaxLangDefs) {
     return -200;
@@ -620,18 +644,25 @@ int edt_load(const char* path, int slot) {
   if (path == nullptr) return -1;
   // The settings file keeps at most 520 bytes of a registered path: a longer
   // one would name another file at the next start.
-  if (append && std::strlen(path) > 520) return -1;
   char full[kFullPathSize];
-  if (edt_resolve_path(path, full, sizeof full) != 0) return -1;
+  if ((append && std::strlen(path) > 520) || edt_resolve_path(path, full, sizeof full) != 0) {
+    note_failure(path, "the path is too long to register");
+    return -1;
+  }
   std::FILE* file = platform::open_file(full, "rb");
-  if (file == nullptr) return -1;
+  if (file == nullptr) {
+    note_failure(full, "cannot be opened");
+    return -1;
+  }
   if (append) clear_slot(slot);
 
   int result = 0;
+  int key = -1;
   char line[kLongLine];
+  g_edt_line = 0;
   while (edt_readline(line, kLongLine, file)) {
     if (line[0] == '\0') continue;
-    int key = edt_key_find(line, edt_key_tbl, kEdtKeyCount);
+    key = edt_key_find(line, edt_key_tbl, kEdtKeyCount);
     if (key < 0) continue;
     result = edt_key_tbl[key].handler(file, slot);
     if (result != 0) break;
@@ -640,7 +671,14 @@ int edt_load(const char* path, int slot) {
 
   // A file without a name (empty, or without [EXTNAME]) serves no extension:
   // it is rejected rather than taking a slot that no file selects.
-  if (result == 0 && def(slot).name[0] == '\0') result = -1;
+  if (result == 0 && def(slot).name[0] == '\0') {
+    result = -1;
+    note_failure(full, "no [EXTNAME] (empty, or not a definition file)");
+  } else if (result != 0) {
+    const std::string in = std::string(edt_key_tbl[key].name);
+    note_failure(full, g_edt_ended ? "the file ends inside " + in + " (after line " + std::to_string(g_edt_line) + ")"
+                                   : "line " + std::to_string(g_edt_line) + " (in " + in + ") is invalid");
+  }
   if (result != 0) {
     clear_slot(slot);
     return result;
@@ -658,7 +696,21 @@ int edt_load(const char* path, int slot) {
   return 0;
 }
 
+std::string edt_take_failures() {
+  std::string text;
+  for (const std::string& failure : g_edt_failures) text += (text.empty() ? "" : "\n") + failure;
+  g_edt_failures.clear();
+  return text;
+}
+
+std::vector<std::string> edt_unloaded_paths() {
+  std::vector<std::string> paths;
+  for (const unloaded_edt& u : g_unloaded_edts) paths.emplace_back(u.entry.path);
+  return paths;
+}
+
 int edt_load_all() {
+  g_edt_failures.clear();
   g_macro_slot = -1;
   ++g_lang_defs_generation;
   const int registered = loaded_count();
@@ -688,17 +740,45 @@ int edt_load_all() {
   return result;
 }
 
-std::vector<edt_file_rec*> edt_registry_in_order() {
-  std::vector<edt_file_rec*> out;
+namespace {
+
+// The registry in order, each entry as a loaded slot (0 and up) or as
+// -1 - its index among the files that failed to load; at most 100.
+std::vector<int> registry_rows() {
+  std::vector<int> rows;
   const int count = loaded_count();
   std::size_t u = 0;
   for (int k = 0; k <= count; ++k) {
     while (u < g_unloaded_edts.size() && (g_unloaded_edts[u].before <= k || k == count))
-      out.push_back(&g_unloaded_edts[u++].entry);
-    if (k < count) out.push_back(&g_sys_settings.edt_registry[k]);
+      rows.push_back(-1 - static_cast<int>(u++));
+    if (k < count) rows.push_back(k);
   }
-  if (out.size() > static_cast<std::size_t>(kMaxEdtFiles)) out.resize(kMaxEdtFiles);
+  if (rows.size() > static_cast<std::size_t>(kMaxEdtFiles)) rows.resize(kMaxEdtFiles);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<edt_file_rec*> edt_registry_in_order() {
+  std::vector<edt_file_rec*> out;
+  for (const int r : registry_rows())
+    out.push_back(r >= 0 ? &g_sys_settings.edt_registry[r] : &g_unloaded_edts[static_cast<std::size_t>(-1 - r)].entry);
   return out;
+}
+
+int edt_row_slot(int row) {
+  const std::vector<int> rows = registry_rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return -1;
+  return std::max(rows[static_cast<std::size_t>(row)], -1);
+}
+
+int edt_remove_row(int row) {
+  const std::vector<int> rows = registry_rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return -1;
+  const int r = rows[static_cast<std::size_t>(row)];
+  if (r >= 0) return edt_delete(r);
+  g_unloaded_edts.erase(g_unloaded_edts.begin() + (-1 - r));
+  return 0;
 }
 
 int edt_unloaded_count() { return static_cast<int>(g_unloaded_edts.size()); }
@@ -719,6 +799,7 @@ bool registered_file_changed(const edt_file_rec& entry, platform::file_time* now
 }  // namespace
 
 int edt_reload_changed(int* changed) {
+  g_edt_failures.clear();
   *changed = 0;
   int result = 0;
   for (int i = 0; i < loaded_count();) {
@@ -849,16 +930,24 @@ int edt_macro_load(int slot) {
 int edt_list_fill(EdtListView& view) {
   const int before = view.selected_row();
   view.clear();
-  const int loaded = loaded_count();
-  for (int i = 0; i < loaded; ++i) {
+  const std::vector<edt_file_rec*> registry = edt_registry_in_order();
+  const std::vector<int> rows = registry_rows();
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
     char caption[16];
     auto end = std::to_chars(caption, caption + sizeof caption - 1, i + 1).ptr;
     *end = '\0';
     char file[sizeof g_sys_settings.edt_registry[0].path];
-    path_file_part(g_sys_settings.edt_registry[i].path, file);
+    path_file_part(registry[static_cast<std::size_t>(i)]->path, file);
     if (char* dot = std::strrchr(file, '.')) *dot = '\0';
-    view.add_row(caption, g_lang_defs[i].name, file);
+    const int slot = rows[static_cast<std::size_t>(i)];
+    // A registered file that failed to load has no extension; it is listed
+    // so that it can be removed.
+    if (slot >= 0)
+      view.add_row(caption, g_lang_defs[slot].name, file);
+    else
+      view.add_row(caption, "", (std::string(file) + kNotLoadedMark).c_str());
   }
-  if (loaded > 0) view.select_row(before >= 0 && before < loaded ? before : 0);
+  if (count > 0) view.select_row(before >= 0 && before < count ? before : 0);
   return 0;
 }

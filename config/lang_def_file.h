@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "config/settings_block.h"
@@ -82,6 +83,17 @@ int edt_resolve_path(const char* path, char* out, int size);
 // or the slot is invalid.
 int edt_load(const char* path, int slot);
 
+// The files that failed to load since the last edt_load_all,
+// edt_reload_changed or call of this function, one line each: the file and
+// why ("cannot be opened", "line 7 (in [COMMENT]) is invalid", "the file
+// ends inside [CNTSTR] (after line 9)", "no [EXTNAME] ..."); empty when none.
+// At most 100 lines are kept; they are forgotten once taken.
+std::string edt_take_failures();
+
+// The registered paths of the files that failed to load and hold no slot, in
+// registry order.
+std::vector<std::string> edt_unloaded_paths();
+
 // Loads every registered file again (the loaded ones and those that failed
 // before, in registry order) into slots 0, 1, ... after refreshing its file
 // time, and closes the registry of the settings block up over the files that
@@ -142,8 +154,23 @@ class EdtListView {
   virtual void select_row(int row) = 0;
 };
 
-// Refills the list: one row per loaded definition with its number, its name
-// and the file name of its path without folder and without the part from the
-// last dot. The row selected before is selected again when it still exists,
+// What follows the file name of a registered file that failed to load in
+// the definitions list.
+constexpr const char* kNotLoadedMark = " (not loaded)";
+
+// Refills the list: one row per registered file, in registry order (as
+// edt_registry_in_order), with its row number, the definition's name and the
+// file name of its path without folder and without the part from the last
+// dot; a file that failed to load has no name and kNotLoadedMark after its
+// file name. The row selected before is selected again when it still exists,
 // else the first row. Returns 0.
 int edt_list_fill(EdtListView& view);
+
+// The loaded slot of a row of that list, or -1 for a file that failed to
+// load or a row outside the list.
+int edt_row_slot(int row);
+
+// Unregisters the file of a row of that list: a loaded definition as
+// edt_delete does, a file that failed to load by forgetting it. Rows above it
+// keep their places. Returns 0, or -1 for a row outside the list.
+int edt_remove_row(int row);

@@ -444,12 +444,14 @@ int duzizavi_save(const char* path) {
   platform::FileSave save;
   std::FILE* f = save.open(target.c_str());
   if (f == nullptr) {
-    platform::show_warning(kMsgSettingsNotSaved);
+    platform::show_warning(platform::failure_text(kMsgSettingsNotSaved, target.c_str(), save.reason()).c_str());
     return -1;
   }
   const bool written = write_settings(f);
   if (save.commit(written) != 0) {
-    platform::show_warning("Unable to save system data as lack of disk space.");
+    platform::show_warning(
+        platform::failure_text("Unable to save system data as lack of disk space.", target.c_str(), save.reason())
+            .c_str());
   } else {
     g_failed_sysfiles.erase(target);  // written by a save, it is no longer one that failed
   }

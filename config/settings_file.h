@@ -50,7 +50,8 @@ std::string duzizavi_path(const char* path);
 // written in place. Returns -1 when the file cannot be created (a folder, a
 // file that may not be written, a folder without room for it), after showing
 // "Unable to save the file.", else 0 (also after a failed write, which it
-// reports itself).
+// reports itself). Each message has the file and the system's reason on its
+// next line.
 int duzizavi_save(const char* path);
 
 // The program's own save of the settings to the default file, at exit and

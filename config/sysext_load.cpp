@@ -8,6 +8,8 @@
 #include "config/settings_file.h"
 #include "platform/user_message.h"
 
+std::string g_definition_failures;
+
 int load_sysext(const char* path, int quiet) {
   if (duzizavi_load(path) != 0) {
     // The message names the file, so that the user knows which one to mend.
@@ -16,11 +18,20 @@ int load_sysext(const char* path, int quiet) {
     if (!quiet) platform::show_warning(("System file is invalid.\n" + file).c_str());
     return -1;
   }
-  const int result = edt_load_all();
-  if (result != 0) {
-    log_write("A part of extension information file is invalid.", "load_sysext", nullptr);
-    if (!quiet) platform::show_warning("A part of extension information file is invalid.");
-    return result;
+  if (edt_load_all() != 0) {
+    // Each file that failed is named, with the line where it went wrong.
+    const std::string failures = edt_take_failures();
+    std::size_t at = 0;
+    while (at < failures.size()) {
+      std::size_t end = failures.find('\n', at);
+      if (end == std::string::npos) end = failures.size();
+      log_write(kMsgDefinitionsInvalid, "load_sysext", failures.substr(at, end - at).c_str());
+      at = end + 1;
+    }
+    if (!quiet) platform::show_warning((std::string(kMsgDefinitionsInvalid) + "\n" + failures).c_str());
+    g_definition_failures = failures;
+    return -2;
   }
+  g_definition_failures.clear();
   return 0;
 }

@@ -3,10 +3,20 @@
 // unless quiet.
 #pragma once
 
+#include <string>
+
 // Loads the settings file (null or empty: the default file); when that
 // fails, logs and shows "System file is invalid." with the file's path on a
 // line of its own, and loads no definition.
 // Otherwise loads every registered definition; when one fails, logs and shows
-// "A part of extension information file is invalid.". Returns -1 for the
-// settings file, the definitions' non-zero load result, or 0.
+// "A part of extension information file is invalid." with, on a line each,
+// the files that failed and why (edt_take_failures), and keeps those lines
+// in g_definition_failures. Returns -1 for the settings file, -2 for a
+// definition, or 0.
 int load_sysext(const char* path, int quiet);
+
+constexpr const char* kMsgDefinitionsInvalid = "A part of extension information file is invalid.";
+
+// The files that the last load_sysext that loaded its settings file could not
+// load, one line each as edt_take_failures gives them; empty when none.
+extern std::string g_definition_failures;

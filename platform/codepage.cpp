@@ -114,6 +114,13 @@ bool is_ascii(std::string_view s) {
 
 }  // namespace
 
+bool is_utf8(std::string_view text) {
+  if (is_ascii(text)) return true;
+  bool valid = true;
+  decode(conv(0), text.data(), text.size(), &valid);
+  return valid;
+}
+
 std::string utf8_to_cp932(std::string_view text, bool* lossless) {
   if (lossless) *lossless = true;
   if (is_ascii(text)) return std::string(text);

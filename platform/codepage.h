@@ -40,6 +40,8 @@ inline const char* cp932_find(const char* text, const char* word) {
 std::string utf8_to_cp932(std::string_view text, bool* lossless = nullptr);
 // CP932 to UTF-8.
 std::string cp932_to_utf8(std::string_view text);
+// Whether the bytes are valid UTF-8 (ASCII included).
+bool is_utf8(std::string_view text);
 // UTF-16 code units (given as bytes in the stated byte order) to CP932.
 std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool big_endian,
                            bool* lossless = nullptr);

@@ -29,6 +29,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,10 +275,16 @@ save_stream_opener set_save_stream_opener(save_stream_opener opener) {
 
 FileSave::~FileSave() { discard(); }
 
+std::FILE* FileSave::refuse(const std::string& why) {
+  reason_ = why;
+  return nullptr;
+}
+
 std::FILE* FileSave::open(const char* target) {
   discard();
   ignore_file_size_signal();
-  if (target == nullptr || *target == '\0') return nullptr;
+  reason_.clear();
+  if (target == nullptr || *target == '\0') return refuse("no file name");
   target_ = cp932_to_utf8(target);
   in_place_ = false;
 
@@ -290,14 +297,14 @@ std::FILE* FileSave::open(const char* target) {
       std::free(resolved);
     } else {
       target_ = dangling_link_target(target_);
-      if (target_.empty()) return nullptr;
+      if (target_.empty()) return refuse(system_reason(errno));
     }
   }
   const bool exists = ::stat(target_.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return nullptr;
+  if (exists && !S_ISREG(st.st_mode)) return refuse("a folder or no regular file");
   // A file that may not be written is left alone, as if it could not be
   // created.
-  if (exists && ::access(target_.c_str(), W_OK) != 0) return nullptr;
+  if (exists && ::access(target_.c_str(), W_OK) != 0) return refuse(system_reason(errno));
 
   int fd = -1;
   {
@@ -333,7 +340,7 @@ std::FILE* FileSave::open(const char* target) {
       // there (commit).
       if (!keep_old_contents(journal_folder())) {
         discard();
-        return nullptr;
+        return refuse("the folder takes no new file and no copy of the old file could be kept");
       }
       fd = ::open(new_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       gathering = true;
@@ -343,28 +350,52 @@ std::FILE* FileSave::open(const char* target) {
     }
   }
   if (fd < 0) {
+    const int error = errno;
     discard();
-    return nullptr;
+    return refuse(system_reason(error));
   }
   file_ = gathering ? ::fdopen(fd, "wb") : g_stream_opener(fd);
   if (file_ == nullptr) {
+    const int error = errno;
     ::close(fd);
     discard();
-    return nullptr;
+    return refuse(system_reason(error));
   }
   return file_;
 }
 
 int FileSave::commit(bool writes_ok) {
   if (file_ == nullptr) return -1;
-  bool ok = writes_ok && std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  // A failed write left its reason in errno; flushing what is still
+  // buffered gives it afresh.
+  int error = errno;
+  errno = 0;
+  const bool flushed = std::fflush(file_) == 0;
+  if (errno != 0) error = errno;
+  bool ok = writes_ok && flushed && std::ferror(file_) == 0;
   // The data reaches the disk before the rename makes it the file, or before
   // the kept copy of an in-place save is let go.
-  if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) ok = false;
-  if (std::fclose(file_) != 0) ok = false;
+  if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    ok = false;
+    error = errno;
+  }
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   file_ = nullptr;
-  if (ok && !copy_.empty()) ok = write_in_place();
-  if (ok && !in_place_ && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (ok && !copy_.empty()) {
+    errno = 0;
+    if (!write_in_place()) {
+      ok = false;
+      error = errno;
+    }
+  }
+  if (ok && !in_place_ && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  reason_ = ok ? "" : (error != 0 ? system_reason(error) : "a write failed");
   if (ok) {
     temp_.clear();
     created_ = false;
@@ -645,5 +676,17 @@ int recover_in(const std::string& folder, std::vector<std::string>* told) {
 }
 
 }  // namespace
+
+std::string system_reason(int error) {
+  // In English whatever the user's locale, as every message of the program.
+  static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c_locale != static_cast<locale_t>(nullptr) ? ::strerror_l(error, c_locale) : std::strerror(error);
+}
+
+std::string failure_text(const char* message, const char* file, const std::string& reason) {
+  std::string text = std::string(message) + "\n" + file;
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
 
 }  // namespace platform

@@ -59,7 +59,13 @@ class FileSave {
   // Whether the save writes the target in place (no temporary file).
   bool in_place() const { return in_place_; }
 
+  // Why the last open or commit failed, in a few words: the system's reason
+  // ("No space left on device", "File too large", "Permission denied" ...)
+  // or what the save refused; empty after one that succeeded.
+  const std::string& reason() const { return reason_; }
+
  private:
+  std::FILE* refuse(const std::string& why);
   void discard();
   bool keep_old_contents(const std::string& folder);
   bool write_in_place();
@@ -75,7 +81,15 @@ class FileSave {
   bool in_place_ = false;
   bool created_ = false;  // in place: the target did not exist before
   bool touched_ = false;  // in place: the target has been cut
+  std::string reason_;    // why the last open or commit failed
 };
+
+// The system's text for an errno value, in English.
+std::string system_reason(int error);
+
+// A save message with, on its next line, the file and (when known) why the
+// save failed: "Unable to save the file.\n/path/x.csv: File too large".
+std::string failure_text(const char* message, const char* file, const std::string& reason);
 
 // Opens the stream of a save from the descriptor of its (temporary or
 // target) file; tests install one that fails the writes, as a full disk

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Why the last report save failed (the system's reason), empty after one
+// that succeeded.
+std::string g_report_failure;
+
 bool with_class() { return g_sys_settings.viewcls != 0; }
 
 int write_count(std::FILE* f, int kind, DEdEvar* conv) {
@@ -79,11 +83,17 @@ int write_compare(std::FILE* f, int kind, DEdEvar* conv, int auto_flag) {
 // that was there.
 template <typename Writer>
 int save_report(const char* file_name, Writer write) {
+  g_report_failure.clear();
   platform::FileSave save;
   std::FILE* f = save.open(file_name);
-  if (f == nullptr) return -1;
+  if (f == nullptr) {
+    g_report_failure = save.reason();
+    return -1;
+  }
   const int written = write(f);
-  return save.commit(written == 0) == 0 ? 0 : kReportWriteFailed;
+  if (save.commit(written == 0) == 0) return 0;
+  g_report_failure = save.reason();
+  return kReportWriteFailed;
 }
 
 }  // namespace
@@ -96,8 +106,11 @@ int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto
   return save_report(file_name, [&](std::FILE* f) { return write_compare(f, kind, conv, auto_flag); });
 }
 
-int report_save_failed(const char*, int, int quiet, const char* log_label) {
-  if (log_label != nullptr) log_write(kMsgSaveFailed, log_label, nullptr);
-  if (quiet != 1) platform::show_warning(kMsgSaveFailed);
+const std::string& report_save_failure() { return g_report_failure; }
+
+int report_save_failed(const char* file_name, int, int quiet, const char* log_label) {
+  const std::string text = platform::failure_text(kMsgSaveFailed, file_name, g_report_failure);
+  if (log_label != nullptr) log_write(kMsgSaveFailed, log_label, text.substr(text.find('\n') + 1).c_str());
+  if (quiet != 1) platform::show_warning(text.c_str());
   return -1;
 }

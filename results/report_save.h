@@ -6,6 +6,8 @@
 // report_save_failed, which tells the user.
 #pragma once
 
+#include <string>
+
 class DEdEvar;
 
 // Writes the marked records of the current side as report kind (result_kind
@@ -19,8 +21,14 @@ int save_count_report(int kind, const char* file_name, DEdEvar* conv);
 // as save_count_report.
 int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto_flag);
 
+// Why the last report save failed: the system's reason ("No space left on
+// device", "File name too long" ...) or what the save refused; empty after
+// one that succeeded.
+const std::string& report_save_failure();
+
 // What a caller does with a save result other than 0: logs "Unable to save
 // the file." with log_label when one is given and shows the message unless
-// quiet is 1. The file is left as the save left it: unchanged, as the save
+// quiet is 1, with the file and why on its next line (in the log as its
+// extra part). The file is left as the save left it: unchanged, as the save
 // never replaces it with a failed report. Returns -1.
 int report_save_failed(const char* file_name, int result, int quiet, const char* log_label);

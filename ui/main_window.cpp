@@ -66,6 +66,14 @@ namespace {
 
 constexpr const char* kIdleText = "Under suspension";
 constexpr const char* kDefinitionError = "Unable to add extension information file.";
+
+// The definition error with, on a line each, the files that failed and why.
+void warn_definition_error() {
+  const std::string failures = edt_take_failures();
+  platform::show_warning(failures.empty() ? kDefinitionError
+                                         : (std::string(kDefinitionError) + "\n" + failures).c_str());
+}
+
 constexpr int kSplashMs = 3000;
 
 // The CP932 path of a row is kept beside its shown text, so that the bytes
@@ -528,7 +536,7 @@ void TSDIAppForm::FormActivate() {
     progress_->set_label(kIdleText);
     int changed = 0;
     error = edt_reload_changed(&changed);
-    if (error != 0) platform::show_warning(kDefinitionError);
+    if (error != 0) warn_definition_error();
     if (g_activation_state == 1 || changed != 0) fill_definitions();
   }
   if (g_activation_state == 1 && error == 0) {
@@ -982,7 +990,7 @@ void TSDIAppForm::fill_definitions() {
 int TSDIAppForm::recheck_definitions() {
   int changed = 0;
   const int result = edt_reload_changed(&changed);
-  if (result != 0) platform::show_warning(kDefinitionError);
+  if (result != 0) warn_definition_error();
   if (changed != 0) fill_definitions();
   return result;
 }
@@ -991,7 +999,9 @@ void TSDIAppForm::open_selected_definition() {
   if (run_in_progress()) return;
   const QList<QTreeWidgetItem*> selected = ListView3->selectedItems();
   if (selected.size() != 1) return;
-  open_extdef_in_editor(ListView3->indexOfTopLevelItem(selected.first()));
+  // A file that failed to load has no definition to open.
+  const int slot = edt_row_slot(ListView3->indexOfTopLevelItem(selected.first()));
+  if (slot >= 0) open_extdef_in_editor(slot);
 }
 
 void TSDIAppForm::Button1Click() {
@@ -1000,8 +1010,8 @@ void TSDIAppForm::Button1Click() {
     if (ListView3->topLevelItem(i)->isSelected()) rows.push_back(i);
   if (rows.empty()) return;
   if (!platform::ask_yes_no("File extension of the selected target for checking will be removed.")) return;
-  // Each deletion moves the later definitions down by one place.
-  for (std::size_t k = 0; k < rows.size(); ++k) edt_delete(rows[k] - static_cast<int>(k));
+  // From the last row up: a removal moves only the rows below it.
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) edt_remove_row(*row);
   fill_definitions();
 }
 
@@ -1021,7 +1031,7 @@ void TSDIAppForm::Button2Click() {
       path_folder_part(first.c_str(), folder.data());
       if (std::strlen(folder.c_str()) < kPathSize) copy_cut(g_sys_settings.extpath, folder.c_str());
     } else {
-      platform::show_warning(kDefinitionError);
+      warn_definition_error();
     }
   }
   fill_definitions();

@@ -418,8 +418,19 @@ const char* omission_text(omission why) {
       return "a symbolic link to a file outside the listed folder";
     case omission::unholdable_name:
       return "a name the program cannot hold (a line end, a character without a Shift_JIS form, or too long)";
+    case omission::missing:
+      return "does not exist";
+    case omission::path_too_long:
+      return "a path longer than the program can hold (521 bytes)";
+    case omission::too_large:
+      return "larger than the program can count";
   }
   return "";
+}
+
+bool omission_fails_run(omission why) {
+  return why == omission::unreadable || why == omission::missing || why == omission::path_too_long ||
+         why == omission::too_large;
 }
 
 std::string one_line_path(const std::string& path) {

@@ -65,8 +65,17 @@ enum class omission {
   not_regular,    // a device, pipe, socket or broken link
   folder_link,    // a symbolic link to a folder: never walked
   link_outside,   // a symbolic link to a file outside the listed folder
-  unholdable_name // CR or LF in it, no CP932 form, or too long a path
+  unholdable_name, // CR or LF in it, no CP932 form, or too long a path
+  // Named by an auto-execution file or met by a run; each fails an
+  // unattended run, as an unreadable path does.
+  missing,        // a listed path that does not exist
+  path_too_long,  // a listed path longer than the program's path buffer
+  too_large       // a file larger than the program can count
 };
+
+// Whether leaving the path out fails an unattended run: what it was given
+// could not all be counted.
+bool omission_fails_run(omission why);
 
 struct left_out_path {
   std::string path;  // CP932, as the unregistered-files list shows it

@@ -3,9 +3,11 @@
 #include "engine/compare/run_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/autoexec_file.h"
 #include "config/fixed_text.h"
+#include "config/lang_def_file.h"
 #include "config/log_file.h"
 #include "config/settings_access.h"
 #include "config/sysext_load.h"
@@ -20,6 +22,7 @@
 #include "platform/user_message.h"
 #include "results/marks.h"
 #include "results/pavl_data_file.h"
+#include "results/report_save.h"
 #include "results/result_store.h"
 
 autoexec_outcome g_autoexec_outcome;
@@ -34,10 +37,15 @@ std::string no_report_reason() {
   const std::string folder = g_autoexec.rslpath;
   if (kind < 0 || kind > 10) return "[RSLMODE] names no report type (0 to 10)";
   if (platform::folder_exists(folder.c_str()) != 1) return "the result folder is missing or no folder: " + folder;
+  // The separator, the 15-byte stamp, the dot and the NUL beside the type.
+  if (folder.size() + 18 + std::strlen(output_type_tbl[kind]) >= kPathSize)
+    return "the result folder leaves no room for a report's name in 521 bytes: " + folder;
+  // The system's reason of a save that failed.
+  const std::string why = report_save_failure().empty() ? "" : " (" + report_save_failure() + ")";
   if (autoexec_schpath_len() > 0)
     return std::string("no report was saved: the keyword file ") + g_autoexec.schpath +
-           " gave no keyword or could not be read, or the report could not be written into " + folder;
-  return "the report could not be written into the result folder " + folder;
+           " gave no keyword or could not be read, or the report could not be written into " + folder + why;
+  return "the report could not be written into the result folder " + folder + why;
 }
 
 // Messages of one run: each is logged under the action's name and, unless
@@ -168,10 +176,14 @@ int run_and_report(int action, const std::vector<std::string>& after_rows,
   ctx.host->before_enabled();
 
   g_unread_files.clear();
+  g_too_large_files.clear();
   const int code = cut_and_run(action, after_rows, before_rows, ctx, messages);
   for (const std::string& path : g_unread_files)
     g_autoexec_outcome.left_out.push_back({one_line_path(path), omission::unreadable});
+  for (const std::string& path : g_too_large_files)
+    g_autoexec_outcome.left_out.push_back({one_line_path(path), omission::too_large});
   g_unread_files.clear();
+  g_too_large_files.clear();
   set_idle(*ctx.progress);
   if (code != 0 || *ctx.batch_run == 0) ctx.host->after_enabled();
 
@@ -242,23 +254,33 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
   int kind = 0;
   while (autoexec_next(entry, &kind) == 0) {
     if (kind == kAutoAftpath || kind == kAutoBfrpath) {
-      // An empty entry, or one longer than any path the lists hold, names
-      // nothing that could be registered.
+      // An empty entry names nothing and stays silent; a path that does not
+      // exist, or is too long for any list to hold, is named as left out.
+      if (entry[0] == '\0') continue;
       char path[kPathSize];
-      if (entry[0] == '\0' || !copy_if_fits(path, entry)) continue;
       const int side = kind == kAutoAftpath ? 0 : 1;
-      host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries);
+      omission why = omission::path_too_long;
+      if (copy_if_fits(path, entry)) {
+        if (host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries) != -1)
+          continue;
+        why = omission::missing;
+      }
+      log_write(omission_text(why), "AutoExecute", entry);
+      g_autoexec_outcome.left_out.push_back({one_line_path(entry), why});
     } else if (kind == kAutoRslpath) {
       *batch_run = *no_auto_run != 0 ? 0 : 1;
       g_autoexec_outcome.batch = *batch_run;
-    } else if (kind == kAutoSyspath) {
+    } else if (kind == kAutoSyspath && entry[0] != '\0') {
+      // An empty or too long value names no file to load (it is reported
+      // below), not the default one.
       const int loaded = load_sysext(entry, 1);
       if (loaded != 0) {
+        std::string failures;
+        for (const char c : g_definition_failures) failures += c == '\n' ? std::string("; ") : std::string(1, c);
         g_autoexec_outcome.settings_failure =
-            std::string(loaded == -1 ? "the settings file [SYSPATH] is missing, empty or not a settings file: "
-                                     : "a definition file that the settings file [SYSPATH] registers does not "
-                                       "load: ") +
-            entry;
+            loaded == -1 ? std::string("the settings file [SYSPATH] is missing, empty or not a settings file: ") + entry
+                         : "a definition file that the settings file [SYSPATH] " + std::string(entry) +
+                               " registers does not load: " + failures;
         load_sysext(nullptr, 1);
         g_default_sysfile = 1;
       }
@@ -266,7 +288,20 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
     }
   }
 
-  if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
+  g_autoexec_outcome.lost_definitions = edt_unloaded_paths();
+  for (const std::string& problem : autoexec_value_problems()) {
+    if (!g_autoexec_outcome.value_failure.empty()) g_autoexec_outcome.value_failure += "; ";
+    g_autoexec_outcome.value_failure += problem;
+  }
+  if (*no_auto_run == 0 && !g_autoexec_outcome.value_failure.empty()) {
+    // A value the run needs is missing or cut: nothing runs, so nothing is
+    // written where it was not meant to go.
+    log_write(g_autoexec_outcome.value_failure.c_str(), "AutoExecute", nullptr);
+    if (autoexec_msgmode() != 1) {
+      *batch_run = 0;
+      platform::show_warning(g_autoexec_outcome.value_failure.c_str());
+    }
+  } else if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
     log_write(g_autoexec_outcome.settings_failure.c_str(), "AutoExecute", nullptr);
   } else if (*no_auto_run == 0 && *batch_run != 0 && autoexec_rslname_refusal()[0] != '\0') {
     g_autoexec_outcome.name_refusal = autoexec_rslname_refusal();
@@ -294,6 +329,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
             "after \"/a\" without a blank, such as /a/path/run.lmc, or [AUTOEXEC] of the settings)";
   } else if (outcome.file < 0) {
     why = "the auto-execution file cannot be opened: " + outcome.name;
+  } else if (!outcome.value_failure.empty() && outcome.lists_only == 0) {
+    if (outcome.batch != 0 || no_display) why = outcome.value_failure;
   } else if (!outcome.settings_failure.empty() && (outcome.batch != 0 || no_display)) {
     why = outcome.settings_failure;
   } else if (!outcome.name_refusal.empty() && outcome.batch != 0) {
@@ -313,8 +350,12 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
   }
   if (why.empty() && (outcome.batch != 0 || no_display)) {
     const auto unread = std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
-                                      [](const left_out_path& p) { return p.why == omission::unreadable; });
-    if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read";
+                                      [](const left_out_path& p) { return omission_fails_run(p.why); });
+    if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read or counted";
+  }
+  if (why.empty() && (outcome.batch != 0 || no_display) && !outcome.lost_definitions.empty()) {
+    why = "a registered definition file did not load, so the files of its language were not counted:";
+    for (const std::string& path : outcome.lost_definitions) why += " " + path;
   }
   if (reason != nullptr) *reason = why;
   return why.empty() ? 0 : kExitRunFailed;

@@ -71,12 +71,18 @@ struct autoexec_outcome {
   int reports = 0;       // the reports that its unattended end saved
   std::vector<std::string> report_names;  // and their names, as saved
   std::string failure;   // why the run failed, when it did
+  // The values of the file that a path key needs but that are empty or too
+  // long, each named with its key; the run was then not started.
+  std::string value_failure;
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.
   std::string settings_failure;
   // Why the file's [RSLNAME] was refused, when it was: a batch run is then
   // not started, as it could write nowhere but outside its result folder.
   std::string name_refusal;
+  // The registered definition files that did not load when the run started:
+  // their languages were not counted.
+  std::vector<std::string> lost_definitions;
   // What the registration of the file's paths and the run left out because
   // it could not be read, is no regular file or has a name the program
   // cannot hold (an unattended run names them on standard error).
@@ -94,7 +100,9 @@ extern autoexec_outcome g_autoexec_outcome;
 // set when the file could not be opened, the batch run failed or saved no
 // report, or, without a display, when nothing could be done unattended. A
 // batch run, or any run without a display, also fails when its [SYSPATH]
-// settings file did not load or a file or folder it listed could not be read;
+// settings file did not load, a path value was empty or too long, a path it
+// listed did not exist or could not be held, a file or folder it listed
+// could not be read or counted, or a registered definition file did not load;
 // a batch run also when its [RSLNAME] was refused.
 constexpr int kExitRunFailed = 2;
 int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::string* reason);
@@ -131,6 +139,8 @@ class AutoRunHost {
 // when it is empty). from_menu 1 lets [AUTOSTOP] 1 ask before running.
 // *batch_run is set while reading when the file names a result folder and
 // *no_auto_run is 0; *no_auto_run (lists only) is cleared at the end.
+// When a path key's value is empty or too long, nothing runs: the keys are
+// logged and shown (unless [MSGMODE] is 1).
 // When the [SYSPATH] settings file does not load, the defaults are loaded
 // and a batch run is not started: it would save results of settings nobody
 // asked for; nor is it when the file's [RSLNAME] was refused (it is

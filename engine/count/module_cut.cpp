@@ -686,12 +686,18 @@ int modcut_file(int side, char* text, int length, lang_def* def, const sys_setti
 }
 
 std::vector<std::string> g_unread_files;
+std::vector<std::string> g_too_large_files;
 
 namespace {
 
 void note_unread(const char* path) {
   log_write("File read Error", "modcut_run", path);
   g_unread_files.emplace_back(path);
+}
+
+void note_too_large(const char* path) {
+  log_write("File size too large Error", "modcut_run", path);
+  g_too_large_files.emplace_back(path);
 }
 
 }  // namespace
@@ -726,6 +732,11 @@ int modcut_run(int side, const std::vector<std::string>& rows, platform::Progres
       continue;
     }
     if (size < 0) continue;
+    // Record offsets are ints: a larger file cannot be counted.
+    if (size > kMaxFileSize) {
+      note_too_large(path);
+      continue;
+    }
     std::unique_ptr<char[]> buffer;
     if (size <= kMaxFileSize) buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(size) + 5]);
     if (!buffer) {

@@ -36,12 +36,17 @@ constexpr const char* kMsgTooManyModules = "Unable to execute some modules as th
 // is then 1. When the array fills up it shows kMsgTooManyModules (unless the
 // auto-execution [MSGMODE] is 1) and stops cutting the list. Returns 1 when
 // stopped by the user, else 0. A row whose file cannot be read is logged
-// ("File read Error") and its full path appended to g_unread_files.
+// ("File read Error") and its full path appended to g_unread_files; a file
+// too large to count (2 GiB less 16 bytes or more) is logged ("File size too
+// large Error") and appended to g_too_large_files.
 int modcut_run(int side, const std::vector<std::string>& rows, platform::Progress& progress, const DEdEvar& conv);
 
 // Full paths (CP932) of the rows that modcut_run could not read, across its
 // calls until the caller clears it.
 extern std::vector<std::string> g_unread_files;
+// Full paths (CP932) of the rows that modcut_run left out as too large to
+// count, likewise.
+extern std::vector<std::string> g_too_large_files;
 
 // Cuts one file's text (length bytes followed by five NUL bytes; a UTF-8
 // byte-order mark already blanked when bom is 1, lone CRs already LF for

@@ -195,10 +195,15 @@ TEST_F(UnattendedRun, ARunThatSavesItsReportEndsWithZeroAndSaysNothing) {
 
 TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
   const std::string quiet = "[MSGMODE]\r\n1\r\n";
+  // A result folder of 503 bytes: no report name fits beside it.
+  fs::path deep = base_ / "deep";
+  while (deep.string().size() < 440) deep /= std::string(50, 'd');
+  deep /= std::string(503 - deep.string().size() - 1, 'e');
+  fs::create_directories(deep);
   const struct {
     const char* name;
     std::vector<std::string> params;
-    std::vector<const char*> lines;  // on standard error, in this order
+    std::vector<std::string> lines;  // on standard error, in this order
   } cases[] = {
       {"missing result folder",
        {"/a" + lmc("", path("missing"))},
@@ -223,6 +228,32 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
        {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("lsan.supp") + "\r\n")},
        {"the settings file [SYSPATH] is missing, empty or not a settings file: "}},
       {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
+      // The save's own reason.
+      {"too long a report name",
+       {"/a" + lmc("[RSLNAME]\r\n" + std::string(250, 'n') + "\r\n")},
+       {"Mirto-lumo!: Unable to save the file.\n" + path("out/" + std::string(250, 'n')),
+        ": File name too long\n",
+        "the unattended run failed: the report could not be written into the result folder " + path("out") +
+            " (File name too long)\n"}},
+      {"no room for a report name",
+       {"/a" + lmc(quiet, deep.string())},
+       {"the unattended run failed: the result folder leaves no room for a report's name in 521 bytes: " +
+        deep.string() + "\n"}},
+      // A path value that is empty or too long for its key: nothing runs,
+      // so nothing is written into "/" or without its keywords.
+      {"empty result folder",
+       {"/a" + lmc_file(quiet + "[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n\r\n")},
+       {"the unattended run failed: [RSLPATH] is empty\n"}},
+      {"result folder at the end of the file",
+       {"/a" + lmc_file(quiet + "[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n")},
+       {"the unattended run failed: [RSLPATH] is empty\n"}},
+      {"too long a result folder",
+       {"/a" + lmc(quiet, "/" + std::string(503, 'r'))},
+       {"the unattended run failed: [RSLPATH] is longer than 503 bytes\n"}},
+      {"too long a keyword file and an empty settings file, shown",
+       {"/a" + lmc("[SYSPATH]\r\n\r\n[SCHMODE]\r\n1\r\n[SCHPATH]\r\n/" + std::string(558, 'k') + "\r\n")},
+       {"Mirto-lumo!: [SYSPATH] is empty; [SCHPATH] is longer than 521 bytes\n",
+        "the unattended run failed: [SYSPATH] is empty; [SCHPATH] is longer than 521 bytes\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +262,7 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
     const Ended ended = run(params);
     EXPECT_EQ(ended.status, 2);
     std::size_t at = 0;
-    for (const char* line : c.lines) {
+    for (const std::string& line : c.lines) {
       const std::size_t found = ended.err.find(line, at);
       EXPECT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << ended.err;
       if (found != std::string::npos) at = found;
@@ -251,19 +282,24 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
   Ended ended = run({"/ns", "/a" + lmc("[SYSPATH]\r\n" + path("good.dat") + "\r\n")});
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n");
-  EXPECT_EQ(reports().size(), 1u);
+  ASSERT_EQ(reports().size(), 1u);
   // The settings file that did not load is the user's: switching to another
   // one does not save over it.
   EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), "garbage\r\n");
 
   // A settings file that cannot be written at exit, even in a silent run: the
-  // report (some 300 bytes) is saved, the settings (some 800 bytes) are not.
+  // report is saved, the settings are not. The report's size depends on the
+  // length of the test's folder: the limit lets the same report through.
+  const auto report_size = fs::file_size(base_ / "out" / reports()[0]);
+  const auto limit = report_size + 64;
+  ASSERT_LT(limit, fs::file_size(path("good.dat")));
   fs::copy_file(path("good.dat"), path("prog/duzizavi.dat"), fs::copy_options::overwrite_existing);
   fs::remove_all(base_ / "out");
   fs::create_directories(base_ / "out");
-  ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, 600);
+  ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")}, true, limit);
   EXPECT_EQ(ended.status, 0);
-  EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n");
+  EXPECT_EQ(ended.err, "Mirto-lumo!: Unable to save system data as lack of disk space.\n" + path("prog/duzizavi.dat") +
+                           ": File too large\n");
   EXPECT_EQ(reports().size(), 1u);
 }
 
@@ -446,8 +482,10 @@ TEST_F(UnattendedRun, LinksOutOfTheTreeAreNotWalkedAndWhatIsLeftOutIsNamed) {
   ASSERT_EQ(reports().size(), 1u);
   const std::string report = test::read_bytes(path("out/" + reports()[0]));
   EXPECT_NE(report.find("util.c"), std::string::npos) << report;
-  EXPECT_EQ(report.find("up/"), std::string::npos) << report;
-  EXPECT_EQ(report.find("root/"), std::string::npos) << report;
+  // Nothing was counted through either link (the test's own folders may
+  // hold "root/" or "up/" anywhere in their path).
+  EXPECT_EQ(report.find(path("new/up/")), std::string::npos) << report;
+  EXPECT_EQ(report.find(path("new/root/")), std::string::npos) << report;
 }
 
 // Files and folders the user may not read are named, and the run that could
@@ -468,6 +506,54 @@ TEST_F(UnattendedRun, UnreadableFilesAreNamedAndTheRunEndsWithTwo) {
     EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
   expect_lines(ended.err, {"left out: ", "the unattended run failed: 2 listed file(s) or folder(s) could not be read"});
   EXPECT_EQ(reports().size(), 1u);
+}
+
+// What an auto-execution file lists but the run cannot count is named, on
+// standard error and in the log, and fails the run, which still saves what
+// it counted: a path that does not exist, one longer than the program's path
+// buffer, and a file too large to count. An empty path line names nothing.
+TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  fs::path deep = base_ / "deep";
+  while (deep.string().size() < 541) deep /= std::string(60, 'd');
+  test::write_bytes((deep / "long.c").string(), "int x;\n");
+  test::write_bytes(path("new/big.c"), "");
+  fs::resize_file(base_ / "new" / "big.c", std::uintmax_t{2} << 30);
+  const std::string long_file = (deep / "long.c").string();
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + long_file + "\r\n" +
+                                                   path("new") + "\r\n\r\n" + path("typo") +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
+  EXPECT_EQ(ended.status, 2);
+  const std::string named[] = {"left out: " + path("typo") + " (does not exist)",
+                               "left out: " + long_file + " (a path longer than the program can hold (521 bytes))",
+                               "left out: " + path("new/big.c") + " (larger than the program can count)"};
+  const std::string log = test::read_bytes(path("prog/mirtolumo.log"));
+  for (const std::string& line : named) {
+    EXPECT_NE(ended.err.find(line), std::string::npos) << line << " in:\n" << ended.err;
+    const std::string logged = line.substr(line.find('/'), line.find(" (") - line.find('/'));
+    EXPECT_NE(log.find(logged), std::string::npos) << logged << " in:\n" << log;
+  }
+  expect_lines(ended.err, {"left out: ", "the unattended run failed: 3 listed file(s) or folder(s) could not be read"});
+  EXPECT_EQ(ended.err.find("left out:  ("), std::string::npos) << ended.err;
+  ASSERT_EQ(reports().size(), 1u);
+  const std::string report = test::read_bytes(path("out/" + reports()[0]));
+  EXPECT_NE(report.find("util.c"), std::string::npos) << report;
+  EXPECT_EQ(report.find("big.c"), std::string::npos) << report;
+}
+
+// An auto-execution file that a Linux editor saved in UTF-8 names a folder
+// and a report name beyond ASCII; both are taken as written.
+TEST_F(UnattendedRun, AUTF8AutoExecutionFileNamesNonASCIIFoldersAndNames) {
+  const std::string folder = path("\u30bd\u30fc\u30b9");
+  test::write_bytes(folder + "/main.c", "int main(void) { return 0; }\n");
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + folder +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLNAME]\r\n\u304b\u306a_\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].rfind("\u304b\u306a_", 0), 0u) << reports()[0];
+  EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("main.c"), std::string::npos);
 }
 
 // A lock that cannot be trusted guards nothing: the program says so, on
@@ -509,8 +595,11 @@ TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
   const std::string good = test::read_bytes(path("prog/c.edt"));
   test::write_bytes(path("prog/c.edt"), "[EXTNAME]\r\nc\r\n[COMMENT]\r\n1\r\n0\r\n");
   Ended ended = run({"/ns", "/a" + lmc("")});
-  EXPECT_NE(ended.err.find("Mirto-lumo!: A part of extension information file is invalid.\n"), std::string::npos)
+  EXPECT_NE(ended.err.find("Mirto-lumo!: A part of extension information file is invalid.\n" + path("prog/c.edt") +
+                           ": the file ends inside [COMMENT] (after line 5)\n"),
+            std::string::npos)
       << ended.err;
+  EXPECT_EQ(ended.status, 2);
   EXPECT_TRUE(reports().empty());
   EXPECT_NE(test::read_bytes(path("prog/duzizavi.dat")).find("[EXTFILE]\r\n16\r\nc.edt\r\n"), std::string::npos);
 
@@ -587,7 +676,7 @@ TEST_F(UnattendedRun, AToolResultFolderThatCannotBeUsedEndsWithTwo) {
         "the unattended run failed: 2 of 2 rows could not be analysed."}},
       {"530 bytes",
        "/" + std::string(529, 'p'),
-       {"the unattended run failed: [PAVLAUTO] asks for Pavlen-lumo!, but [PAVLPATH] names no result folder"}},
+       {"the unattended run failed: [PAVLPATH] is longer than 521 bytes"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -615,6 +704,38 @@ TEST_F(UnattendedRun, AProgramFolderTheUserCannotWriteNeedsNoTemp) {
   // No data file is left behind in the private folder.
   for (const auto& e : fs::directory_iterator(base_ / "runtime"))
     EXPECT_NE(e.path().filename().string().rfind("Pa_", 0), 0u) << e.path();
+}
+
+// A definition file that does not load is named with what is wrong with it,
+// whether the program's own settings or a [SYSPATH] settings file registers
+// it, and the run that lost its language ends with 2. The settings file
+// itself is not blamed.
+TEST_F(UnattendedRun, ADefinitionThatDoesNotLoadIsNamedAndTheRunEndsWithTwo) {
+  test::write_bytes(path("prog/c.edt"), "");
+  test::write_bytes(path("new/types.h"), "typedef int t;\n");
+  fs::copy_file(path("prog/duzizavi.dat"), path("good.dat"));
+  const std::string named = "A part of extension information file is invalid.\n" + path("prog/c.edt") +
+                            ": no [EXTNAME] (empty, or not a definition file)\n";
+  const std::string count = "[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") +
+                            "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n";
+
+  // The .h file is counted and saved; the .c files are lost.
+  Ended ended = run({"/ns", "/a" + lmc_file(count)});
+  EXPECT_EQ(ended.status, 2);
+  expect_lines(ended.err, {"Mirto-lumo!: " + named,
+                           "the unattended run failed: a registered definition file did not load, so the files of "
+                           "its language were not counted: c.edt\n"});
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_NE(test::read_bytes(path("out/" + reports()[0])).find("types.h"), std::string::npos);
+  fs::remove(path("out/" + reports()[0]));
+
+  ended = run({"/ns", "/a" + lmc_file("[SYSPATH]\r\n" + path("good.dat") + "\r\n" + count)});
+  EXPECT_EQ(ended.status, 2);
+  expect_lines(ended.err, {"Mirto-lumo!: " + named, "the unattended run failed: a definition file that the settings file "
+                                                    "[SYSPATH] " + path("good.dat") + " registers does not load: " +
+                                                    path("prog/c.edt") + ": no [EXTNAME]"});
+  EXPECT_EQ(ended.err.find("not a settings file"), std::string::npos) << ended.err;
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {

@@ -11,6 +11,7 @@
 
 #include "config/keyword_state.h"
 #include "config/path_join.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "settings_fixture.h"
 
@@ -66,11 +67,59 @@ TEST_F(AutoexecFile, KeyLineAsValueAndLongPaths) {
   EXPECT_EQ(e[1].kind, 1);
   EXPECT_EQ(e[2].text, "");
   EXPECT_EQ(e[2].kind, 1);
-  EXPECT_EQ(e[3].text, "");  // a first path of 600 bytes does not fit its buffer
+  // Path lines of 600 bytes, first or further, are delivered whole, for the
+  // run to name them.
+  EXPECT_EQ(e[3].text, long_path);
   EXPECT_EQ(e[3].kind, 2);
-  EXPECT_EQ(e[4].text, long_path);  // a further path line may be longer
+  EXPECT_EQ(e[4].text, long_path);
   EXPECT_EQ(e[5].kind, 4);
   EXPECT_EQ(g_autoexec.rslmode, -1);  // out of range: the load default
+  EXPECT_TRUE(autoexec_value_problems().empty());
+}
+
+// A key that names one path needs a value that its field holds; an empty or
+// longer one is named with the key, once, in file order. Empty path lines of
+// the lists name nothing.
+TEST_F(AutoexecFile, EmptyOrTooLongPathValuesAreNamed) {
+  test::write_bytes(dir_.file("run.lmc"), "[SYSPATH]\n" + std::string(522, 's') + "\n[AFTPATH]\n\n[RSLPATH]\n\n" +
+                                              "[SCHPATH]\n/k.txt\n[PAVLPATH]\n" + std::string(1500, 'p') +
+                                              "\n[RSLPATH]\n" + std::string(504, 'r') + "\n[SCHPATH]\n");
+  int after = 0, before = 0;
+  ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+  read_all();
+  EXPECT_EQ(autoexec_value_problems(),
+            (std::vector<std::string>{"[SYSPATH] is longer than 521 bytes", "[RSLPATH] is empty",
+                                      "[PAVLPATH] is longer than 521 bytes", "[RSLPATH] is longer than 503 bytes",
+                                      "[SCHPATH] is empty"}));
+  EXPECT_STREQ(g_autoexec.syspath, "");
+  EXPECT_STREQ(g_autoexec.schpath, "");
+  test::write_bytes(dir_.file("run.lmc"), "[RSLPATH]\n" + std::string(503, 'r') + "\n");
+  ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+  read_all();
+  EXPECT_TRUE(autoexec_value_problems().empty());
+  EXPECT_EQ(std::strlen(g_autoexec.rslpath), 503u);
+}
+
+// A file saved by a Linux editor in UTF-8 (with or without a byte-order
+// mark) reads as the same file in Shift_JIS does: paths and names arrive in
+// the program's code page. Bytes that are no valid UTF-8 are Shift_JIS.
+TEST_F(AutoexecFile, UTF8AndShiftJISFilesReadAlike) {
+  const std::string utf8 = "[AFTPATH]\r\n/home/me/\u30bd\u30fc\u30b9\r\n/src\r\n[RSLNAME]\r\n\u304b\u306a_\r\n[EXEMODE]\r\n2";
+  const std::string sjis = platform::utf8_to_cp932(utf8);
+  const std::string folder = platform::utf8_to_cp932("/home/me/\u30bd\u30fc\u30b9");
+  ASSERT_NE(sjis, utf8);
+  for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8, sjis}) {
+    test::write_bytes(dir_.file("run.lmc"), text);
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+    EXPECT_EQ(after, 2);
+    std::vector<Entry> e = read_all();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].text, folder);
+    EXPECT_EQ(e[1].text, "/src");
+    EXPECT_EQ(std::string(g_autoexec.rslname), platform::utf8_to_cp932("\u304b\u306a_"));
+    EXPECT_EQ(g_autoexec.exemode, 2);
+  }
 }
 
 TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
@@ -140,8 +189,10 @@ TEST_F(AutoexecFile, SaveLeavesOutDefaultsAndEmptyLists) {
   EXPECT_EQ(platform::file_exists(file.c_str()), 0);
   ASSERT_EQ(autoexec_save2(file.c_str(), {"/a"}, {}, progress), 0);
   EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/a\r\n[RSLMODE]\r\n0\r\n[RSLSLCT]\r\n0\r\n");
+  // A file that cannot be created is named, with why.
   EXPECT_EQ(autoexec_save2(dir_.file("no/such/x.lmc").c_str(), {"/a"}, {}, progress), -1);
-  EXPECT_TRUE(messages_.warnings.empty());
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to save the file.\n" + dir_.file("no/such/x.lmc") +
+                                                         ": No such file or directory"});
 }
 
 TEST_F(AutoexecFile, SaveJoinsListRowsToTheirRoots) {
@@ -171,7 +222,9 @@ TEST_F(AutoexecFile, FailedSaveKeepsTheOldFileWithAMessage) {
   copy_cut(g_after_root, ("/" + std::string(kPathSize - 10, 'r')).c_str());
   EXPECT_EQ(autoexec_save(file.c_str(), {"short.c", "long_name.c"}, {}, progress), -1);
   g_after_root[0] = '\0';
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
+  // Each names the file and why on its next line.
+  EXPECT_EQ(messages_.warnings, (std::vector<std::string>{"Unable to save the file.\n" + file + ": File too large",
+                                                          "Unable to save the file.\n" + file + ": File name too long"}));
   EXPECT_EQ(test::read_bytes(file), "[AFTPATH]\r\n/kept\r\n");
 }
 

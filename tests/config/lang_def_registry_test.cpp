@@ -36,6 +36,31 @@ TEST_F(LangDefTest, LoadResultsForSlotsAndFiles) {
   EXPECT_EQ(edt_load("a.edt", -1), -200);
 }
 
+// Each file that fails to load is named with why, and where a line is to
+// blame, with its number; taking the failures forgets them.
+TEST_F(LangDefTest, AFileThatFailsToLoadIsNamedWithItsLine) {
+  test::write_bytes(dir_.file("empty.edt"), "");
+  edt("bad.edt", {"[EXTNAME]", "b", "//+- a comment line", "[MULTJDG]", "1", ";", "x"});
+  edt("cut.edt", {"[EXTNAME]", "c", "[COMMENT]", "1", "0"});
+  const struct {
+    const char* file;
+    std::string why;
+  } cases[] = {
+      {"missing.edt", dir_.file("missing.edt") + ": cannot be opened"},
+      {"empty.edt", dir_.file("empty.edt") + ": no [EXTNAME] (empty, or not a definition file)"},
+      {"bad.edt", dir_.file("bad.edt") + ": line 7 (in [MULTJDG]) is invalid"},
+      {"cut.edt", dir_.file("cut.edt") + ": the file ends inside [COMMENT] (after line 5)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(edt_load(c.file, -1), -1) << c.file;
+    EXPECT_EQ(edt_take_failures(), c.why);
+  }
+  EXPECT_EQ(edt_take_failures(), "");
+  edt("a.edt", {"[EXTNAME]", "a"});
+  EXPECT_EQ(edt_load("a.edt", -1), 0);
+  EXPECT_EQ(edt_take_failures(), "");
+}
+
 TEST_F(LangDefTest, RelativePathsAreTakenFromTheProgramFolder) {
   test::write_bytes(dir_.file("lang/sub.edt"), "[EXTNAME]\r\nsub\r\n");
   test::write_bytes(dir_.file("elsewhere/abs.edt"), "[EXTNAME]\r\nabs\r\n");

@@ -169,11 +169,15 @@ TEST_F(SessionFilesTest, LoadSysextLoadsTheRegisteredDefinitionsAndReportsFailur
   test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nh\r\n");
   test::write_bytes(default_file(), "[LOGMODE]\r\n1\r\n[EXTFILE]\r\n3\r\nc.edt\r\nmissing.edt\r\nh.edt\r\n");
 
-  EXPECT_EQ(load_sysext(nullptr, 0), -1);
+  EXPECT_EQ(load_sysext(nullptr, 0), -2);
+  // The file that failed is named, in the box and in the log.
+  const std::string failure = dir_.file("missing.edt") + ": cannot be opened";
   EXPECT_EQ(messages_.warnings,
-            std::vector<std::string>{"A part of extension information file is invalid."});
-  EXPECT_NE(log_text().find(",A part of extension information file is invalid.,load_sysext\r\n"),
-            std::string::npos);
+            std::vector<std::string>{"A part of extension information file is invalid.\n" + failure});
+  EXPECT_EQ(g_definition_failures, failure);
+  EXPECT_NE(log_text().find(",A part of extension information file is invalid.,load_sysext," + failure + "\r\n"),
+            std::string::npos)
+      << log_text();
   EXPECT_EQ(g_sys_settings.extfile_count, 2);
   EXPECT_STREQ(g_lang_defs[0].name, "c");
   EXPECT_STREQ(g_lang_defs[1].name, "h");

@@ -570,7 +570,10 @@ TEST_F(SettingsFileTest, FileThatCannotBeCreatedSaysSo) {
   EXPECT_EQ(duzizavi_save(dir_.file("no/such/folder/x.dat").c_str()), -1);
   std::filesystem::create_directory(dir_.file("a_folder"));
   EXPECT_EQ(duzizavi_save(dir_.file("a_folder").c_str()), -1);
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>(2, "Unable to save the file."));
+  EXPECT_EQ(messages_.warnings,
+            (std::vector<std::string>{
+                "Unable to save the file.\n" + dir_.file("no/such/folder/x.dat") + ": No such file or directory",
+                "Unable to save the file.\n" + dir_.file("a_folder") + ": a folder or no regular file"}));
   EXPECT_EQ(folder_listing(), std::vector<std::string>{"a_folder"});
 }
 
@@ -609,7 +612,7 @@ TEST_F(SettingsFileTest, FolderWithoutRoomForATemporaryFileGetsTheFileWrittenInP
   const struct Case {
     const char* name;
     rlim_t limit;
-    int warning;  // 0 none, 1 "Unable to save the file.", 2 the disk-space message
+    int warning;  // 0 none, 1 "Unable to save the file.", 2 the disk-space message, each with why
   } cases[] = {
       {"no limit", RLIM_INFINITY, 0},
       {"limit above the old file, below the new one", 200, 2},
@@ -628,8 +631,12 @@ TEST_F(SettingsFileTest, FolderWithoutRoomForATemporaryFileGetsTheFileWrittenInP
       const int r = duzizavi_save(folder.file().c_str());
       if (messages_.warnings.empty()) return r == 0 ? 0 : 9;
       if (messages_.warnings.size() != 1) return 9;
-      if (messages_.warnings[0] == "Unable to save the file.") return r == -1 ? 1 : 9;
-      return messages_.warnings[0] == "Unable to save system data as lack of disk space." && r == 0 ? 2 : 9;
+      const std::string& w = messages_.warnings[0];
+      const std::string file = "\n" + folder.file() + ": ";
+      if (w == "Unable to save the file." + file + "the folder takes no new file and no copy of the old file could "
+                                                   "be kept")
+        return r == -1 ? 1 : 9;
+      return w == "Unable to save system data as lack of disk space." + file + "File too large" && r == 0 ? 2 : 9;
     });
     EXPECT_EQ(result, c.warning);
     if (c.warning == 0) {
@@ -665,7 +672,8 @@ TEST_F(SettingsFileTest, FailedWriteKeepsThePreviousFile) {
     const int result = duzizavi_save(nullptr);
     platform::set_save_stream_opener(saved);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to save system data as lack of disk space."});
+    EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to save system data as lack of disk space.\n" +
+                                                           default_file() + ": No space left on device"});
     EXPECT_EQ(test::read_bytes(default_file()), previous);
     EXPECT_EQ(folder_listing(), std::vector<std::string>{"duzizavi.dat"});
   }

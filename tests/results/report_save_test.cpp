@@ -60,7 +60,10 @@ TEST_F(ReportSave, FailedReSaveKeepsTheOldReportByteForByte) {
   struct Case {
     const char* name;
     rlim_t limit;  // 0: a full disk instead
-  } cases[] = {{"limit reached by the rows", 1000}, {"limit reached at the flush", 20}, {"full disk", 0}};
+    const char* why;  // the system's reason, on the message's next line
+  } cases[] = {{"limit reached by the rows", 1000, "File too large"},
+               {"limit reached at the flush", 20, "File too large"},
+               {"full disk", 0, "No space left on device"}};
   for (const Case& c : cases) {
     test::write_bytes(path, previous);
     int rc = 0;
@@ -78,7 +81,8 @@ TEST_F(ReportSave, FailedReSaveKeepsTheOldReportByteForByte) {
     test::RecordingMessages messages;
     EXPECT_EQ(report_save_failed(path.c_str(), rc, 0, nullptr), -1);
     EXPECT_EQ(test::read_bytes(path), previous) << c.name;
-    EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file.\n" + path + ": " + c.why});
+    EXPECT_EQ(report_save_failure(), c.why);
   }
   // The same save without a limit replaces the report and keeps its mode.
   ::chmod(path.c_str(), 0640);

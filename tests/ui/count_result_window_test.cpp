@@ -228,7 +228,7 @@ TEST_F(CountResultWindow, SavesTheSelectionInTheChosenFormat) {
   answer_name_ = scratch_.file("missing/out.csv");
   answer_index_ = 1;
   window_->OKBtnClick();
-  EXPECT_EQ(messages_.warnings, (Texts{"Unable to save the file."}));
+  EXPECT_EQ(messages_.warnings, (Texts{"Unable to save the file.\n" + answer_name_ + ": No such file or directory"}));
   EXPECT_FALSE(std::filesystem::exists(answer_name_));
 
   // Nothing selected: no dialog.

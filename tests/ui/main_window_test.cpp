@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "config/pavl_state.h"
 #include "config/settings_file.h"
+#include "config/sysext_load.h"
 #include "config/startup.h"
 #include "engine/compare/run_steps.h"
 #include "fake_processes.h"
@@ -318,7 +320,8 @@ TEST_F(MainWindowTest, DefinitionsListAddAndRemove) {
   EXPECT_EQ(std::string(g_sys_settings.extpath), dir_.file("more"));
   answer_open({QString::fromStdString(dir_.file("more/bad.edt"))});
   w().Button2->click();
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to add extension information file."});
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to add extension information file.\n" +
+                                                         dir_.file("more/bad.edt") + ": line 2 (in [EXTNAME]) is invalid"});
   EXPECT_EQ(w().ListView3->topLevelItemCount(), 3);
 
   // Remove: No keeps everything, Yes removes every selected row.
@@ -350,12 +353,17 @@ TEST_F(MainWindowTest, ActivationReloadsAChangedDefinition) {
   w().FormActivate();
   EXPECT_EQ(w().ListView3->topLevelItem(1)->text(1), "hpp");
   EXPECT_TRUE(messages_.warnings.empty());
-  // A changed file that no longer reads is dropped, with a message.
+  // A changed file that no longer reads is dropped, with a message that names
+  // it; it stays listed as not loaded.
   test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nc\r\n");
   later("h.edt");
   w().FormActivate();
-  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to add extension information file."});
-  EXPECT_EQ(w().ListView3->topLevelItemCount(), 1);
+  EXPECT_EQ(messages_.warnings, std::vector<std::string>{"Unable to add extension information file.\n" +
+                                                         dir_.file("h.edt") + ": line 2 (in [EXTNAME]) is invalid"});
+  EXPECT_EQ(g_sys_settings.extfile_count, 1);
+  ASSERT_EQ(w().ListView3->topLevelItemCount(), 2);
+  EXPECT_EQ(w().ListView3->topLevelItem(1)->text(1), "");
+  EXPECT_EQ(w().ListView3->topLevelItem(1)->text(2), "h (not loaded)");
   // Nothing is re-checked while a run goes on.
   w().BeforeEnabled();
   test::write_bytes(dir_.file("c.edt"), "[EXTNAME]\r\ncc\r\n");
@@ -363,6 +371,45 @@ TEST_F(MainWindowTest, ActivationReloadsAChangedDefinition) {
   w().FormActivate();
   EXPECT_EQ(w().ListView3->topLevelItem(0)->text(1), "c");
   w().AfterEnabled();
+}
+
+// A registered definition that did not load is listed as not loaded, between
+// the loaded ones in registry order, and the Remove button unregisters it as
+// it does a loaded one: the settings saved then no longer name it. Opening it
+// in the editor does nothing, as it has no definition.
+TEST_F(MainWindowTest, ADefinitionThatDidNotLoadIsListedAndCanBeRemoved) {
+  test::FakeProcesses processes;
+  test::write_bytes(dir_.file("c.edt"), "");
+  test::write_bytes(dir_.file("h.edt"), "[EXTNAME]\r\nh\r\n");
+  test::write_bytes(default_file(), "[EXTFILE]\r\n2\r\nc.edt\r\nh.edt\r\n");
+  ASSERT_EQ(load_sysext(nullptr, 1), -2);
+  g_activation_state = 0;
+  w().show();
+  for (int i = 0; i < 20 && g_activation_state != 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(w().ListView3->topLevelItemCount(), 2);
+  EXPECT_EQ(w().ListView3->topLevelItem(0)->text(0), "1");
+  EXPECT_EQ(w().ListView3->topLevelItem(0)->text(2), "c (not loaded)");
+  EXPECT_EQ(w().ListView3->topLevelItem(1)->text(1), "h");
+
+  QTreeWidget* list = w().ListView3;
+  const QRect row = list->visualItemRect(list->topLevelItem(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  ASSERT_TRUE(list->topLevelItem(0)->isSelected());
+  ASSERT_FALSE(list->topLevelItem(1)->isSelected());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  EXPECT_TRUE(processes.launches.empty());
+
+  messages_.answer = true;
+  QTest::mouseClick(w().Button1, Qt::LeftButton);
+  EXPECT_EQ(messages_.questions.back(), "File extension of the selected target for checking will be removed.");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "h");
+  EXPECT_EQ(edt_unloaded_count(), 0);
+  EXPECT_EQ(g_sys_settings.extfile_count, 1);
+  ASSERT_EQ(duzizavi_save(nullptr), 0);
+  const std::string saved = test::read_bytes(default_file());
+  EXPECT_NE(saved.find("[EXTFILE]\r\n1\r\nh.edt\r\n"), std::string::npos) << saved;
+  w().hide();
 }
 
 // Rewrites a definition file so that it no longer loads (it serves c, as

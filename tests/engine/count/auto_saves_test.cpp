@@ -17,6 +17,7 @@
 #include "platform/file_save.h"
 #include "results/report_fixture.h"
 #include "results/report_rules.h"
+#include "results/report_save.h"
 
 namespace {
 
@@ -167,7 +168,10 @@ TEST_F(AutoSaves, FailedSaveIsToldAndStopsTheKeywords) {
   std::strcpy(g_autoexec.rslpath, scratch_.file("no_folder").c_str());
   test::RecordingMessages messages;
   EXPECT_EQ(auto_save_count(progress_, converter_), -1);
-  EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+  ASSERT_EQ(messages.warnings.size(), 1u);
+  EXPECT_EQ(messages.warnings[0].rfind("Unable to save the file.\n" + scratch_.file("no_folder/lumo_rslt"), 0), 0u)
+      << messages.warnings[0];
+  EXPECT_EQ(report_save_failure(), "No such file or directory");
   EXPECT_STREQ(g_keyword, "banana");  // the second keyword was never read
   EXPECT_EQ(auto_saved_reports(), 0);
   EXPECT_EQ(g_sys_settings.schmode, 3);
@@ -184,7 +188,10 @@ TEST_F(AutoSaves, FailedWriteLeavesNoEmptyReport) {
   test::RecordingMessages messages;
   EXPECT_EQ(auto_save_count(progress_, converter_), -1);
   platform::set_save_stream_opener(previous);
-  EXPECT_EQ(messages.warnings, std::vector<std::string>{"Unable to save the file."});
+  ASSERT_EQ(messages.warnings.size(), 1u);
+  EXPECT_EQ(messages.warnings[0].rfind("Unable to save the file.\n" + scratch_.file("out/"), 0), 0u)
+      << messages.warnings[0];
+  EXPECT_NE(messages.warnings[0].find(": No space left on device"), std::string::npos) << messages.warnings[0];
   EXPECT_TRUE(reports().empty());
   EXPECT_TRUE(auto_saved_report_names().empty());
 }
