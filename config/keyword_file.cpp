@@ -2,8 +2,6 @@
 #include "config/keyword_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "config/key_file.h"
@@ -20,11 +18,10 @@ constexpr const char* kMsgNotSaved = "Unable to save the file.";
 std::string keyword_file_path() { return std::string(g_program_folder) + "/mirto_key.dat"; }
 
 // Tells that the history could not be saved: the message, and on its next
-// line the file and the system's reason (error, an errno value).
-void tell_not_saved(const std::string& file, int error) {
-  const std::string reason = error != 0 ? std::strerror(error) : "a write failed";
+// line the file and the save's reason.
+void tell_not_saved(const std::string& file, const platform::FileSave& save) {
   log_write(kMsgNotSaved, "keyfile_save", file.c_str());
-  platform::show_warning((std::string(kMsgNotSaved) + "\n" + file + ": " + reason).c_str());
+  platform::show_warning(platform::failure_text(kMsgNotSaved, file.c_str(), save.reason()).c_str());
 }
 
 }  // namespace
@@ -47,10 +44,9 @@ int keyfile_save(const keyword_list& combo) {
   // save keeps the file that was there.
   const std::string file = keyword_file_path();
   platform::FileSave save;
-  errno = 0;
   std::FILE* f = save.open(file.c_str());
   if (f == nullptr) {
-    tell_not_saved(file, errno);
+    tell_not_saved(file, save);
     return -1;
   }
   bool ok = true;
@@ -59,8 +55,7 @@ int keyfile_save(const keyword_list& combo) {
       ok = false;
       break;
     }
-  errno = 0;
-  if (save.commit(ok) != 0) tell_not_saved(file, errno);
+  if (save.commit(ok) != 0) tell_not_saved(file, save);
   return 0;
 }
 
