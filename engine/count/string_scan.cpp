@@ -260,7 +260,7 @@ int scan_template(const scan_tables& t, const char* text, int position, int leng
         int passed = 0;
         n = count_detail::scan_string_here(t, text, i, length, &passed, code, encoding);
         const char last = text[i + n - 1];
-        if (n > 1 && (last == '\n' || last == '\r') && i + n < length) {
+        if (n > 1 && (last == '\n' || last == '\r')) {
           i += char_step(text + i, encoding);
         } else {
           if (lines) *lines += passed;
