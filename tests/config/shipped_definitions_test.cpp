@@ -120,7 +120,10 @@ TEST_F(ShippedDefinitionsTest, ExtensionCopiesEqualTheirSourceButForHeaderAndNam
   const auto lines_of = [](const std::string& name) {
     std::vector<std::string> lines;
     std::istringstream in(test::read_bytes(std::string(MIRTO_SOURCE_DIR) + "/lang/" + name + ".edt"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
     return lines;
   };
   for (const auto& [source, copy] : std::vector<std::pair<std::string, std::string>>{
