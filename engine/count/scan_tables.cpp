@@ -138,10 +138,15 @@ void build(scan_tables& t, const lang_def* d) {
     byte_set& in = t.string_inside[i];
     add_line_end_bytes(in);
     if (s.escape[0] != 0) in.add(static_cast<unsigned char>(s.escape[0]));
-    if (s.end[0] == 0 || (tagged && s.end[0] == '%' && s.end[1] == 's'))
+    int fields[6];
+    if (!tagged && string_template_of(s, fields)) {
+      in.add(static_cast<unsigned char>(s.end[fields[0]]));
+      in.add(static_cast<unsigned char>(s.end[fields[2]]));
+    } else if (s.end[0] == 0 || (tagged && s.end[0] == '%' && s.end[1] == 's')) {
       in.add_all();  // an empty end matches at once; a tag's first byte is not known
-    else
+    } else {
       in.add(static_cast<unsigned char>(s.end[0]));
+    }
   }
 
   for (int i = 0; i < nocount_items(d); ++i) {
@@ -296,8 +301,27 @@ void build(scan_tables& t, const lang_def* d) {
     info.kind = static_cast<std::int8_t>(string_start_kind(sr, &start_len, &terminator));
     info.start_len = static_cast<std::int8_t>(start_len);
     info.terminator = static_cast<std::int8_t>(terminator - sr.start);
+    info.end_at = 0;
     info.end_len = static_cast<std::int8_t>(bounded_length(sr.end, 15));
     info.escape_len = static_cast<std::int8_t>(bounded_length(sr.escape, 15));
+    info.region_open = info.region_open_len = info.region_close = info.region_close_len = 0;
+    int fields[6];
+    if (info.kind == 0 && string_template_of(sr, fields)) {
+      info.end_at = static_cast<std::int8_t>(fields[0]);
+      info.end_len = static_cast<std::int8_t>(fields[1]);
+      info.region_open = static_cast<std::int8_t>(fields[2]);
+      info.region_open_len = static_cast<std::int8_t>(fields[3]);
+      info.region_close = static_cast<std::int8_t>(fields[4]);
+      info.region_close_len = static_cast<std::int8_t>(fields[5]);
+      // Inside a code region: the close text, the byte that nests with it,
+      // and the comments and strings stepped over whole.
+      byte_set& in = t.string_region_inside[i];
+      add_line_end_bytes(in);
+      in.add(static_cast<unsigned char>(sr.end[fields[4]]));
+      in.add(static_cast<unsigned char>(sr.end[fields[2] + fields[3] - 1]));
+      for (int b = 0; b < 256; ++b)
+        if (t.kinds[b] & (kScanComment | kScanString)) in.add(static_cast<unsigned char>(b));
+    }
   }
 
   for (int i = 0; i < comment_items(d); ++i) {
@@ -305,7 +329,10 @@ void build(scan_tables& t, const lang_def* d) {
     t.comment_inside_nested_small[i] = small_of(t.comment_inside_nested[i]);
   }
   for (int i = 0; i < nocount_items(d); ++i) t.nocount_inside_small[i] = small_of(t.nocount_inside[i]);
-  for (int i = 0; i < string_items(d); ++i) t.string_inside_small[i] = small_of(t.string_inside[i]);
+  for (int i = 0; i < string_items(d); ++i) {
+    t.string_inside_small[i] = small_of(t.string_inside[i]);
+    t.string_region_inside_small[i] = small_of(t.string_region_inside[i]);
+  }
   for (int i = 0; i < prepro_items(d); ++i) t.prepro_inside_small[i] = small_of(t.prepro_inside[i]);
 }
 

@@ -91,8 +91,12 @@ struct scan_tables {
   byte_set comment_inside_nested[128];
   // nocount_inside: end texts, nested starts, comments, strings, CR, LF, NUL.
   byte_set nocount_inside[64];
-  // string_inside: escape and end texts, CR, LF and NUL.
+  // string_inside: escape and end texts, CR, LF and NUL, and the start of a
+  // template's code region. string_region_inside: what a template's code
+  // region reacts to: its end text, its nesting byte, comments, strings, CR,
+  // LF and NUL.
   byte_set string_inside[8];
+  byte_set string_region_inside[8];
   // prepro_next: the further directives of the item. prepro_inside adds
   // what a group of the item reacts to: nested opening directives (items
   // with further directives only), comments, strings, CR, LF and NUL.
@@ -105,17 +109,26 @@ struct scan_tables {
   count_detail::small_byte_set comment_inside_nested_small[128];
   count_detail::small_byte_set nocount_inside_small[64];
   count_detail::small_byte_set string_inside_small[8];
+  count_detail::small_byte_set string_region_inside_small[8];
   count_detail::small_byte_set prepro_inside_small[64];
 
   // Per [STRING] item: the lengths of its start text proper, end text (as
   // held; a tagged end is made per string) and escape text, its kind (1
-  // tagged) and where its tag terminator begins in its start text.
+  // tagged) and where its tag terminator begins in its start text. A
+  // template (string_template_of) has its end text at end_at and the start
+  // and end texts of its code region at region_open and region_close (with
+  // their lengths); region_open_len is 0 for every other item.
   struct string_info {
     std::int8_t start_len;
     std::int8_t end_len;
     std::int8_t escape_len;
     std::int8_t kind;
     std::int8_t terminator;
+    std::int8_t end_at;
+    std::int8_t region_open;
+    std::int8_t region_open_len;
+    std::int8_t region_close;
+    std::int8_t region_close_len;
   };
   string_info strings[8];
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/text_utils.h"
+#include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
 
 using namespace count_detail;
@@ -112,6 +113,209 @@ int string_tag_end_ok(const char* p, int position, int end_length) {
   return ub(p[end_length]) <= 0x20 ? 1 : 0;
 }
 
+namespace {
+
+// The step over an escape text that begins at i (esc_len bytes) and what it
+// takes: the byte after it; a line end after it (CR LF whole, and with AUTO
+// line ends a CR before the LF), which continues the string on the next line.
+int escape_step(const char* text, int i, int esc_len, int* lines, int code, int encoding) {
+  const int e = i + esc_len;
+  const int le = line_end_len(text + e, code);
+  if (le) {
+    if (lines) ++*lines;
+    return e + le - i;
+  }
+  if (code == 3 && text[e] == '\r') {
+    if (text[e + 1] == '\n') {
+      if (lines) ++*lines;
+      return e + 2 - i;
+    }
+    return e + 1 - i;
+  }
+  return e + char_step(text + e, encoding) - i;
+}
+
+// The [STRING] item whose start text begins at position, -1 when none.
+int string_item_at(const scan_tables& t, const char* text, int position, int length) {
+  std::uint8_t mask = t.string_start[ub(text[position])];
+  while (mask) {
+    int k = __builtin_ctz(mask);
+    mask &= mask - 1;
+    const int sl = t.strings[k].start_len;
+    // An empty start text would open a string at every byte: never a start.
+    if (sl > 0 && sl <= length - position && same_bytes(text + position, t.def->strings[k].start, sl)) return k;
+  }
+  return -1;
+}
+
+// Template literals nest through their code regions: a template inside a
+// region inside a template ... up to this many levels; a template met deeper
+// still is read as a string without regions.
+constexpr int kTemplateLevels = 32;
+
+// A template literal read without its code regions: its body up to the end
+// text, escapes stepped over.
+int flat_template(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
+                  int encoding, int item) {
+  const string_rec& s = t.def->strings[item];
+  const scan_tables::string_info& info = t.strings[item];
+  int i = position + info.start_len;
+  while (i < length) {
+    const int le = line_end_len(text + i, code);
+    if (le) {
+      if (lines) ++*lines;
+      i += le;
+    } else if (info.escape_len > 0 && info.escape_len <= length - i &&
+               same_bytes(text + i, s.escape, info.escape_len)) {
+      i += escape_step(text, i, info.escape_len, lines, code, encoding);
+    } else if (info.end_len <= length - i && same_bytes(text + i, s.end + info.end_at, info.end_len)) {
+      return i + info.end_len - position;
+    } else {
+      i += char_step(text + i, encoding);
+    }
+  }
+  return length - position;
+}
+
+// A template literal of the item whose start text begins at position: its
+// body up to the end text, with its code regions. One level per template
+// open: in its body (depth -1) or in one of its code regions (depth: the
+// region's open nesting bytes). Returns the length, to the end of the text
+// when the end text never comes.
+int scan_template(const scan_tables& t, const char* text, int position, int length, int* lines, int code,
+                  int encoding, int item) {
+  struct level {
+    int item;
+    int depth;
+  };
+  level stack[kTemplateLevels];
+  int levels = 1;
+  stack[0] = {item, -1};
+  const lang_def* d = t.def;
+  const bool sjis = encoding == 2;
+  const bool jis = encoding == 4;
+  inside_search search(encoding);
+  int i = position + t.strings[item].start_len;
+  while (i < length) {
+    level& top = stack[levels - 1];
+    const string_rec& s = d->strings[top.item];
+    const scan_tables::string_info& info = t.strings[top.item];
+    if (top.depth < 0) {
+      i = search.next(text, i, length, t.string_inside[top.item], t.string_inside_small[top.item]);
+    } else {
+      i = search.next(text, i, length, t.string_region_inside[top.item], t.string_region_inside_small[top.item]);
+    }
+    if (i >= length) break;
+    const int le = line_end_len(text + i, code);
+    if (le) {
+      if (lines) ++*lines;
+      i += le;
+      continue;
+    }
+    if (sjis && is_sjis_lead(ub(text[i]))) {
+      i += 2;
+      continue;
+    }
+    if (jis && text[i] == 0x1B) {
+      i += jis_escape_step(text + i);
+      continue;
+    }
+    const int rest = length - i;
+    if (top.depth < 0) {
+      // The body: escapes, the end text, the start of a code region.
+      const int esc_len = info.escape_len;
+      if (esc_len > 0 && esc_len <= rest && same_bytes(text + i, s.escape, esc_len)) {
+        i += escape_step(text, i, esc_len, lines, code, encoding);
+        continue;
+      }
+      if (info.end_len <= rest && same_bytes(text + i, s.end + info.end_at, info.end_len)) {
+        i += info.end_len;
+        if (--levels == 0) return i - position;
+        continue;
+      }
+      if (info.region_open_len <= rest && same_bytes(text + i, s.end + info.region_open, info.region_open_len)) {
+        i += info.region_open_len;
+        top.depth = 0;
+        continue;
+      }
+      ++i;
+      continue;
+    }
+    // A code region: comments and strings whole, the close text that
+    // balances the open one ends it. A regular expression literal is code
+    // that no definition names, and its bytes may look like the start of a
+    // comment or a string ("/\/\//", "/'/g"); read as one, it would take the
+    // close text and the template's end with it. So a comment counts here
+    // only after a blank or at its line's start, and a quoted string only
+    // when it ends on its line; else its first byte is code.
+    int n = 0;
+    if (i == 0 || ub(text[i - 1]) <= 0x20) n = scan_delimited(t, const_cast<char*>(text), i, length, lines, code, 0, 0, encoding);
+    if (n > 0) {
+      i += n;
+      continue;
+    }
+    const int k = string_item_at(t, text, i, length);
+    if (k >= 0) {
+      if (t.strings[k].region_open_len == 0) {
+        int passed = 0;
+        n = count_detail::scan_string_here(t, text, i, length, &passed, code, encoding);
+        const char last = text[i + n - 1];
+        if (n > 1 && (last == '\n' || last == '\r')) {
+          i += char_step(text + i, encoding);
+        } else {
+          if (lines) *lines += passed;
+          i += n;
+        }
+      } else if (levels < kTemplateLevels) {
+        stack[levels++] = {k, -1};
+        i += t.strings[k].start_len;
+      } else {
+        i += flat_template(t, text, i, length, lines, code, encoding, k);
+      }
+      continue;
+    }
+    if (info.region_close_len <= rest && same_bytes(text + i, s.end + info.region_close, info.region_close_len)) {
+      i += info.region_close_len;
+      if (top.depth-- == 0) top.depth = -1;
+      continue;
+    }
+    if (text[i] == s.end[info.region_open + info.region_open_len - 1]) ++top.depth;
+    i += char_step(text + i, encoding);
+  }
+  return length - position;
+}
+
+}  // namespace
+
+int string_template_of(const string_rec& item, int fields[6]) {
+  const int n = bounded_len(item.end, kStartBytes);
+  int at[3];
+  int len[3];
+  int count = 0;
+  for (int k = 0; k < n;) {
+    if (item.end[k] == ',') {
+      ++k;
+      continue;
+    }
+    int e = k;
+    while (e < n && item.end[e] != ',') ++e;
+    if (count == 3) return 0;
+    at[count] = k;
+    len[count] = e - k;
+    ++count;
+    k = e;
+  }
+  if (count != 3) return 0;
+  int start_length = 0;
+  const char* terminator = nullptr;
+  if (string_start_kind(item, &start_length, &terminator) != 0) return 0;
+  for (int f = 0; f < 3; ++f) {
+    fields[2 * f] = at[f];
+    fields[2 * f + 1] = len[f];
+  }
+  return 1;
+}
+
 int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,
                                    int code, int encoding) {
   std::uint8_t mask = t.string_start[ub(text[position])];
@@ -128,6 +332,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
     }
   }
   if (item < 0) return 0;
+  if (t.strings[item].region_open_len > 0) return scan_template(t, text, position, length, lines, code, encoding, item);
   const string_rec& s = d->strings[item];
   const scan_tables::string_info& info = t.strings[item];
   const int start_len = info.start_len;
@@ -175,24 +380,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
       continue;
     }
     if (esc_len > 0 && esc_len <= length - i && same_bytes(text + i, s.escape, esc_len)) {
-      // The escape takes the byte after it; a line end after it (CR LF
-      // whole, and with AUTO line ends a CR before the LF) continues the
-      // string on the next line.
-      int e = i + esc_len;
-      int le2 = line_end_len(text + e, code);
-      if (le2) {
-        if (lines) ++*lines;
-        i = e + le2;
-      } else if (code == 3 && text[e] == '\r') {
-        if (text[e + 1] == '\n') {
-          if (lines) ++*lines;
-          i = e + 2;
-        } else {
-          i = e + 1;
-        }
-      } else {
-        i = e + char_step(text + e, encoding);
-      }
+      i += escape_step(text, i, esc_len, lines, code, encoding);
       continue;
     }
     if (end_len <= length - i && same_bytes(text + i, end_text, end_len) &&

@@ -32,6 +32,17 @@ inline int scan_string_literal(const scan_tables& t, const char* text, int posit
 // *terminator at the text after "%s" that ends the tag (empty: never met).
 int string_start_kind(const string_rec& item, int* start_length, const char** terminator);
 
+// A template literal: a plain item whose end text holds three fields split
+// at commas (a run of commas is one separator), "end,open,close" such as
+// "`,${,}". It ends at its end text "`" and runs on over line ends whatever
+// [STRNOTDLMT] says; "${" opens a code region that "}" closes, and inside the
+// region the last byte of the open text ("{") nests with the close text, and
+// comments and string literals (templates too, to 32 levels) are stepped over
+// whole. Writes the offsets into the item's end text and the lengths of the
+// three texts (offsets and lengths as 3 pairs in fields[6]: end, open,
+// close); returns 1, or 0 (fields untouched) for any other item.
+int string_template_of(const string_rec& item, int fields[6]);
+
 // Reads the tag of a tagged string at p (the byte after its start text): the
 // bytes up to the terminator or a line end of the code, within rest bytes and
 // at most 128 - (length of the item's end) bytes. Writes the end text into

@@ -1,10 +1,14 @@
 // The shipped language definitions and default settings file, loaded from
 // the build's stage folder the way the program's first start loads them.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/factory_defaults.h"
 #include "config/fixed_text.h"
@@ -50,8 +54,8 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   for (int i = 0; i < count(); ++i) registered.insert(g_sys_settings.edt_registry[i].path);
   EXPECT_EQ(registered, shipped);
 
-  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "py", "sh", "sql",
-                          "bas", "cls", "frm"}) {
+  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "mjs", "cjs", "jsx",
+                          "tsx", "py", "sh", "sql", "bas", "cls", "frm"}) {
     const int slot = edt_find_by_name(ext);
     ASSERT_GE(slot, 0) << ext;
     const lang_def& def = g_lang_defs[slot];
@@ -106,6 +110,36 @@ TEST_F(ShippedDefinitionsTest, TheDefinitionsHoldTheirLanguagesRules) {
   EXPECT_EQ(g_lang_defs[edt_find_by_name("cs")].prepro_count, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("java")].strnotdlmt, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("js")].strnotdlmt, 0);
+  EXPECT_STREQ(g_lang_defs[edt_find_by_name("js")].strings[0].end, "`,${,}");
+}
+
+// The definitions of further extensions of one language are copies of its
+// definition: only the header comment line's extension and the name after
+// [EXTNAME] differ.
+TEST_F(ShippedDefinitionsTest, ExtensionCopiesEqualTheirSourceButForHeaderAndName) {
+  const auto lines_of = [](const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::read_bytes(std::string(MIRTO_SOURCE_DIR) + "/lang/" + name + ".edt"));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  for (const auto& [source, copy] : std::vector<std::pair<std::string, std::string>>{
+           {"js", "mjs"}, {"js", "cjs"}, {"js", "jsx"}, {"ts", "tsx"}}) {
+    std::vector<std::string> expected = lines_of(source);
+    const std::vector<std::string> actual = lines_of(copy);
+    ASSERT_FALSE(expected.empty()) << source;
+    const std::string tail = " (." + source + ").";
+    ASSERT_TRUE(expected[0].ends_with(tail)) << source;
+    expected[0].replace(expected[0].size() - tail.size(), tail.size(), " (." + copy + ").");
+    const auto name = std::find(expected.begin(), expected.end(), "[EXTNAME]");
+    ASSERT_TRUE(name != expected.end() && name + 1 != expected.end()) << source;
+    ASSERT_EQ(*(name + 1), source);
+    *(name + 1) = copy;
+    EXPECT_EQ(actual, expected) << copy << ".edt";
+  }
 }
 
 TEST_F(ShippedDefinitionsTest, TheDefaultSettingsFileIsInTheFormTheWriterGivesIt) {

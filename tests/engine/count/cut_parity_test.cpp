@@ -327,6 +327,31 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"overload signatures without semicolons", "s.ts",
        "function f(a: string): void\nfunction f(a: number): void\nfunction f(a: any) {\n  return a\n}\n",
        {"Out of module", "function f(a: any)"}, "6/5/0"},
+      {"a function inside a template literal", "ssr.js",
+       "const msg = `\n  return function ssrRender(_ctx, _push) {\n    // x\n\n    _push(\"x\")\n  }\n`\n"
+       "function after() {\n  return 1;\n}\n",
+       {"Out of module", "function after()"}, "11/9/1"},
+      {"regions of a template over lines keep the depth", "p.js",
+       "class P {\n  constructor(name, value) {\n    let h = `name=\"${name}\"${\n"
+       "      value ? `; file=\"${value}\"` : '' /* } */\n    }`;\n    this.h = h;\n  }\n"
+       "  encode() {\n    return { h: `${this.h}` };\n  }\n}\n",
+       {"class P", "constructor", "encode"}, "12/11/0"},
+      {"components with JSX", "App.jsx",
+       "export function Greeting(props) {\n  return <p className={`hi ${props.name}`}>Don't panic</p>;\n}\n\n"
+       "const Counter = (props) => {\n  const [n, setN] = useState(0);\n  useEffect(() => {\n"
+       "    document.title = `Clicked ${n}\n      times`;\n  }, [n]);\n"
+       "  return <div style={{ color: 'red' }} onClick={() => setN(n + 1)}>It's {n}</div>;\n};\n\n"
+       "class Board extends React.Component {\n  render() {\n    return (\n      <ul>\n"
+       "        {this.rows.map((r) => <li key={r}>{`${r}'s`}</li>)}\n      </ul>\n    );\n  }\n}\n",
+       {"export function Greeting(props)", "const Counter = (props) =>", "class Board", "render"},
+       "23/20/2"},
+      {"a TSX component with a typed arrow and a method", "Panel.tsx",
+       "type Props = { title: string };\n\nexport const Panel = ({ title }: Props) => {\n"
+       "  const label = `${title}: ${`nested ${title.length}`}`;\n  return <h2 title={label}>{title}'s panel</h2>;\n"
+       "};\n\nclass View extends React.Component<Props> {\n  render() {\n    return <Panel title={`a\n  b`} />;\n"
+       "  }\n}\n",
+       {"Out of module", "export const Panel = ({ title }: Props) =>", "class View", "render"},
+       "14/11/2"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "def_builder.h"
 
 namespace {
@@ -49,6 +52,74 @@ TEST(ScanStringLiteral, PlainStrings) {
               scan_string_literal(t.data(), c.position, t.length(), d.get(), &lines, c.code, c.encoding));
     EXPECT_EQ(c.expected_lines, lines);
   }
+}
+
+// A template literal: "`" ends it, "${" ... "}" is a code region inside it.
+// The literal is every byte before the rest; expected_lines the line ends in
+// it.
+TEST(ScanStringLiteral, TemplateLiterals) {
+  struct template_case {
+    const char* name;
+    std::string literal;
+    std::string rest;
+    int code;
+    int expected_lines;
+  };
+  const template_case cases[] = {
+      {"runs on over line ends", "`a\n  b\n`", "; x", 2, 2},
+      {"over CR LF", "`a\r\nb`", ";\r\n", 0, 1},
+      {"a code region", "`a${b}c`", " `d`", 2, 0},
+      {"an object literal's braces in a region", "`${ {a: 1}.a }`", " }", 2, 0},
+      {"templates nested in regions", "`a${f(`b${`c${d}`}`)}e`", " `", 2, 0},
+      {"a region over lines", "`name=\"${name}\"${\n  v ? `; f=\"${v}\"` : ''\n}`", ";\n}", 2, 2},
+      {"a close text in a string of a region", "`${ '}' + \"}\" }`", " `", 2, 0},
+      {"an end text in a block comment of a region", "`${ /* ` */ a }`", " `", 2, 0},
+      {"a line comment of a region", "`${ a // } `\n}`", " `", 2, 1},
+      {"a regular expression with // in a region", "`${s.replace(/\\/\\//, \"\")}`", " `", 2, 0},
+      {"a regular expression with a quote in a region", "`${s.replace(/\"/g, '&quot;')}`", " `\n", 2, 0},
+      {"escaped end and region texts", "`a\\`b\\${c}`", " `", 2, 0},
+      {"a dollar without its brace", "`$a {b} $`", " }`", 2, 0},
+      {"without its end: to the end of the text", "`a${b\n", "", 2, 1},
+  };
+  for (const template_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    def_builder d;
+    d.comment("/*", {"*/"});
+    d.comment("//", {});
+    d.string("`", "`,${,}", "\\");
+    d.string("\"", "\"", "\\");
+    d.string("'", "'", "\\");
+    text_buf t(c.literal + c.rest);
+    int lines = 0;
+    EXPECT_EQ(static_cast<int>(c.literal.size()), scan_string_literal(t.data(), 0, t.length(), d.get(), &lines, c.code, 0));
+    EXPECT_EQ(c.expected_lines, lines);
+  }
+
+  // Quoted strings still end at their line end beside a template item.
+  def_builder d;
+  d.string("`", "`,${,}", "\\");
+  d.string("'", "'", "\\");
+  text_buf apostrophe("'t</p>\n`x`");
+  EXPECT_EQ(7, scan_string_literal(apostrophe.data(), 0, apostrophe.length(), d.get(), nullptr, 2, 0));
+
+  // Templates nested deeper than the levels kept: the walk stays within the
+  // text.
+  std::string deep;
+  for (int k = 0; k < 5000; ++k) deep += "`${";
+  for (int k = 0; k < 5000; ++k) deep += "}`";
+  text_buf nested(deep);
+  const int n = scan_string_literal(nested.data(), 0, nested.length(), d.get(), nullptr, 2, 0);
+  EXPECT_GT(n, 0);
+  EXPECT_LE(n, nested.length());
+
+  // An end text of three fields is a template only when the item is plain
+  // and the fields are three.
+  int fields[6] = {};
+  string_rec plain{"`", "`,${,}", "\\"};
+  ASSERT_EQ(1, string_template_of(plain, fields));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 2, 5, 1}), std::vector<int>(fields, fields + 6));
+  EXPECT_EQ(0, string_template_of(string_rec{"`", "`,${", "\\"}, fields));
+  EXPECT_EQ(0, string_template_of(string_rec{"<<%s", "%s,${,}", ""}, fields));
 }
 
 TEST(ScanStringLiteral, TaggedStrings) {
