@@ -620,7 +620,8 @@ async function main() {
   return 0;
 }
 
-main().then((code) => process.exit(code), (err) => {
+// exitCode, not exit(): the output to a pipe is written after main returns.
+main().then((code) => { process.exitCode = code; }, (err) => {
   process.stderr.write(String(err && err.stack || err) + "\n");
-  process.exit(1);
+  process.exitCode = 1;
 });
