@@ -41,7 +41,7 @@ functions of "out:" kinds) with how many of them were cut. Files that the
 program did not count (no record) are left out. --list names every
 disagreement: "file:line: name (missed)" for a function that no module
 took, "file:line: module NAME (not a function)" for a module that no listed
-function took.
+function took (", a block" added for a macro block).
 """
 import argparse
 import collections
@@ -56,6 +56,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 LISTER = os.path.join(HERE, "lister", "list_functions.js")
 TOLERANCE = 5
+# Listed kinds that are no functions: a module cut for one counts against
+# precision.
+NOT_FUNCTIONS = {"out:block"}
 TYPE_HEAD = re.compile(r"^(?:[\w\s]*\s)?(?:class|interface|enum|struct|record|namespace)\b")
 TAG_LINE = re.compile(r"^(.*)\((\d+)\) : (.*)$")
 
@@ -215,18 +218,21 @@ def main():
             f["out"] += sum(1 for _, k, _, _ in wanted if k.startswith("out:"))
             f["out_cut"] += sum(1 for i in paired_f if wanted[i][1].startswith("out:"))
             f["modules"] += len(modules)
-            f["real"] += len(paired_m)
+            f["real"] += sum(1 for i, _ in pairs if wanted[i][1] not in NOT_FUNCTIONS)
+            f["blocks"] += sum(1 for i, _ in pairs if wanted[i][1] in NOT_FUNCTIONS)
         for i, (line, kind, name, scope) in enumerate(wanted):
             if i not in paired_f and not kind.startswith("out:"):
                 disagreements.append((path, line, "%s:%d: %s (missed)" % (path, line, name)))
+        blocks = {j for i, j in pairs if wanted[i][1] in NOT_FUNCTIONS}
         for j, (start, name) in enumerate(modules):
-            if j not in paired_m:
-                disagreements.append((path, start, "%s:%d: module %s (not a function)" % (path, start, name)))
+            if j not in paired_m or j in blocks:
+                disagreements.append((path, start, "%s:%d: module %s (not a function%s)" % (
+                    path, start, name, ", a block" if j in blocks else "")))
     for where in sorted(figures, key=lambda w: (w == "all", w)):
         f = figures[where]
-        print("%-6s functions=%d cut=%d recall=%s modules=%d real=%d precision=%s out=%d out_cut=%d" % (
+        print("%-6s functions=%d cut=%d recall=%s modules=%d real=%d precision=%s out=%d out_cut=%d blocks=%d" % (
             where, f["functions"], f["cut"], ratio(f["cut"], f["functions"]), f["modules"], f["real"],
-            ratio(f["real"], f["modules"]), f["out"], f["out_cut"]))
+            ratio(f["real"], f["modules"]), f["out"], f["out_cut"], f["blocks"]))
     if options.list:
         for _, _, text in sorted(disagreements):
             print(text)

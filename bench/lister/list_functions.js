@@ -213,8 +213,11 @@ function cDeclName(node) {
   }
 }
 
+// A name the grammar made of a keyword, where a macro it cannot know threw
+// it off ("MACRO_BEGIN namespace detail {" read as "namespace::detail").
+const KEYWORD_NAME = /(^|::|\s)(namespace|class|struct|union|enum|typedef|return|if|else|while|for|switch|case|sizeof|decltype|new|delete|template|typename|using)(::|$|\s)/;
+
 const C_SCOPES = new Set(["class_specifier", "struct_specifier", "union_specifier", "namespace_definition"]);
-const C_BRACES = new Set(["field_declaration_list", "declaration_list", "compound_statement", "initializer_list", "enumerator_list"]);
 
 function cScope(node) {
   const names = [];
@@ -227,14 +230,63 @@ function cScope(node) {
   return names.join("::");
 }
 
-function insideBraces(node) {
-  for (let p = node.parent; p; p = p.parent) if (C_BRACES.has(p.type)) return true;
-  return false;
-}
-
 function insideFunction(node, types) {
   for (let p = node.parent; p; p = p.parent) if (types.has(p.type)) return true;
   return false;
+}
+
+// The braces' depth at each place of the text, read from the text itself
+// (comments, string and character literals and pre-processor lines passed
+// over), so that it holds where an error of the parse has broken the
+// nesting of the tree (a namespace after a macro the grammar cannot read).
+function braceDepths(text) {
+  const marks = []; // [index, depth after it]
+  let depth = 0;
+  let lineStart = true;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c === "\n") {
+      lineStart = true;
+      continue;
+    }
+    if (lineStart && c === "#") {  // a pre-processor line and its continuations
+      while (i < text.length && !(text[i] === "\n" && text[i - 1] !== "\\" && !(text[i - 1] === "\r" && text[i - 2] === "\\"))) i++;
+      continue;
+    }
+    if (c !== " " && c !== "\t" && c !== "\r") lineStart = false;
+    if (c === "/" && text[i + 1] === "/") {
+      while (i < text.length && text[i] !== "\n") i++;
+      i--;
+    } else if (c === "/" && text[i + 1] === "*") {
+      const end = text.indexOf("*/", i + 2);
+      i = end < 0 ? text.length : end + 1;
+    } else if (c === '"' || c === "'") {
+      if (c === "'" && /[0-9A-Fa-f]/.test(text[i - 1] || "") && /[0-9A-Fa-f]/.test(text[i + 1] || "")) continue;  // 1'000
+      let j = i + 1;
+      if (c === '"' && text[i - 1] === "R" && !/[\w]/.test(text[i - 2] || "")) {  // a raw string R"x( ... )x"
+        const open = text.indexOf("(", j);
+        const close = open < 0 ? -1 : text.indexOf(")" + text.slice(j, open) + '"', open);
+        i = close < 0 ? text.length : close + open - j + 1;
+        continue;
+      }
+      while (j < text.length && text[j] !== c && text[j] !== "\n") j += text[j] === "\\" ? 2 : 1;
+      i = j;
+    } else if (c === "{") {
+      marks.push([i, ++depth]);
+    } else if (c === "}") {
+      marks.push([i, --depth]);
+    }
+  }
+  return (at) => {
+    let lo = 0;
+    let hi = marks.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (marks[mid][0] < at) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo === 0 ? 0 : marks[lo - 1][1];
+  };
 }
 
 // Blanks (keeping every column) an upper-case macro word that decorates a
@@ -242,7 +294,8 @@ function insideFunction(node, types) {
 // export mark between the result type and the name ("int ZEXPORT f(",
 // "BOOL WINAPI DllMain("), a memory model before a "*" ("const z_crc_t FAR *
 // ZEXPORT get_crc_table(void)"). Only the text before the first "(" of a
-// line that is no pre-processor line is touched.
+// line that is no pre-processor line is touched; a word right after a
+// specifier ("static BOOL f(") is the result type and stays.
 const SPECIFIERS = new Set(["static", "extern", "inline", "const", "volatile", "register", "virtual", "friend",
                             "constexpr", "explicit", "__inline", "__forceinline", "typedef", "return", "else"]);
 
@@ -253,16 +306,47 @@ function blankDecorations(text) {
                    : before + blank + " ".repeat(word.length)));
 }
 
-function listC(root, emit, family) {
+// Empties a line that holds only an upper-case macro call ("MACRO_BEGIN",
+// "SUPPRESS_WARNING(4623)", an attribute macro above a head) when no block
+// follows it: the grammar cannot know what it expands to and would take the
+// next lines wrongly. A macro call that a block follows ("TEST_CASE("x")"
+// with "{" on the next line) stays.
+function blankMacroLines(text) {
+  const lines = text.split("\n");
+  const nextCode = (i) => {
+    for (let j = i + 1; j < lines.length; j++) if (lines[j].trim() !== "") return lines[j].trim();
+    return "";
+  };
+  for (let i = 0; i < lines.length; i++) {
+    const m = /^\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*(\((.*)\))?\s*(\/\/.*)?\r?$/.exec(lines[i]);
+    if (!m || (m[2] !== undefined && !balanced(m[2]))) continue;
+    if (!nextCode(i).startsWith("{")) lines[i] = lines[i].endsWith("\r") ? "\r" : "";
+  }
+  return lines.join("\n");
+}
+
+function balanced(text) {
+  let depth = 0;
+  for (const c of text) {
+    if (c === "(") depth++;
+    else if (c === ")" && --depth < 0) return false;
+  }
+  return depth === 0;
+}
+
+function listC(root, emit, family, source) {
   const fileScopeRule = family === "h" || family === "c";
+  const depth = fileScopeRule ? braceDepths(source) : null;
+  const insideBraces = (node) => depth(node.startIndex) > 0;
   const visit = (node) => {
-    if (node.type === "function_definition") {
+    const body = node.childForFieldName("body");
+    if (node.type === "function_definition" && body && (body.type === "compound_statement" || body.type === "try_statement")) {
       const decl = node.childForFieldName("declarator");
       let name = cDeclName(decl);
       const type = node.childForFieldName("type");
       if (decl && decl.type === "parenthesized_declarator" && type && type.type === "type_identifier")
         name = { text: type.text, node: type };  // "name (void) {" read as a type and a declarator
-      if (name) {
+      if (name && !KEYWORD_NAME.test(name.text)) {
         const nested = fileScopeRule && insideBraces(node);
         emit(lineOf(name.node), nested ? "out:nested" : "function", name.text, cScope(node), node);
       }
@@ -273,11 +357,12 @@ function listC(root, emit, family) {
       const last = node.child(node.childCount - 1);
       const next = node.nextNamedSibling;
       if (call && call.type === "call_expression" && last && last.isMissing && next &&
-          next.type === "compound_statement" && !insideFunction(node, new Set(["compound_statement"]))) {
+          next.type === "compound_statement") {
         const fn = call.childForFieldName("function");
         if (fn && fn.type === "identifier") {
-          const nested = fileScopeRule && insideBraces(node);
-          emit(lineOf(fn), nested ? "out:nested" : "function", fn.text, cScope(node), node);
+          const kind = insideFunction(node, new Set(["compound_statement"])) ? "out:block"
+            : fileScopeRule && insideBraces(node) ? "out:nested" : "function";
+          emit(lineOf(fn), kind, fn.text, cScope(node), node);
         }
       }
     }
@@ -572,7 +657,7 @@ async function main() {
       continue;
     }
     const cLike = family === "c" || family === "h" || family === "cpp";
-    if (cLike) text = blankDecorations(text);
+    if (cLike) text = blankMacroLines(blankDecorations(text));
     const conditional = cLike || family === "cs" ? conditionalLines(text, family === "cs") : null;
     const list = (source, emit) => {
       parser.setLanguage(languages[grammar]);
@@ -587,7 +672,7 @@ async function main() {
         } else other.delete();
       }
       const root = tree.rootNode;
-      if (cLike) listC(root, emit, family);
+      if (cLike) listC(root, emit, family, source);
       else if (family === "java") listJava(root, emit);
       else if (family === "cs") listCs(root, emit);
       else if (family === "js") listJs(root, emit, source);
