@@ -5,7 +5,7 @@ its opening comment says what it lists, per language, and what it counts
 apart). Covers C (.c, .h), C++ (.cpp, .cc, .cxx, .hpp), Java, C#,
 JavaScript (.js), TypeScript (.ts), Python and shell (.sh).
 
-Usage: module_match.py STEPBENCH DIR [--list] [--functions FILE] [--records FILE]
+Usage: module_match.py STEPBENCH DIR [--list] [--list-out] [--functions FILE] [--records FILE]
 
 STEPBENCH names the program's stage folder through one of its files (such as
 build/stage/stepbench): the program beside it (mirtolumo) counts DIR by
@@ -41,7 +41,9 @@ functions of "out:" kinds) with how many of them were cut. Files that the
 program did not count (no record) are left out. --list names every
 disagreement: "file:line: name (missed)" for a function that no module
 took, "file:line: module NAME (not a function)" for a module that no listed
-function took (", a block" added for a macro block).
+function took (", a block" added for a macro block). --list-out names, with
+them, the listed items of "out:" kinds: "file:line: name (KIND, cut)" or
+"(KIND, not cut)".
 """
 import argparse
 import collections
@@ -59,7 +61,7 @@ TOLERANCE = 5
 # Listed kinds that are no functions: a module cut for one counts against
 # precision.
 NOT_FUNCTIONS = {"out:block"}
-TYPE_HEAD = re.compile(r"^(?:[\w\s]*\s)?(?:class|interface|enum|struct|record|namespace)\b")
+TYPE_HEAD = re.compile(r"^(?:[\w\s]*\s)?(?:class|interface|enum|struct|record|namespace)\s+[^\s(]")
 TAG_LINE = re.compile(r"^(.*)\((\d+)\) : (.*)$")
 
 
@@ -150,6 +152,8 @@ def agrees(name, module):
         short = last
     words = re.findall(r"[\w$]+", name)
     candidates = {whole, plain(last), plain(short)}
+    if last.startswith("operator "):
+        candidates.add(plain(last.split(" ", 1)[1]))  # a conversion: "operator bool" named "bool"
     if head in candidates or head.endswith("::" + plain(last)) or (words and head == words[-1]):
         return True
     if TYPE_HEAD.match(module):
@@ -182,6 +186,7 @@ def main():
     parser.add_argument("stepbench")
     parser.add_argument("root")
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--list-out", action="store_true")
     parser.add_argument("--functions")
     parser.add_argument("--records")
     options = parser.parse_args()
@@ -223,6 +228,9 @@ def main():
         for i, (line, kind, name, scope) in enumerate(wanted):
             if i not in paired_f and not kind.startswith("out:"):
                 disagreements.append((path, line, "%s:%d: %s (missed)" % (path, line, name)))
+            elif kind.startswith("out:") and options.list_out:
+                disagreements.append((path, line, "%s:%d: %s (%s, %s)" % (
+                    path, line, name, kind, "cut" if i in paired_f else "not cut")))
         blocks = {j for i, j in pairs if wanted[i][1] in NOT_FUNCTIONS}
         for j, (start, name) in enumerate(modules):
             if j not in paired_m or j in blocks:
@@ -230,10 +238,12 @@ def main():
                     path, start, name, ", a block" if j in blocks else "")))
     for where in sorted(figures, key=lambda w: (w == "all", w)):
         f = figures[where]
+        if where != "all" and not (f["functions"] or f["modules"] or f["out"]):
+            continue  # a language the definitions cut nothing of, with no function listed
         print("%-6s functions=%d cut=%d recall=%s modules=%d real=%d precision=%s out=%d out_cut=%d blocks=%d" % (
             where, f["functions"], f["cut"], ratio(f["cut"], f["functions"]), f["modules"], f["real"],
             ratio(f["real"], f["modules"]), f["out"], f["out_cut"], f["blocks"]))
-    if options.list:
+    if options.list or options.list_out:
         for _, _, text in sorted(disagreements):
             print(text)
     return 0

@@ -57,6 +57,15 @@
 //                    namespace, extern "C"): the .h rule is C's;
 //   out:callback     a JavaScript/TypeScript function or block arrow passed
 //                    as an argument;
+//   out:argument     a method of an object literal that is an argument of a
+//                    call ("defineComponent({ setup() {} })"), or a function
+//                    value of one opened on the function's line ("use(x, {
+//                    filter: function (a) {"): the rules take no head while
+//                    such an object is open;
+//   out:in-call      any other method (of a class or object) inside the
+//                    arguments of a call, such as in a test's callback: the
+//                    method rule takes a parameter list only outside every
+//                    call's parentheses;
 //   out:anonymous    a function expression given no name (returned, called
 //                    at once, in a conditional);
 //   out:arrow        a block arrow function given a name inside braces (a
@@ -313,6 +322,16 @@ function blankDecorations(text) {
 // with "{" on the next line) stays.
 function blankMacroLines(text) {
   const lines = text.split("\n");
+  for (let i = 0; i < lines.length; i++) {
+    // The arguments of an upper-case macro call that makes a statement of
+    // its line ("CHECK_THROWS_AS(it1 < it2, json::invalid_iterator&);")
+    // are emptied: they need not be expressions, and an argument the
+    // grammar cannot read can spoil the reading of the whole file.
+    const m = /^(\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*\()(.*)(\)\s*;\s*(\/\/.*)?\r?)$/.exec(lines[i]);
+    if (m && balanced(m[2]) && !/["']/.test(m[2].replace(/"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'/g, ""))) {
+      lines[i] = m[1] + " ".repeat(m[2].length) + m[3];
+    }
+  }
   const nextCode = (i) => {
     for (let j = i + 1; j < lines.length; j++) if (lines[j].trim() !== "") return lines[j].trim();
     return "";
@@ -325,6 +344,29 @@ function blankMacroLines(text) {
   return lines.join("\n");
 }
 
+// Ends with a ";" (in the place of its line end's blank, so no column moves)
+// a line that holds only a macro call with a string among its arguments
+// when the next line with code begins with "{": "TEST_CASE("x")" over
+// "{", "SECTION("y")". The grammar then reads a call and a block, as it
+// does where the block opens on the call's own line, and not a call that
+// goes on into the next lines. Returns the text and the numbers of the
+// lines so ended.
+function endMacroBlockLines(text) {
+  const lines = text.split("\n");
+  const ended = new Set();
+  const nextCode = (i) => {
+    for (let j = i + 1; j < lines.length; j++) if (lines[j].trim() !== "") return lines[j].trim();
+    return "";
+  };
+  for (let i = 0; i < lines.length; i++) {
+    const m = /^(\s*[A-Za-z_]\w*\s*\((.*)\))(\s*)$/.exec(lines[i]);
+    if (!m || !m[2].includes('"') || !balanced(m[2]) || !nextCode(i).startsWith("{")) continue;
+    lines[i] = m[1] + ";" + m[3].slice(1);
+    ended.add(i + 1);
+  }
+  return [lines.join("\n"), ended];
+}
+
 function balanced(text) {
   let depth = 0;
   for (const c of text) {
@@ -334,7 +376,7 @@ function balanced(text) {
   return depth === 0;
 }
 
-function listC(root, emit, family, source) {
+function listC(root, emit, family, source, ended) {
   const fileScopeRule = family === "h" || family === "c";
   const depth = fileScopeRule ? braceDepths(source) : null;
   const insideBraces = (node) => depth(node.startIndex) > 0;
@@ -356,7 +398,7 @@ function listC(root, emit, family, source) {
       const call = node.namedChildren[0];
       const last = node.child(node.childCount - 1);
       const next = node.nextNamedSibling;
-      if (call && call.type === "call_expression" && last && last.isMissing && next &&
+      if (call && call.type === "call_expression" && last && (last.isMissing || ended.has(lineOf(node))) && next &&
           next.type === "compound_statement") {
         const fn = call.childForFieldName("function");
         if (fn && fn.type === "identifier") {
@@ -492,6 +534,21 @@ function jsGivenName(fn) {
   return null;
 }
 
+// Whether the node stands in an object literal (at any depth of objects and
+// arrays) that is an argument of a call: "defineComponent({ setup() {} })".
+function jsInArgumentObject(node) {
+  let p = node.parent;
+  if (!p || (p.type !== "object" && p.type !== "pair")) return false;
+  while (p && (p.type === "object" || p.type === "pair" || p.type === "array" ||
+               p.type === "parenthesized_expression" || p.type === "spread_element")) p = p.parent;
+  return Boolean(p && p.type === "arguments");
+}
+
+function jsInsideCall(node) {
+  for (let p = node.parent; p; p = p.parent) if (p.type === "arguments") return true;
+  return false;
+}
+
 function jsIsArgument(fn) {
   let p = fn.parent;
   while (p && p.type === "parenthesized_expression") p = p.parent;
@@ -519,7 +576,12 @@ function listJs(root, emit, source) {
     } else if (JS_FUNCTION_EXPR.has(t) && node.childForFieldName("body")) {
       const given = jsGivenName(node);
       const own = node.childForFieldName("name");
-      if (given) emit(lineOf(given[0]), "function", given[1], jsScope(node), node);
+      // A function value of an object literal that is an argument opened on
+      // the function's own line ("use(x, { filter: function (a) {") is a
+      // callback as much as one passed alone.
+      const opened = jsInArgumentObject(node) && node.parent.type === "pair" &&
+        node.parent.parent.startPosition.row === node.startPosition.row;
+      if (given) emit(lineOf(given[0]), opened ? "out:argument" : "function", given[1], jsScope(node), node);
       else if (node.parent && node.parent.type === "export_statement")
         emit(lineOf(own || node), "function", own ? own.text : "default", jsScope(node), node);
       else emit(lineOf(own || node), jsIsArgument(node) ? "out:callback" : "out:anonymous",
@@ -535,7 +597,8 @@ function listJs(root, emit, source) {
     } else if (t === "method_definition") {
       const name = node.childForFieldName("name");
       if (node.childForFieldName("body") && name)
-        emit(lineOf(name), "method", squeeze(name.text), jsScope(node), node);
+        emit(lineOf(name), jsInArgumentObject(node) ? "out:argument" : jsInsideCall(node) ? "out:in-call" : "method",
+             squeeze(name.text), jsScope(node), node);
     }
     for (const c of node.namedChildren) visit(c);
   };
@@ -657,7 +720,8 @@ async function main() {
       continue;
     }
     const cLike = family === "c" || family === "h" || family === "cpp";
-    if (cLike) text = blankMacroLines(blankDecorations(text));
+    let ended = new Set();
+    if (cLike) [text, ended] = endMacroBlockLines(blankMacroLines(blankDecorations(text)));
     const conditional = cLike || family === "cs" ? conditionalLines(text, family === "cs") : null;
     const list = (source, emit) => {
       parser.setLanguage(languages[grammar]);
@@ -672,7 +736,7 @@ async function main() {
         } else other.delete();
       }
       const root = tree.rootNode;
-      if (cLike) listC(root, emit, family, source);
+      if (cLike) listC(root, emit, family, source, ended);
       else if (family === "java") listJava(root, emit);
       else if (family === "cs") listCs(root, emit);
       else if (family === "js") listJs(root, emit, source);
