@@ -201,7 +201,18 @@ function takenText(text, lines) {
 function cDeclName(node) {
   if (!node) return null;
   switch (node.type) {
-    case "function_declarator":
+    case "function_declarator": {
+      // A word the grammar cannot place between the name and the parameter
+      // list ("internal_function" over "init_word_char (re_dfa_t *dfa)")
+      // leaves the name in an error right before the parameters.
+      const params = node.childForFieldName("parameters");
+      const before = params && params.previousSibling;
+      if (before && before.type === "ERROR" && before.namedChildCount > 0) {
+        const last = before.namedChildren[before.namedChildCount - 1];
+        if (last.type === "identifier") return { text: last.text, node: last };
+      }
+      return cDeclName(node.childForFieldName("declarator"));
+    }
     case "pointer_declarator":
     case "reference_declarator":
     case "attributed_declarator":
@@ -308,11 +319,39 @@ function braceDepths(text) {
 const SPECIFIERS = new Set(["static", "extern", "inline", "const", "volatile", "register", "virtual", "friend",
                             "constexpr", "explicit", "__inline", "__forceinline", "typedef", "return", "else"]);
 
+const C_TYPE_WORDS = new Set(["int", "char", "long", "short", "unsigned", "signed", "float", "double", "void", "struct",
+                              "union", "enum", "const", "register", "volatile", "bool"]);
+
 function blankDecorations(text) {
-  return text.replace(/^(?!\s*#)([^(\n]*)(?=\()/gm, (head) =>
-    head.replace(/([\w$]+|[*&])(\s+)([A-Z][A-Z0-9_]+)(?=\s+\**\s*[A-Za-z_]\w*\s*$|\s*\*)/g,
-                 (all, before, blank, word) => SPECIFIERS.has(before) ? all
-                   : before + blank + " ".repeat(word.length)));
+  const lines = text.split("\n");
+  const pp = preprocessorLines(lines);
+  for (let i = 0; i < lines.length; i++) {
+    if (pp.has(i)) continue;
+    // "__attribute ((always_inline))", which the grammar knows only with
+    // trailing underscores, and a word that closes a prototype
+    // ("int f(int a) internal_function;"), which it would read as the start
+    // of old-style parameter declarations.
+    let line = lines[i].replace(/\b__attribute(?:__)?\s*\(\((?:[^()]|\([^()]*\))*\)\)/g, (all) => " ".repeat(all.length));
+    line = line.replace(/(\)\s*)([A-Za-z_]\w*)(\s*;)/g, (all, close, word, semi) =>
+      C_TYPE_WORDS.has(word) ? all : close + " ".repeat(word.length) + semi);
+    lines[i] = line.replace(/^([^(]*)(?=\()/, (head) =>
+      head.replace(/([\w$]+|[*&])(\s+)([A-Z][A-Z0-9_]+)(?=\s+\**\s*[A-Za-z_]\w*\s*$|\s*\*)/g,
+                   (all, before, blank, word) => SPECIFIERS.has(before) ? all
+                     : before + blank + " ".repeat(word.length)));
+  }
+  return lines.join("\n");
+}
+
+// The indexes of the lines of pre-processor directives, with the lines that
+// a backslash continues them into.
+function preprocessorLines(lines) {
+  const pp = new Set();
+  for (let i = 0; i < lines.length; i++) {
+    if (!/^\s*#/.test(lines[i])) continue;
+    pp.add(i);
+    while (/\\\r?$/.test(lines[i]) && i + 1 < lines.length) pp.add(++i);
+  }
+  return pp;
 }
 
 // Empties a line that holds only an upper-case macro call ("MACRO_BEGIN",
@@ -322,7 +361,9 @@ function blankDecorations(text) {
 // with "{" on the next line) stays.
 function blankMacroLines(text) {
   const lines = text.split("\n");
+  const pp = preprocessorLines(lines);
   for (let i = 0; i < lines.length; i++) {
+    if (pp.has(i)) continue;
     // The arguments of an upper-case macro call that makes a statement of
     // its line ("CHECK_THROWS_AS(it1 < it2, json::invalid_iterator&);")
     // are emptied: they need not be expressions, and an argument the
@@ -337,7 +378,7 @@ function blankMacroLines(text) {
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
-    const m = /^\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*(\((.*)\))?\s*(\/\/.*)?\r?$/.exec(lines[i]);
+    const m = pp.has(i) ? null : /^\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*(\((.*)\))?\s*(\/\/.*)?\r?$/.exec(lines[i]);
     if (!m || (m[2] !== undefined && !balanced(m[2]))) continue;
     if (!nextCode(i).startsWith("{")) lines[i] = lines[i].endsWith("\r") ? "\r" : "";
   }
@@ -353,13 +394,14 @@ function blankMacroLines(text) {
 // lines so ended.
 function endMacroBlockLines(text) {
   const lines = text.split("\n");
+  const pp = preprocessorLines(lines);
   const ended = new Set();
   const nextCode = (i) => {
     for (let j = i + 1; j < lines.length; j++) if (lines[j].trim() !== "") return lines[j].trim();
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
-    const m = /^(\s*[A-Za-z_]\w*\s*\((.*)\))(\s*)$/.exec(lines[i]);
+    const m = pp.has(i) ? null : /^(\s*[A-Za-z_]\w*\s*\((.*)\))(\s*)$/.exec(lines[i]);
     if (!m || !m[2].includes('"') || !balanced(m[2]) || !nextCode(i).startsWith("{")) continue;
     lines[i] = m[1] + ";" + m[3].slice(1);
     ended.add(i + 1);
