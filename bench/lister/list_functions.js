@@ -224,8 +224,8 @@ function cDeclName(node) {
       const name = cDeclName(node.childForFieldName("name"));
       return name && { text: (scope ? squeeze(scope.text) : "") + "::" + name.text, node: name.node };
     }
-    case "operator_cast":
-      return { text: "operator " + squeeze(node.childForFieldName("type").text), node };
+    case "operator_cast":  // "operator wchar_t*() const": up to the parameter list
+      return { text: squeeze(node.text.split("(")[0]), node };
     case "template_function":
       return { text: squeeze(node.childForFieldName("name").text), node };
     default:
@@ -765,10 +765,13 @@ async function main() {
     let ended = new Set();
     if (cLike) [text, ended] = endMacroBlockLines(blankMacroLines(blankDecorations(text)));
     const conditional = cLike || family === "cs" ? conditionalLines(text, family === "cs") : null;
+    // A header of a C++ project is read as C++ (the .h rule is C's all the
+    // same); another one as C, or as C++ where that reads it better.
+    const cppHeader = family === "h" && /\b(namespace\s+\w+|template\s*<|class\s+\w+\s*[:{]|public:|private:)|::/.test(text);
     const list = (source, emit) => {
-      parser.setLanguage(languages[grammar]);
+      parser.setLanguage(languages[cppHeader ? "cpp" : grammar]);
       let tree = parser.parse(source);
-      if (family === "h" && tree.rootNode.hasError) {
+      if (family === "h" && !cppHeader && tree.rootNode.hasError) {
         // A header of a C++ project: keep the grammar that reads it better.
         parser.setLanguage(languages.cpp);
         const other = parser.parse(source);
@@ -786,7 +789,11 @@ async function main() {
       else if (family === "sh") listSh(root, emit);
       tree.delete();
     };
+    // No head is taken from a macro's body that runs on over lines ending in
+    // a backslash.
+    const macroBody = cLike ? preprocessorLines(text.split("\n")) : null;
     const put = (line, kind, name, scope) => {
+      if (macroBody && macroBody.has(line - 1)) return;
       out.push(rel + "\t" + line + "\t" + kind + "\t" + name.replace(/[\t\n]/g, " ") + "\t" + scope + "\n");
     };
     await language(grammar);
