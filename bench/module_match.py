@@ -17,7 +17,8 @@ or a tag report saved before instead of running them.
 
 A module record counts unless it is "Out of module" or a class record (a
 name headed "class", "interface", "enum", "struct", "record" or
-"namespace"). A function and a module of the same file are paired when
+"namespace" and a blank and a name: "class Foo"; a record named "class"
+alone, as for an object key "class:", or "record" is counted). A function and a module of the same file are paired when
 the module's start line S and the line L of the function's name satisfy
 S <= L <= S + 5 (a head over several lines: a result type, a template or
 an attribute line above the name) and their names agree. Names agree
