@@ -7,8 +7,9 @@
 // PATH relative to the tree, LINE the 1-based line of the function's name,
 // NAME as written (blanks squeezed), SCOPE the enclosing classes and
 // namespaces joined by "::" (empty at file level). Files are walked in path
-// order; a file that does not decode as UTF-8 is read byte for byte (line
-// numbers stay right, names beyond ASCII may not), UTF-16 by its BOM.
+// order; a file is read as UTF-8, else Shift_JIS, else EUC-JP, else byte
+// for byte (line numbers stay right, names beyond ASCII may not), UTF-16 by
+// its BOM.
 //
 // Usage: node list_functions.js DIR [--ext=c,h,...]
 //        node list_functions.js --check
@@ -115,12 +116,16 @@ function decode(buf) {
     const swapped = Buffer.from(buf.subarray(2, 2 + ((buf.length - 2) & ~1)));
     return swapped.swap16().toString("utf16le");
   }
-  let text;
-  try {
-    text = new TextDecoder("utf-8", { fatal: true }).decode(buf);
-  } catch (e) {
-    text = buf.toString("latin1");
+  let text = null;
+  for (const encoding of ["utf-8", "shift_jis", "euc-jp"]) {
+    try {
+      text = new TextDecoder(encoding, { fatal: true }).decode(buf);
+      break;
+    } catch (e) {
+      // not this one
+    }
   }
+  if (text === null) text = buf.toString("latin1");
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
 }
 
