@@ -155,7 +155,7 @@ def agrees(name, module):
     candidates = {whole, plain(last), plain(short)}
     if last.startswith("operator "):
         candidates.add(plain(last.split(" ", 1)[1]))  # a conversion: "operator bool" named "bool"
-    if head in candidates or head.endswith("::" + plain(last)) or (words and head == words[-1]):
+    if head in candidates or head.endswith("::" + plain(last)) or (words and head.rstrip("*&") == words[-1]):
         return True
     if TYPE_HEAD.match(module):
         return False

@@ -12,7 +12,7 @@ sys.path.insert(0, sys.argv[1])
 from module_match import agrees
 cases = [  # function name, module name, agree
     ("A::h", "A::h", True), ("get", "get", True), ("n::A2::h", "A2::h", True),
-    ("A::operator bool", "bool", True), ("operator==", "operator ==", True),
+    ("A::operator bool", "bool", True), ("operator const wchar_t*", "wchar_t*", True), ("operator==", "operator ==", True),
     ("operator ==", "==", True), ("System.IDisposable.Dispose", "System.IDisposable.Dispose", True),
     ("exports.f", "exports.f = function (val)", True), ("g", "const g = async (a) =>", True),
     ("m-2", "'m-2': function ()", True), ("app[method]", "app[method] = function (path)", True),
