@@ -70,12 +70,13 @@
 //   out:anonymous    a function expression given no name (returned, called
 //                    at once, in a conditional);
 //   out:arrow        a block arrow function given a name inside braces (a
-//                    class field, an object property, a local constant);
-//   out:compact      a Java record's compact constructor ("Point {").
+//                    class field, an object property, a local constant).
 // Not listed at all: lambdas (C++, Java, C#), expression-bodied members and
 // arrows without a block ("=> x"), bodiless declarations (prototypes,
 // abstract and interface methods, TypeScript overload signatures and
-// declare'd functions), C# accessors and properties, Python lambdas.
+// declare'd functions), C# accessors and properties, Python lambdas, a Java
+// record's compact constructor ("Point {", no parameter list to cut at: a
+// module at the record's header line is no function).
 "use strict";
 
 const fs = require("fs");
@@ -487,9 +488,6 @@ function listJava(root, emit) {
       if (body && name)
         emit(lineOf(name), node.type === "method_declaration" ? "method" : "constructor", name.text,
              javaScope(node, JAVA_TYPES), node);
-    } else if (node.type === "compact_constructor_declaration") {
-      const name = node.childForFieldName("name");
-      if (name) emit(lineOf(name), "out:compact", name.text, javaScope(node, JAVA_TYPES), node);
     }
     for (const c of node.namedChildren) visit(c);
   };
