@@ -128,36 +128,6 @@ int read_path_value(std::FILE* file, const prm_rec* prm) {
   return 0;
 }
 
-// The text of a UTF-8 auto-execution file, converted to the program's code
-// page, while it is read.
-std::string g_utf8_text;
-
-// Opens an auto-execution file for reading. The program writes them in
-// Shift_JIS; an editor on Linux saves UTF-8: a file that is valid UTF-8 and
-// holds bytes beyond ASCII is read as UTF-8 (after a byte-order mark, if
-// any), through its CP932 form, so that its paths and names arrive as the
-// program holds them.
-std::FILE* open_autoexec_text(const std::string& full) {
-  std::FILE* file = platform::open_file(full.c_str(), "r");
-  if (file == nullptr) return nullptr;
-  std::string bytes;
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
-  const bool beyond_ascii =
-      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
-  if (std::ferror(file) != 0 || !beyond_ascii || !platform::is_utf8(bytes)) {
-    std::rewind(file);
-    return file;
-  }
-  platform::close_file(file);
-  const std::size_t bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  // A stream of nothing cannot be opened: a last line without its line end
-  // gets one, which reads the same.
-  g_utf8_text = platform::utf8_to_cp932(std::string_view(bytes).substr(bom));
-  if (g_utf8_text.empty() || g_utf8_text.back() != '\n') g_utf8_text.push_back('\n');
-  return ::fmemopen(g_utf8_text.data(), g_utf8_text.size(), "r");
-}
-
 // A file named without a folder lives in the program folder.
 std::string in_program_folder(const char* path) {
   char folder[kPathSize];
@@ -165,6 +135,90 @@ std::string in_program_folder(const char* path) {
   path_folder_part(path, folder);
   if (folder[0] != '\0') return path;
   return std::string(g_program_folder) + "/" + path;
+}
+
+// The text of a UTF-8 auto-execution file, converted to the program's code
+// page, while it is read.
+std::string g_utf8_text;
+
+bool holds_beyond_ascii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+}
+
+// How many of the paths that the CP932 text of an auto-execution file names
+// exist, counting only the paths that hold bytes beyond ASCII (the ones that
+// read differently in UTF-8 and in Shift_JIS). The lines are taken as the
+// reader takes them: a key's value line, and the further lines of [AFTPATH],
+// [BFRPATH] and [RSLPATH].
+int existing_paths(const std::string& text) {
+  int found = 0;
+  int kind = 0;
+  bool value_next = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool is_path = false;
+    if (value_next) {
+      value_next = false;
+      is_path = kind == kAutoAftpath || kind == kAutoBfrpath || kind == kAutoRslpath || kind == kAutoSchpath ||
+                kind == kAutoPavlpath || kind == kAutoSyspath;
+    } else {
+      const int key = key_find(line.c_str(), autoexec_key_tbl, kAutoexecKeyCount);
+      if (key >= 0) {
+        kind = key + 1;
+        value_next = true;
+        continue;
+      }
+      is_path = kind == kAutoAftpath || kind == kAutoBfrpath || kind == kAutoRslpath;
+    }
+    if (is_path && holds_beyond_ascii(line) && line.size() < kPathSize &&
+        platform::path_exists(in_program_folder(line.c_str()).c_str()))
+      ++found;
+  }
+  return found;
+}
+
+// Opens an auto-execution file for reading. The program writes them in
+// Shift_JIS; an editor on Linux saves UTF-8. A file that is not valid UTF-8,
+// or holds nothing beyond ASCII, reads as Shift_JIS. A file with a UTF-8
+// byte-order mark, or that is not valid Shift_JIS, reads as UTF-8, through
+// its CP932 form, so that its paths and names arrive as the program holds
+// them. A file valid both ways (half-width katakana pairs are valid UTF-8)
+// takes the reading under which more of the paths it names exist; when that
+// does not decide, UTF-8, unless the UTF-8 reading holds characters that
+// CP932 has no form for: they would become '?', while a file the program
+// wrote (in CP932 alone) reads back whole as Shift_JIS.
+std::FILE* open_autoexec_text(const std::string& full) {
+  std::FILE* file = platform::open_file(full.c_str(), "r");
+  if (file == nullptr) return nullptr;
+  std::string bytes;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  if (std::ferror(file) != 0 || !holds_beyond_ascii(bytes) || !platform::is_utf8(bytes)) {
+    std::rewind(file);
+    return file;
+  }
+  const std::size_t bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  bool lossless = true;
+  std::string utf8_reading = platform::utf8_to_cp932(std::string_view(bytes).substr(bom), &lossless);
+  if (bom == 0 && platform::is_cp932(bytes)) {
+    const int as_utf8 = existing_paths(utf8_reading);
+    const int as_sjis = existing_paths(bytes);
+    if (as_sjis > as_utf8 || (as_sjis == as_utf8 && !lossless)) {
+      std::rewind(file);
+      return file;
+    }
+  }
+  platform::close_file(file);
+  // A stream of nothing cannot be opened: a last line without its line end
+  // gets one, which reads the same.
+  g_utf8_text = std::move(utf8_reading);
+  if (g_utf8_text.empty() || g_utf8_text.back() != '\n') g_utf8_text.push_back('\n');
+  return ::fmemopen(g_utf8_text.data(), g_utf8_text.size(), "r");
 }
 
 }  // namespace

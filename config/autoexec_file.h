@@ -27,6 +27,8 @@ enum autoexec_kind {
   kAutoAftpath = 1,
   kAutoBfrpath = 2,
   kAutoRslpath = 3,
+  kAutoSchpath = 9,
+  kAutoPavlpath = 12,
   kAutoSyspath = 15,
 };
 

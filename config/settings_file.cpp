@@ -29,13 +29,18 @@ sys_settings& S = g_sys_settings;
 // Bytes of a registry path line that a load keeps.
 constexpr int kRegistryLineMax = 520;
 
-// Settings files that exist but failed to load in this run, until they load.
+// Settings files that exist but failed to load in this run, or whose
+// definitions list disagrees with its count, until they load whole or the
+// user saves over them: the program never writes over them by itself.
 std::set<std::string> g_failed_sysfiles;
 
-// Set while a load reads a definitions list that disagrees with its count:
-// a path line that is empty or a key line, or the end of the file, where the
-// count wants another path.
-bool g_registry_list_short = false;
+// What the definitions list of the last load held beside its count, for
+// the message that tells it (empty: the count and the list agree).
+std::string g_registry_notice;
+
+// The line that ended a definitions list: the loader takes it next.
+bool g_line_pending = false;
+char g_pending_line[kKeyFileLineMax + 1];
 
 }  // namespace
 
@@ -298,26 +303,52 @@ bool write_settings(std::FILE* f) {
 int prm_read_extfile(std::FILE* file, const prm_rec* prm) {
   auto* count = static_cast<std::int32_t*>(prm->target);
   edt_forget_unloaded();  // this list is the whole registry
+  g_registry_notice.clear();
   char line[kKeyFileLineMax + 1];
   if (read_key_file_line(file, line, kKeyFileLineMax) != 0) {
     *count = 0;
     return 0;
   }
-  std::int32_t n = key_file_atoi(line);
-  if (n < prm->min || n > prm->max) n = prm->def;
-  *count = n;
-  for (int i = 0; i < n; ++i) {
-    char path[kRegistryLineMax + 1];
-    if (read_key_file_line(file, path, kRegistryLineMax) != 0) {
-      *count = i;
-      g_registry_list_short = true;
-      return 0;
+  // A key line in place of the count: the count reads as 0 and the key's
+  // value line is not taken for a path.
+  if (looks_like_key_line(line)) {
+    *count = 0;
+    return 0;
+  }
+  const std::int32_t stated = key_file_atoi(line);
+
+  // The list runs to the next key line or the end of the file, whatever its
+  // count says: every path the user listed stays registered. Empty lines
+  // name nothing.
+  int n = 0;
+  int beyond = 0;  // paths past the registry's room
+  char path[kKeyFileLineMax + 1];
+  while (read_key_file_line(file, path, kRegistryLineMax) == 0) {
+    if (looks_like_key_line(path)) {
+      std::strcpy(g_pending_line, path);
+      g_line_pending = true;
+      break;
     }
-    if (path[0] == '\0' || key_find(path, duzizavi_key_tbl, kDuzizaviKeyCount) >= 0) g_registry_list_short = true;
-    edt_file_rec& entry = S.edt_registry[i];
+    if (path[0] == '\0') continue;
+    if (n == prm->max) {
+      ++beyond;
+      continue;
+    }
+    edt_file_rec& entry = S.edt_registry[n++];
     copy_cut(entry.path, path);
     // A file that cannot be examined keeps the time the entry had.
     platform::last_write_time(registry_file_location(entry.path).c_str(), &entry.time);
+  }
+  *count = n;
+  const int held = n + beyond;
+  const std::string paths = std::to_string(held) + (held == 1 ? " path" : " paths");
+  if (beyond > 0) {
+    g_registry_notice = "the definitions list [EXTFILE] holds " + paths + ", more than the " +
+                        std::to_string(n) + " that can be registered: the first " + std::to_string(n) +
+                        " are registered, the rest are not";
+  } else if (held != stated) {
+    g_registry_notice = "the definitions list [EXTFILE] gives the count " + std::to_string(stated) + " but holds " +
+                        paths + ": all of them are registered";
   }
   return 0;
 }
@@ -376,46 +407,55 @@ int duzizavi_load(const char* path) {
   duzizavi_load_defaults();
 
   // The registry as it was, for a file whose definitions list turns out to
-  // be damaged: the program keeps what it has loaded instead.
+  // be missing: the program keeps what it has loaded instead.
   const std::int32_t kept_count = S.extfile_count;
   const std::vector<edt_file_rec> kept_registry(S.edt_registry, S.edt_registry + kMaxEdtFiles);
-  g_registry_list_short = false;
+  g_registry_notice.clear();
+  g_line_pending = false;
   bool recognised = false;
   bool list_read = false;
-  bool names_after_list = false;   // a line no key took right after the list
   bool stray_key_or_name = false;  // an unknown key line, or a definition's name
-  bool after_list = false;
   char line[kKeyFileLineMax + 1];
-  while (read_key_file_line(f, line, kKeyFileLineMax) == 0) {
+  for (;;) {
+    if (g_line_pending) {
+      std::strcpy(line, g_pending_line);
+      g_line_pending = false;
+    } else if (read_key_file_line(f, line, kKeyFileLineMax) != 0) {
+      break;
+    }
     if (line[0] == '\0') continue;
     const int index = key_find(line, duzizavi_key_tbl, kDuzizaviKeyCount);
     if (index < 0) {
-      if (after_list) names_after_list = true;
       if (looks_like_key_line(line) || names_definition_file(line)) stray_key_or_name = true;
-      after_list = false;
       continue;
     }
     duzizavi_key_tbl[index].handler(f, &duzizavi_prm_tbl[index]);
-    after_list = duzizavi_key_tbl[index].handler == prm_read_extfile;
-    list_read = list_read || after_list;
+    list_read = list_read || duzizavi_key_tbl[index].handler == prm_read_extfile;
     recognised = true;
   }
   platform::close_file(f);
-  // A definitions list that is missing (its key line damaged) or whose count
-  // disagrees with the names that follow it would lose registrations in
-  // silence: the file counts as invalid, and is never saved over.
-  const bool list_damaged = g_registry_list_short || names_after_list || (!list_read && stray_key_or_name);
-  if (list_damaged) {
+  // A definitions list whose key line is damaged would lose every
+  // registration in silence: the file counts as invalid, and is never saved
+  // over.
+  const bool list_missing = !list_read && stray_key_or_name;
+  if (list_missing) {
     S.extfile_count = kept_count;
     std::copy(kept_registry.begin(), kept_registry.end(), S.edt_registry);
   }
-  if (!recognised || list_damaged) {
+  if (!recognised || list_missing) {
     g_failed_sysfiles.insert(chosen);
     return -1;
   }
-  g_failed_sysfiles.erase(chosen);
+  // A list whose count disagrees with its paths loads every path; the file
+  // is told (duzizavi_registry_notice) and left as the user wrote it.
+  if (!g_registry_notice.empty())
+    g_failed_sysfiles.insert(chosen);
+  else
+    g_failed_sysfiles.erase(chosen);
   return 0;
 }
+
+const std::string& duzizavi_registry_notice() { return g_registry_notice; }
 
 std::string duzizavi_path(const char* path) {
   return path == nullptr || path[0] == '\0' ? default_sysfile_path() : std::string(path);

@@ -17,11 +17,14 @@ constexpr int kDuzizaviKeyCount = 70;
 extern const key_rec duzizavi_key_tbl[kDuzizaviKeyCount];
 extern const prm_rec duzizavi_prm_tbl[kDuzizaviKeyCount];
 
-// The [EXTFILE] handler: reads the count line (outside 0..100 it reads as 0),
-// then one path line of at most 520 bytes per entry, taking each path's
-// last-write time; a list shorter than its count ends with the count of the
-// paths read (and makes the load fail). Entries from the count upward are
-// left as they were. Returns 0.
+// The [EXTFILE] handler: reads the count line, then every path line up to
+// the next key line (left for the loader to take next) or the end of the
+// file, whatever the count says; empty lines name nothing. Each path keeps
+// at most 520 bytes and takes its last-write time; the count becomes the
+// number of paths registered (at most 100). A count that disagrees with the
+// list leaves a notice (duzizavi_registry_notice). A key line in place of
+// the count reads as the count 0 with no list. Entries from the count upward
+// are left as they were. Returns 0.
 int prm_read_extfile(std::FILE* file, const prm_rec* prm);
 
 // Loads a settings file over the block; null or empty means the default file.
@@ -29,14 +32,18 @@ int prm_read_extfile(std::FILE* file, const prm_rec* prm);
 // settings to the default file (unless "/ml" was given and while the default
 // file is the current one) and makes it no longer current. Returns 0 when the
 // file was opened and at least one key line was recognised, -1 when it cannot
-// be opened (the block is unchanged), holds no known key line, or holds a
-// damaged definitions list: an [EXTFILE] count that disagrees with the path
-// lines after it (fewer before the next key line or the end of the file,
-// or more), or no [EXTFILE] at all beside an unknown key line or the name
-// of a definition file. The registry then stays as it was. A file that
-// exists but fails is remembered for the rest of the run (until it loads), so
-// that duzizavi_save_default never writes over it.
+// be opened (the block is unchanged), holds no known key line, or has no
+// [EXTFILE] list but an unknown key line or the name of a definition file
+// (a damaged list key): the registry then stays as it was. A file that
+// exists but fails, or whose definitions list disagrees with its count, is
+// remembered for the rest of the run (until it loads whole, or the user
+// saves over it), so that duzizavi_save_default never writes over it.
 int duzizavi_load(const char* path);
+
+// After a load: what its definitions list held beside its count ("the
+// definitions list [EXTFILE] gives the count 3 but holds 2 paths: ..."), or
+// empty when the two agree.
+const std::string& duzizavi_registry_notice();
 
 // The file that duzizavi_load and duzizavi_save take for path: null or empty
 // means the default file.

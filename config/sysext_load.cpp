@@ -18,6 +18,15 @@ int load_sysext(const char* path, int quiet) {
     if (!quiet) platform::show_warning(("System file is invalid.\n" + file).c_str());
     return -1;
   }
+  if (!duzizavi_registry_notice().empty()) {
+    // Told once per load; every listed path is registered, and the file is
+    // left as the user wrote it.
+    const std::string file = duzizavi_path(path);
+    const std::string notice = "the settings file " + file + ": " + duzizavi_registry_notice() +
+                               "; the program does not save over this file";
+    log_write(notice.c_str(), "load_sysext", nullptr);
+    platform::write_note(notice.c_str());
+  }
   if (edt_load_all() != 0) {
     // Each file that failed is named, with the line where it went wrong.
     const std::string failures = edt_take_failures();

@@ -8,6 +8,8 @@
 // Loads the settings file (null or empty: the default file); when that
 // fails, logs and shows "System file is invalid." with the file's path on a
 // line of its own, and loads no definition.
+// A definitions list whose count disagrees with its paths is told in the
+// log and on standard error (never in a box: nothing needs an answer).
 // Otherwise loads every registered definition; when one fails, logs and shows
 // "A part of extension information file is invalid." with, on a line each,
 // the files that failed and why (edt_take_failures), and keeps those lines

@@ -121,6 +121,13 @@ bool is_utf8(std::string_view text) {
   return valid;
 }
 
+bool is_cp932(std::string_view text) {
+  if (is_ascii(text)) return true;
+  bool valid = true;
+  decode(conv(1), text.data(), text.size(), &valid);
+  return valid;
+}
+
 std::string utf8_to_cp932(std::string_view text, bool* lossless) {
   if (lossless) *lossless = true;
   if (is_ascii(text)) return std::string(text);

@@ -42,6 +42,10 @@ std::string utf8_to_cp932(std::string_view text, bool* lossless = nullptr);
 std::string cp932_to_utf8(std::string_view text);
 // Whether the bytes are valid UTF-8 (ASCII included).
 bool is_utf8(std::string_view text);
+// Whether the bytes are valid CP932 (ASCII included): every byte a character
+// or a lead byte followed by its second byte, each character one that CP932
+// defines.
+bool is_cp932(std::string_view text);
 // UTF-16 code units (given as bytes in the stated byte order) to CP932.
 std::string utf16_to_cp932(const unsigned char* bytes, std::size_t units, bool big_endian,
                            bool* lossless = nullptr);

@@ -179,20 +179,45 @@ int claim_new_file(const char* path) {
 
 namespace {
 
-// The length of the file up to and including its last LF (0 when it holds
-// none), or -1 when it cannot be read.
-off_t length_of_whole_lines(int fd, off_t size) {
-  char chunk[4096];
-  for (off_t end = size; end > 0;) {
-    const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
-    const auto want = static_cast<std::size_t>(end - start);
-    if (::pread(fd, chunk, want, start) != static_cast<ssize_t>(want)) return -1;
-    for (std::size_t i = want; i > 0; --i) {
-      if (chunk[i - 1] == '\n') return start + static_cast<off_t>(i);
-    }
-    end = start;
+// The line end that a last line left without one gets: the one the file's
+// lines end with (LF alone, or CR LF), or only the LF when the line already
+// ends in the CR of a CR LF pair. Empty when the file ends with its line end.
+// Returns false when the file cannot be read.
+bool missing_line_end(int fd, off_t size, const char** end) {
+  *end = "";
+  if (size == 0) return true;
+  char last[2];
+  const off_t from = size >= 2 ? size - 2 : 0;
+  const auto want = static_cast<std::size_t>(size - from);
+  if (::pread(fd, last, want, from) != static_cast<ssize_t>(want)) return false;
+  const char final_byte = last[want - 1];
+  if (final_byte == '\n') return true;
+  if (final_byte == '\r') {
+    *end = "\n";
+    return true;
   }
-  return 0;
+  // The ends of the earlier lines decide: the last LF found and the byte
+  // before it.
+  char chunk[4096];
+  for (off_t stop = size; stop > 0;) {
+    const off_t start = stop > static_cast<off_t>(sizeof chunk) ? stop - static_cast<off_t>(sizeof chunk) : 0;
+    const auto n = static_cast<std::size_t>(stop - start);
+    if (::pread(fd, chunk, n, start) != static_cast<ssize_t>(n)) return false;
+    for (std::size_t i = n; i > 0; --i) {
+      if (chunk[i - 1] != '\n') continue;
+      char before = '\0';
+      if (i >= 2) {
+        before = chunk[i - 2];
+      } else if (start > 0 && ::pread(fd, &before, 1, start - 1) != 1) {
+        return false;
+      }
+      *end = before == '\r' ? "\r\n" : "\n";
+      return true;
+    }
+    stop = start;
+  }
+  *end = "\r\n";
+  return true;
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -225,13 +250,14 @@ int append_lines_whole(const char* path, const std::string& head, const std::str
   } else if (!S_ISREG(st.st_mode)) {
     error = EINVAL;
   }
-  off_t kept = 0;
-  if (error == 0 && st.st_size > 0) {
-    kept = length_of_whole_lines(fd, st.st_size);
-    if (kept < 0 || (kept < st.st_size && ::ftruncate(fd, kept) != 0)) error = kept < 0 ? EIO : errno;
-  }
+  // A last line without its line end (the user's, or an append cut short)
+  // is ended, never cut: no new line continues it, and nothing the file
+  // held is lost.
+  const off_t kept = error == 0 ? st.st_size : 0;
+  const char* end = "";
+  if (error == 0 && !missing_line_end(fd, kept, &end)) error = EIO;
   if (error == 0) {
-    const std::string bytes = kept == 0 ? head + lines : lines;
+    const std::string bytes = kept == 0 ? head + lines : std::string(end) + lines;
     if (::lseek(fd, kept, SEEK_SET) < 0 || !write_all(fd, bytes) || ::fdatasync(fd) != 0) {
       error = errno;
       // Whatever part of the lines reached the file goes again.

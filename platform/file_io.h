@@ -60,9 +60,10 @@ int claim_new_file(const char* path);
 // Appends the lines (each ending in LF or CR LF) to the regular file at
 // path, created when missing, whole or not at all: when a write or the flush
 // to disk fails, the file is cut back to the length it had. A last line left
-// without its line end (an append cut short by a killed writer) is cut away
-// first, so that no new line continues it. head goes in front of the lines
-// when the file is new or empty. Returns 0, or -1 with errno saying why.
+// without its line end gets one first (the kind the file's lines end with),
+// so that no new line continues it; nothing the file holds is removed. head
+// goes in front of the lines when the file is new or empty. Returns 0, or -1
+// with errno saying why.
 int append_lines_whole(const char* path, const std::string& head, const std::string& lines);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/user_message.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/codepage.h"
 
 namespace platform {
 
@@ -20,6 +23,12 @@ void show_warning(const char* text) {
   } else {
     std::fprintf(stderr, "Mirto-lumo!: %s\n", text);
   }
+}
+
+void write_note(const char* text) {
+  const std::string line = "Mirto-lumo!: " + cp932_to_utf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 bool ask_yes_no(const char* text) { return g_messages ? g_messages->ask_yes_no(text) : false; }

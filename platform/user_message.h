@@ -20,6 +20,9 @@ class UserMessages {
 UserMessages* set_user_messages(UserMessages* messages);
 
 void show_warning(const char* text);
+// Writes a CP932 text to standard error as "Mirto-lumo!: text", in UTF-8:
+// a notice that needs no answer, in a window run as in an unattended one.
+void write_note(const char* text);
 bool ask_yes_no(const char* text);
 
 }  // namespace platform

@@ -77,16 +77,33 @@ constexpr int kBarHeight = 17;
 constexpr int kSearchBarTop = 46;
 
 // Draws every cell with a light grid line at its right and bottom edges.
+// The lines are drawn under the text, never over it, and a row is one pixel
+// taller than its text needs: nothing the text draws on its lowest pixel
+// row (an underscore) is covered, whatever the font, its size and the
+// screen's scale (where a line of one pixel covers parts of two device
+// pixels).
 class GridLineDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    return QSize(size.width(), size.height() + 1);
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    // The background first (a selected row's reaches the lines), then the
+    // lines, then the text above the bottom line and left of the right one.
+    if (option.state & QStyle::State_Selected) {
+      const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+      painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    }
     painter->save();
     painter->setPen(QColor(0xd4, 0xd4, 0xd4));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();
+    QStyleOptionViewItem inner(option);
+    inner.rect.adjust(0, 0, -1, -1);
+    QStyledItemDelegate::paint(painter, inner, index);
   }
 };
 

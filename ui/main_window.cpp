@@ -341,6 +341,10 @@ void TSDIAppForm::create_menu_and_tool_bar() {
   ToolBar1->addActions({Astepcnt1, Bstepcnt1, Modulecmp1, Execstop1});
   statusBar()->setObjectName("StatusBar");
   statusBar()->setSizeGripEnabled(false);
+  LeftOutLabel = new QLabel(statusBar());
+  LeftOutLabel->setObjectName("LeftOutLabel");
+  LeftOutLabel->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(LeftOutLabel, 1);
 }
 
 void TSDIAppForm::create_controls() {
@@ -720,7 +724,7 @@ int TSDIAppForm::set_file_list(int side, char* path, int rows_before, int paths_
   target.side = side;
   target.list = &rows;
   target.unregistered = &Memo1;
-  target.omitted = omitted;
+  target.omitted = omitted != nullptr ? omitted : &left_out_;
   target.folders = &folder_memo_of(side);
   target.progress = progress_.get();
   const int result = register_path(path, rows_before, paths_given, target);
@@ -738,7 +742,29 @@ void TSDIAppForm::set_idle_progress() {
   progress_->set_label(kIdleText);
 }
 
+void TSDIAppForm::show_left_out(const std::vector<left_out_path>& paths) {
+  if (paths.empty()) {
+    LeftOutLabel->clear();
+    LeftOutLabel->setToolTip(QString());
+    return;
+  }
+  QStringList lines;
+  for (const left_out_path& p : paths)
+    lines << from_cp932(p.path) + " (" + QString::fromUtf8(omission_text(p.why)) + ")";
+  const QString count = paths.size() == 1 ? QString("1 file") : QString::number(paths.size()) + " files";
+  QString text = "Left out of the list: " + count + ": " + lines.first();
+  if (lines.size() > 1) text += QString(" and %1 more").arg(lines.size() - 1);
+  LeftOutLabel->setText(text);
+  LeftOutLabel->setToolTip(lines.join('\n'));
+}
+
+void TSDIAppForm::leave_out_unholdable(const std::string& shown) {
+  Memo1.push_back(shown);
+  left_out_.push_back({one_line_path(shown), omission::unholdable_name});
+}
+
 void TSDIAppForm::MemoDisp() {
+  show_left_out(left_out_);
   if (g_sys_settings.filechk != 1 || Memo1.empty()) return;
   TOKBottomDlg2& dialog = unregistered_dialog();
   dialog.set_lines(Memo1);
@@ -806,10 +832,11 @@ void TSDIAppForm::folder_select(int side) {
   copy_cut(last, kPathSize, shown.c_str());
   if (other[0] == '\0') copy_cut(other, kPathSize, shown.c_str());
   Memo1.clear();
+  left_out_.clear();
   if (usable)
     set_file_list(side, path, list_of(side)->topLevelItemCount(), 1);
   else
-    Memo1.push_back(shown);
+    leave_out_unholdable(shown);
   MemoDisp();
   first_row_focus(side);
   recheck_definitions();
@@ -823,6 +850,7 @@ void TSDIAppForm::typed_folder(int side) {
   char path[kPathSize];
   copy_cut(path, to_cp932(folder_box_of(side)->text()).c_str());
   Memo1.clear();
+  left_out_.clear();
   const int result = set_file_list(side, path, list_of(side)->topLevelItemCount(), 1);
   MemoDisp();
   if (result == -1)
@@ -895,6 +923,7 @@ void TSDIAppForm::list_paste(int side) {
   if (text.isEmpty()) return;
   const QStringList lines = split_lines(text);
   Memo1.clear();
+  left_out_.clear();
   for (const QString& line : lines) {
     if (view->topLevelItemCount() >= kMaxListRows) break;
     char path[kPathSize];
@@ -902,7 +931,7 @@ void TSDIAppForm::list_paste(int side) {
     if (program_path(line, path, &shown))
       set_file_list(side, path, start, static_cast<int>(lines.size()));
     else
-      Memo1.push_back(shown);
+      leave_out_unholdable(shown);
   }
   MemoDisp();
 }
@@ -919,13 +948,14 @@ void TSDIAppForm::drop_paths(int side, const QStringList& paths) {
     start = 0;
   }
   Memo1.clear();
+  left_out_.clear();
   for (const QString& p : paths) {
     char path[kPathSize];
     std::string shown;
     if (program_path(p, path, &shown))
       set_file_list(side, path, start, static_cast<int>(paths.size()));
     else
-      Memo1.push_back(shown);
+      leave_out_unholdable(shown);
     if (view->topLevelItemCount() >= kMaxListRows) break;
   }
   MemoDisp();
@@ -1189,7 +1219,10 @@ void TSDIAppForm::show_run_results(int action) {
 
 int TSDIAppForm::AutoExecute() {
   MainRunHost host(*this);
-  return autoexec_run(g_auto_exec_file, g_auto_from_menu, &g_batch_run, &g_no_auto_run, host);
+  const int result = autoexec_run(g_auto_exec_file, g_auto_from_menu, &g_batch_run, &g_no_auto_run, host);
+  // What the run's paths left out stays named in the window.
+  if (!closed_) show_left_out(g_autoexec_outcome.left_out);
+  return result;
 }
 
 void TSDIAppForm::Astepcnt1Execute() { run_action(kRunCountAfter); }

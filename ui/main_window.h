@@ -96,7 +96,9 @@ class TSDIAppForm : public QMainWindow {
   // Returns kAttrFolder or kAttrFile, or -1 when the path does not exist.
   int SetAfterFileList(char* path, int rows_before, int paths_given);
   int SetBeforeFileList(char* path, int rows_before, int paths_given);
-  // Shows the unregistered files (Memo1) when [FILECHK] is 1 and there are any.
+  // Names what the last registration left out (an unreadable file, a name
+  // the program cannot hold ...) in the status bar (LeftOutLabel), and shows
+  // the unregistered files (Memo1) when [FILECHK] is 1 and there are any.
   void MemoDisp();
   // The application-wide hook, installed by FormCreate: F1 in any window of
   // the program opens the help, and the activation of the program's forms is
@@ -165,6 +167,9 @@ class TSDIAppForm : public QMainWindow {
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* Image1 = nullptr;
   QToolBar* ToolBar1 = nullptr;
+  // In the status bar: what the last registration left out, with why (the
+  // first path, and every path in its tooltip); empty when nothing was.
+  QLabel* LeftOutLabel = nullptr;
 
   QAction* Afoldersel1 = nullptr;
   QAction* Bfoldersel1 = nullptr;
@@ -201,6 +206,9 @@ class TSDIAppForm : public QMainWindow {
   TOKBottomDlg2& unregistered_dialog();
   TOKBottomDlg6& autoexec_editor();
 
+  // Names the paths in LeftOutLabel (clears it when there are none).
+  void show_left_out(const std::vector<left_out_path>& paths);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -216,9 +224,14 @@ class TSDIAppForm : public QMainWindow {
   QLineEdit* folder_box_of(int side) const;
   std::vector<std::string>& folder_memo_of(int side);
   // Registers path on a side; what a walk could not or would not take is
-  // also appended to *omitted when given.
+  // also appended to *omitted when given, else to left_out_.
   int set_file_list(int side, char* path, int rows_before, int paths_given,
                     std::vector<left_out_path>* omitted = nullptr);
+  // A chosen, dropped or pasted path that the program cannot hold: in the
+  // unregistered files, and named as left out.
+  void leave_out_unholdable(const std::string& shown);
+  // What the registrations of the last user action left out, with why.
+  std::vector<left_out_path> left_out_;
   void side_reset(int side);
   void first_row_focus(int side);
   void delete_selected_rows(int side);

@@ -80,17 +80,30 @@ void release(module_rec* before) {
   before->cmp_distance = 0;
 }
 
+// Whether two after records stand in classes of one name, as the candidate
+// search compares classes: both without a class, or both with class entries
+// that give the same class name. The entry texts themselves may differ (a
+// class of a repeated name carries its re-read head as its entry).
+bool same_class_name(const module_rec& a, const module_rec& b, int mode) {
+  if (a.class_entry == nullptr || b.class_entry == nullptr) return a.class_entry == b.class_entry;
+  char a_class[kClassNameSize] = "";
+  char b_class[kClassNameSize] = "";
+  cmp_detail::record_class_name(&a, a.class_entry, a_class);
+  cmp_detail::record_class_name(&b, b.class_entry, b_class);
+  return str_compare_mode(a_class, b_class, mode) == 0;
+}
+
 // How many after records before after_index share this one's path (ignoring
-// ASCII case), name and class: the position of this record among modules of
-// one name in one file.
+// ASCII case), name and class name: the position of this record among
+// modules of one name in one file, which picks its default among the
+// candidates of that name.
 int earlier_same_modules(const module_rec* after, int after_index) {
   auto same = [after](int e) {
     const module_rec& r = g_after_records[e];
     if (&r == after) return false;
     const int mode = cmp_compare_mode(&r);
     return str_compare_mode(r.path, after->path, 1) == 0 &&
-           str_compare_mode(r.module_name, after->module_name, mode) == 0 &&
-           class_entries_equal(r.class_entry, after->class_entry, mode);
+           str_compare_mode(r.module_name, after->module_name, mode) == 0 && same_class_name(r, *after, mode);
   };
   int k = 0;
   const int limit = after_index < g_after_count ? after_index : g_after_count;

@@ -96,16 +96,16 @@ void for_each_field(const char* line, Take take) {
   }
 }
 
-// The text of the description column [CSVDSCNO] of the line, empty when
-// none is set or the line has no such column.
-std::string description_of(const char* line) {
-  const int text_col = g_sys_settings.csvdscno;
-  std::string text;
-  if (text_col < 1 || std::strchr(line, ',') == nullptr) return text;
-  for_each_field(line, [&](int column, const char* begin, const char* end) {
-    if (column == text_col) text = trimmed_field(begin, end);
+// The line's fields as the tally reads them (trimmed, outer quotes off),
+// each ended by a NUL: two lines that give the same text hold the same
+// finding in every column.
+std::string finding_key(const char* line) {
+  std::string key;
+  for_each_field(line, [&](int, const char* begin, const char* end) {
+    key += trimmed_field(begin, end);
+    key += '\0';
   });
-  return text;
+  return key;
 }
 
 int read_decimal(const std::string& text) {
@@ -210,7 +210,9 @@ int csvtally_read(int side, module_rec* records, int count, const char* csv_path
   }
 
   // A findings file that several runs added to holds each finding once per
-  // run; one finding (file, line, code and text) counts once.
+  // run: a line identical in every field to an earlier one counts once.
+  // Two findings of one code on one line that differ in any column (a
+  // column number, a text) are two.
   std::unordered_set<std::string> seen;
   std::string previous_file;
   bool have_previous = false;
@@ -232,10 +234,7 @@ int csvtally_read(int side, module_rec* records, int count, const char* csv_path
     int line_no = 0;
     csv_split(line, file, &line_no, code);
     if (file[0] != '\0') {
-      std::string finding = file;
-      ((finding += '\0') += std::to_string(line_no)) += '\0';
-      ((finding += code) += '\0') += description_of(line);
-      if (!seen.insert(std::move(finding)).second) continue;
+      if (!seen.insert(finding_key(line)).second) continue;
     }
     if (!have_previous || previous_file != file) {
       previous_file = file;

@@ -340,33 +340,75 @@ TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
   }
 }
 
-// One damaged byte in the definitions list of the settings file, or a
-// count that disagrees with the names after it: the file is named as
-// invalid, nothing is counted with a part of the languages, and the file is
-// byte for byte as it was after the program ends.
+// One damaged byte in the key line of the definitions list: the file is
+// named as invalid, nothing is counted with a part of the languages, and
+// the file is byte for byte as it was after the program ends.
 TEST_F(UnattendedRun, ADamagedDefinitionsListIsReportedAndNeverSavedOver) {
   const std::string shipped = test::read_bytes(path("prog/duzizavi.dat"));
   const std::size_t key = shipped.find("[EXTFILE]\r\n");
   ASSERT_NE(key, std::string::npos);
+  const std::string damaged = shipped.substr(0, key) + "[EXTFILF]" + shipped.substr(key + 9);
+  test::write_bytes(path("prog/duzizavi.dat"), damaged);
+  const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_NE(ended.err.find("Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n"),
+            std::string::npos)
+      << ended.err;
+  EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), damaged);
+  EXPECT_TRUE(reports().empty());
+}
+
+// A definitions list whose count disagrees with the paths it lists, in the
+// program's own settings file or in a [SYSPATH] one: every listed definition
+// counts, the disagreement is told once, the run ends with 0, and the file
+// is byte for byte as it was after the program ends.
+TEST_F(UnattendedRun, ADefinitionsListThatDisagreesWithItsCountCountsWithEveryPath) {
+  const std::string shipped = test::read_bytes(path("prog/duzizavi.dat"));
+  const std::size_t key = shipped.find("[EXTFILE]\r\n");
   const std::size_t count = key + std::strlen("[EXTFILE]\r\n");
+  const std::size_t list_end = shipped.find("[FLDSVFLG]", count);
+  ASSERT_NE(list_end, std::string::npos);
+  // Count 1 before the 16 shipped paths; count 3 before two paths at the end
+  // of the file.
+  const std::string sixteen = shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count));
+  const std::string two = shipped.substr(0, key) + shipped.substr(list_end) + "[EXTFILE]\r\n3\r\nc.edt\r\nh.edt\r\n";
+  test::write_bytes(path("new/x.h"), "int x(void);\n");
+  test::write_bytes(path("new/x.py"), "def x():\n    return 1\n");
+  test::write_bytes(path("new/x.frm"), "Sub X()\nEnd Sub\n");
   const struct {
     const char* name;
     std::string text;
+    bool by_syspath;
+    std::vector<std::string> counted, not_counted;
+    std::string told;
   } cases[] = {
-      {"key line damaged", shipped.substr(0, key) + "[EXTFILF]" + shipped.substr(key + 9)},
-      {"count too small", shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count))},
+      {"count 1 for 16 paths", sixteen, false, {"main.c", "x.h", "x.py", "x.frm"}, {},
+       "gives the count 1 but holds 16 paths: all of them are registered"},
+      {"count 3 for 2 paths", two, false, {"main.c", "x.h"}, {"x.py", "x.frm"},
+       "gives the count 3 but holds 2 paths: all of them are registered"},
+      {"count 3 for 2 paths under [SYSPATH]", two, true, {"main.c", "x.h"}, {"x.py", "x.frm"},
+       "gives the count 3 but holds 2 paths"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NE(c.text, shipped);
-    test::write_bytes(path("prog/duzizavi.dat"), c.text);
-    const Ended ended = run({"/ns", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
-    EXPECT_EQ(ended.status, 2);
-    EXPECT_NE(ended.err.find("Mirto-lumo!: System file is invalid.\n" + path("prog/duzizavi.dat") + "\n"),
-              std::string::npos)
-        << ended.err;
-    EXPECT_EQ(test::read_bytes(path("prog/duzizavi.dat")), c.text);
-    EXPECT_TRUE(reports().empty());
+    fs::remove_all(base_ / "out");
+    fs::create_directories(base_ / "out");
+    const std::string file = c.by_syspath ? path("other.dat") : path("prog/duzizavi.dat");
+    test::write_bytes(path("prog/duzizavi.dat"), c.by_syspath ? shipped : c.text);
+    if (c.by_syspath) test::write_bytes(file, c.text);
+    const std::string first = "[MSGMODE]\r\n1\r\n" + (c.by_syspath ? "[SYSPATH]\r\n" + file + "\r\n" : "");
+    const Ended ended = run({"/ns", "/a" + lmc(first)});
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::string told = "Mirto-lumo!: the settings file " + file + ": the definitions list [EXTFILE] ";
+    ASSERT_NE(ended.err.find(told), std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.find(told, ended.err.find(told) + 1), std::string::npos) << "told once:\n" << ended.err;
+    EXPECT_NE(ended.err.find(c.told), std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.find("System file is invalid."), std::string::npos) << ended.err;
+    EXPECT_EQ(test::read_bytes(file), c.text);
+    ASSERT_EQ(reports().size(), 1u);
+    const std::string report = test::read_bytes(path("out/" + reports()[0]));
+    for (const std::string& name : c.counted) EXPECT_NE(report.find(name), std::string::npos) << name << report;
+    for (const std::string& name : c.not_counted) EXPECT_EQ(report.find(name), std::string::npos) << name;
   }
 }
 

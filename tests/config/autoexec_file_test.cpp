@@ -122,6 +122,72 @@ TEST_F(AutoexecFile, UTF8AndShiftJISFilesReadAlike) {
   }
 }
 
+// Half-width katakana pairs in Shift_JIS are valid UTF-8 too: a file that
+// reads validly both ways takes the reading under which the paths it names
+// exist; when that does not decide, UTF-8, unless the UTF-8 reading holds
+// characters that CP932 lacks (as the pair "\uFF83\uFF7D", bytes C3 BD, does:
+// U+00FD). The pair "\uFF90\uFF71" (bytes D0 B1) is U+0431 in UTF-8, which
+// CP932 holds.
+TEST_F(AutoexecFile, AFileValidInBothEncodingsTakesTheReadingWhosePathsExist) {
+  const std::string te_su = "\xC3\xBD";  // CP932 of U+FF83 U+FF7D
+  const std::string mi_a = "\xD0\xB1";   // CP932 of U+FF90 U+FF71
+  const std::string be = platform::utf8_to_cp932("\u0431");
+  ASSERT_EQ(platform::cp932_to_utf8(te_su), "\uFF83\uFF7D");
+  ASSERT_EQ(platform::cp932_to_utf8(mi_a), "\uFF90\uFF71");
+  const std::string root = dir_.file("r");
+  const struct {
+    const char* name;
+    std::string folder;                   // created when not empty (OS name, UTF-8)
+    std::string name_bytes;               // the bytes after root + "/" in the file
+    std::string expected_path, expected_rslname;  // CP932, after root + "/"
+  } cases[] = {
+      {"Shift_JIS, its folder exists", "\uFF83\uFF7D", te_su, te_su, te_su + "_"},
+      {"Shift_JIS, no folder, UTF-8 loses characters", "", te_su, te_su, te_su + "_"},
+      {"Shift_JIS, its folder exists, UTF-8 lossless", "\uFF90\uFF71", mi_a, mi_a, mi_a + "_"},
+      {"UTF-8, its folder exists", "\u0431", mi_a, be, be + "_"},
+      {"neither folder exists: UTF-8", "", mi_a, be, be + "_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    if (!c.folder.empty()) std::filesystem::create_directories(root + "/" + c.folder);
+    test::write_bytes(dir_.file("run.lmc"), "[AFTPATH]\r\n" + root + "/" + c.name_bytes + "\r\n[RSLNAME]\r\n" +
+                                                c.name_bytes + "_\r\n[EXEMODE]\r\n2\r\n");
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(dir_.file("run.lmc").c_str(), &after, &before), 0);
+    std::vector<Entry> e = read_all();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e[0].text, root + "/" + c.expected_path);
+    EXPECT_EQ(std::string(g_autoexec.rslname), c.expected_rslname);
+  }
+
+  // A file that the program wrote reads back to the values it was written
+  // with: folders that exist, and a report name alone.
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root + "/\uFF83\uFF7D");
+  std::filesystem::create_directories(root + "/\uFF90\uFF71");
+  test::RecordingProgress progress;
+  for (const std::vector<std::string>& folders :
+       {std::vector<std::string>{root + "/" + te_su, root + "/" + mi_a}, std::vector<std::string>{root}}) {
+    autoexec_reset();
+    copy_cut(g_autoexec.rslname, (te_su + "_").c_str());
+    copy_cut(g_autoexec.rslpath, (root + "/" + (folders.size() > 1 ? mi_a : "")).c_str());
+    g_autoexec.exemode = 2;
+    const std::string file = dir_.file("written.lmc");
+    ASSERT_EQ(autoexec_save2(file.c_str(), folders, {}, progress), 0);
+    const std::string rslpath = g_autoexec.rslpath;
+    int after = 0, before = 0;
+    ASSERT_EQ(autoexec_open(file.c_str(), &after, &before), 0);
+    std::vector<std::string> read_back;
+    for (const Entry& entry : read_all())
+      if (entry.kind == kAutoAftpath) read_back.push_back(entry.text);
+    EXPECT_EQ(read_back, folders);
+    EXPECT_EQ(std::string(g_autoexec.rslname), te_su + "_");
+    EXPECT_EQ(std::string(g_autoexec.rslpath), rslpath);
+  }
+}
+
 TEST_F(AutoexecFile, MissingFileResetsTheRecord) {
   g_autoexec.exemode = 3;
   int a = 5, b = 5;

@@ -384,35 +384,73 @@ TEST_F(SettingsFileTest, ExtfileCountOutOfRangeReadsAsZero) {
   EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/p/b.edt");
 }
 
-// A definitions list that is missing or disagrees with its count fails the
-// load, whatever else the file holds, and leaves the registry as it was:
-// no registration is lost in silence, and the file is never saved over.
-TEST_F(SettingsFileTest, DamagedDefinitionsListFailsTheLoad) {
+// A definitions list whose count disagrees with its paths loads every path
+// it lists, up to the next key line or the end of the file; the load tells
+// it and the program never saves over the file. A list without its key line
+// fails the load and leaves the registry as it was.
+TEST_F(SettingsFileTest, DefinitionsListThatDisagreesWithItsCountKeepsEveryPath) {
+  std::string sixteen = "[EXTFILE]\n1\n";
+  std::vector<std::string> sixteen_paths;
+  for (int i = 0; i < 16; ++i) {
+    sixteen_paths.push_back("/p/l" + std::to_string(i) + ".edt");
+    sixteen += sixteen_paths.back() + "\n";
+  }
+  std::string over_room = "[EXTFILE]\n101\n";
+  for (int i = 0; i < 101; ++i) over_room += "/q/" + std::to_string(i) + ".edt\n";
+  const std::vector<std::string> two = {"/p/a.edt", "/p/b.edt"};
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
+    int result;
+    std::vector<std::string> registered;  // empty with result -1: the registry as it was
+    const char* notice;                   // part of the notice, or "" for none
   } cases[] = {
-      {"count too small", "[DELIMIT]\n1\n[EXTFILE]\n1\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
-      {"count too large", "[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
-      {"count larger than the file", "[FOLDCLR]\n0\n[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n"},
-      {"count out of range", "[EXTFILE]\n101\n/p/a.edt\n"},
-      {"an empty path line", "[EXTFILE]\n2\n/p/a.edt\n\n/p/b.edt\n"},
-      {"key line damaged", "[DELIMIT]\n1\n[EXTFILF]\n2\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n"},
-      {"key line lost", "[DELIMIT]\n1\n2\nc.edt\nlang/H.EDT\n[FOLDCLR]\n0\n"},
+      {"count too small", "[DELIMIT]\n1\n[EXTFILE]\n1\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n", 0, two,
+       "gives the count 1 but holds 2 paths: all of them are registered"},
+      {"count too large", "[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n", 0, two, "count 3 but holds 2"},
+      {"count larger than the file", "[FOLDCLR]\n0\n[EXTFILE]\n3\n/p/a.edt\n/p/b.edt\n", 0, two, "count 3"},
+      {"count 1 for 16 paths", sixteen, 0, sixteen_paths, "count 1 but holds 16 paths"},
+      {"count out of range", "[EXTFILE]\n101\n/p/a.edt\n", 0, {"/p/a.edt"}, "count 101 but holds 1 path:"},
+      {"more paths than the registry holds", over_room, 0, {}, "holds 101 paths, more than the 100 that can be registered"},
+      {"an empty line names nothing", "[EXTFILE]\n2\n/p/a.edt\n\n/p/b.edt\n", 0, two, ""},
+      {"the count and the list agree", "[EXTFILE]\n2\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n", 0, two, ""},
+      {"key line damaged", "[DELIMIT]\n1\n[EXTFILF]\n2\n/p/a.edt\n/p/b.edt\n[FOLDCLR]\n0\n", -1, {}, ""},
+      {"key line lost", "[DELIMIT]\n1\n2\nc.edt\nlang/H.EDT\n[FOLDCLR]\n0\n", -1, {}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     g_default_sysfile = 0;
+    g_sys_settings.foldclr = 1;
     g_sys_settings.extfile_count = 1;
     copy_cut(g_sys_settings.edt_registry[0].path, "/kept/c.edt");
     copy_cut(g_sys_settings.edt_registry[1].path, "/kept/h.edt");
-    EXPECT_EQ(load_text(c.text), -1);
-    EXPECT_EQ(g_sys_settings.extfile_count, 1);
-    EXPECT_STREQ(g_sys_settings.edt_registry[0].path, "/kept/c.edt");
-    EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/kept/h.edt");
+    EXPECT_EQ(load_text(c.text), c.result);
+    EXPECT_NE(duzizavi_registry_notice().find(c.notice), std::string::npos) << duzizavi_registry_notice();
+    EXPECT_EQ(duzizavi_registry_notice().empty(), c.notice[0] == '\0') << duzizavi_registry_notice();
+    if (c.result == -1) {
+      EXPECT_EQ(g_sys_settings.extfile_count, 1);
+      EXPECT_STREQ(g_sys_settings.edt_registry[0].path, "/kept/c.edt");
+      EXPECT_STREQ(g_sys_settings.edt_registry[1].path, "/kept/h.edt");
+      continue;
+    }
+    // The key line that ends a list is read as a key.
+    if (c.text.find("[FOLDCLR]") != std::string::npos) {
+      EXPECT_EQ(g_sys_settings.foldclr, 0);
+    }
+    if (c.registered.empty()) {
+      ASSERT_EQ(g_sys_settings.extfile_count, 100);
+      EXPECT_STREQ(g_sys_settings.edt_registry[99].path, "/q/99.edt");
+      continue;
+    }
+    ASSERT_EQ(g_sys_settings.extfile_count, static_cast<int>(c.registered.size()));
+    for (std::size_t i = 0; i < c.registered.size(); ++i)
+      EXPECT_EQ(g_sys_settings.edt_registry[i].path, c.registered[i]);
   }
-  // A value line that a key line took from its key is no damage of the list.
+  // A value line that a key line took from its key is no damage of the list,
+  // and a key line in place of the count leaves its value line unregistered.
   EXPECT_EQ(load_text("[DELIMIT]\n[LCNTKND]\n1\n[EXTFILE]\n0\n"), 0);
+  EXPECT_EQ(load_text("[EXTFILE]\n[DELIMIT]\n1\n"), 0);
+  EXPECT_EQ(g_sys_settings.extfile_count, 0);
 }
 
 TEST_F(SettingsFileTest, ExtfileTimesComeFromTheFilesRelativeToTheProgramFolder) {
@@ -462,19 +500,22 @@ TEST_F(SettingsFileTest, ProgramFolderInTheRootMakesRootPathsRelative) {
   EXPECT_NE(test::read_bytes(path).find("[EXTFILE]\r\n1\r\nlang/c.edt\r\n"), std::string::npos);
 }
 
-// A default file that is there but failed to load (empty, garbage, or not
-// readable) is the user's: neither the save at exit nor the one before
-// switching to another file writes over it, until it loads again. A missing
-// one is created as before.
+// A default file that is there but failed to load (empty, garbage, not
+// readable, its definitions list without its key) or whose list disagrees
+// with its count is the user's: neither the save at exit nor the one
+// before switching to another file writes over it, until it loads whole.
+// A missing one is created as before.
 TEST_F(SettingsFileTest, ADefaultFileThatFailedToLoadIsNeverSavedOverByTheProgram) {
   set_default_settings();
   test::write_bytes(dir_.file("other.dat"), "[DELIMIT]\r\n1\r\n");
   for (const std::string damaged :
-       {"", "garbage\r\n", "[DELIMIT]\r\n1\r\n[EXTFILE]\r\n1\r\nc.edt\r\nh.edt\r\n[FOLDCLR]\r\n0\r\n"}) {
+       {"", "garbage\r\n", "[DELIMIT]\r\n1\r\n[EXTFILF]\r\n1\r\nc.edt\r\n[FOLDCLR]\r\n0\r\n",
+        "[DELIMIT]\r\n1\r\n[EXTFILE]\r\n1\r\nc.edt\r\nh.edt\r\n[FOLDCLR]\r\n0\r\n"}) {
     SCOPED_TRACE(damaged);
     test::write_bytes(default_file(), damaged);
     g_default_sysfile = 1;
-    EXPECT_EQ(duzizavi_load(nullptr), -1);
+    // A list that disagrees with its count loads; the others fail.
+    EXPECT_EQ(duzizavi_load(nullptr), damaged.find("[EXTFILE]") != std::string::npos ? 0 : -1);
     EXPECT_EQ(duzizavi_save_default(), 0);
     EXPECT_EQ(test::read_bytes(default_file()), damaged);
     ASSERT_EQ(duzizavi_load(dir_.file("other.dat").c_str()), 0);

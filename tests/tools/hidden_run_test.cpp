@@ -152,8 +152,7 @@ TEST_F(ToolHiddenRun, FindingsAreAppendedWholeOrNotAtAll) {
   const std::string file = out_ + "/" + kFindingsFile;
   std::string earlier;
   for (int i = 0; i < 200; ++i) earlier += "\"/x.c\",\"" + std::to_string(i) + "\",\"ZD106\",\"earlier\"\r\n";
-  // A run killed in the middle of its append left half a line.
-  test::write_bytes(file, earlier + "\"/x.c\",\"9\",\"ZD1");
+  test::write_bytes(file, earlier);
   write_data(record());
   {
     test::FileSizeLimit limit(earlier.size() + 20);
@@ -165,6 +164,38 @@ TEST_F(ToolHiddenRun, FindingsAreAppendedWholeOrNotAtAll) {
   const std::string after = test::read_bytes(file);
   EXPECT_EQ(after.substr(0, earlier.size()), earlier.substr(0, earlier.size()));
   EXPECT_EQ(after.substr(earlier.size()), "\"" + src_ + "\",\"4\",\"ZD106\",\"marker comment TODO\"\r\n");
+}
+
+// A findings file whose last line has no line end (written by hand, or by
+// an append cut short) keeps that line: it is ended with the line end the
+// file's lines use, and the new findings follow it.
+TEST_F(ToolHiddenRun, ALastLineWithoutItsLineEndIsEndedAndKept) {
+  std::filesystem::create_directories(out_);
+  const std::string file = out_ + "/" + kFindingsFile;
+  const std::string added = "\"" + src_ + "\",\"4\",\"ZD106\",\"marker comment TODO\"\r\n";
+  const struct {
+    const char* name;
+    std::string before, ended;
+  } cases[] = {
+      {"two LF lines, the last without", "/p/a.c,1,ZD999,first\n/p/a.c,2,ZD999,second",
+       "/p/a.c,1,ZD999,first\n/p/a.c,2,ZD999,second\n"},
+      {"one line alone", "/p/a.c,1,ZD999,first", "/p/a.c,1,ZD999,first\r\n"},
+      {"CR LF lines", "/p/a.c,1,ZD999,first\r\n/p/a.c,2,ZD999,second",
+       "/p/a.c,1,ZD999,first\r\n/p/a.c,2,ZD999,second\r\n"},
+      {"cut between CR and LF", "/p/a.c,1,ZD999,first\r\n\"/x.c\",\"9\",\"ZD1\r",
+       "/p/a.c,1,ZD999,first\r\n\"/x.c\",\"9\",\"ZD1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::write_bytes(file, c.before);
+    EXPECT_EQ(run(record()), kExitAnalysed);
+    EXPECT_EQ(test::read_bytes(file), c.ended + added);
+  }
+  // With a header line set, a file that holds lines gets no header again.
+  copy_cut(g_sys_settings.csvhdstr, "Path,Line,Code,Text");
+  test::write_bytes(file, "/p/a.c,1,ZD999,first");
+  EXPECT_EQ(run(record()), kExitAnalysed);
+  EXPECT_EQ(test::read_bytes(file), "/p/a.c,1,ZD999,first\r\n" + added);
 }
 
 TEST_F(ToolHiddenRun, CompareRowOfADeletedModuleAnalysesItsBeforeRecord) {

@@ -93,6 +93,63 @@ TEST_F(CountResultWindow, ActivationFillsTheListAndSelectsEveryRow) {
   EXPECT_EQ(g_result_sort, 1);
 }
 
+// The pixels of a module name cell as the view draws it, for a name with a
+// trailing underscore and the same name without it, two rows further down
+// (the same background, and the same offset from the device pixels on a
+// scaled screen): they differ by the underscore alone, so the pixels that
+// differ are the underscore's, and neither the row's bottom nor its grid
+// line may cover them. Rows at either offset, unselected and selected, with
+// the fonts of 72 to 192 dots per inch (96 and 144 among them: where the
+// underscore falls depends on the font's size); ctest runs it once more on
+// a screen scaled by 1.5 (144 dpi in device pixels).
+TEST_F(CountResultWindow, UnderscoresInNamesAreDrawn) {
+  for (const char* name : {"deflateInit2_", "deflateInit2_", "deflateInit2", "deflateInit2"})
+    add_record(g_after_records, g_after_count, "z.c", name, 5, 5, 0, 50, 0, 1, 0);
+  const int first = g_after_count - 4;
+  for (int dpi = 72; dpi <= 192; dpi += 6) {
+    for (bool selected : {false, true}) {
+      show();
+      use_dpi(window_.get(), dpi);
+      list_->setFocus();
+      // Wide enough that no name is cut short with an ellipsis.
+      list_->setColumnWidth(2, list_->fontMetrics().horizontalAdvance("deflateInit2_") + 40);
+      ASSERT_EQ(cell(list_, first, 2), "deflateInit2_");
+      if (selected) {
+        select_only(list_, {first, first + 1, first + 2, first + 3});
+      } else {
+        list_->clearSelection();
+      }
+      list_->scrollTo(list_->model()->index(first + 3, 2));
+      test::settle();
+      const QImage view = list_->viewport()->grab().toImage();
+      const qreal ratio = view.devicePixelRatio();
+      const QColor text =
+          list_->palette().color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+      for (int with = first; with < first + 2; ++with) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (selected ? "selected" : "not selected") << ", row "
+                                        << with);
+        const QRect a = list_->visualRect(list_->model()->index(with, 2));
+        const QRect b = list_->visualRect(list_->model()->index(with + 2, 2));
+        ASSERT_EQ(a.size(), b.size());
+        int differ = 0, text_like = 0;
+        for (int y = 0; y < qRound(a.height() * ratio); ++y) {
+          for (int x = 0; x < qRound(a.width() * ratio); ++x) {
+            const QColor pa = view.pixelColor(qRound(a.x() * ratio) + x, qRound(a.y() * ratio) + y);
+            const QColor pb = view.pixelColor(qRound(b.x() * ratio) + x, qRound(b.y() * ratio) + y);
+            if (pa == pb) continue;
+            ++differ;
+            // Drawn in the text's colour, or nearer to it.
+            if (std::abs(pa.lightness() - text.lightness()) < std::abs(pb.lightness() - text.lightness()))
+              ++text_like;
+          }
+        }
+        EXPECT_GE(text_like, qRound(3 * ratio)) << "the underscore's pixels are not drawn (" << differ << " differ)";
+      }
+      window_.reset();
+    }
+  }
+}
+
 TEST_F(CountResultWindow, ColumnsFollowTheSettingsAtEveryActivation) {
   g_sys_settings.viewcls = 1;
   g_sys_settings.cmtspccnt = 1;

@@ -126,6 +126,38 @@ TEST_F(MainWindowTest, FolderPickerListsTheFolderAndShowsWhatWasLeftOut) {
   EXPECT_TRUE(rows(1).empty());
 }
 
+// A file that the list cannot hold (a name without a Shift_JIS form) is
+// named in the window's status bar with why, whether or not the
+// unregistered-files list is shown; a file merely of another type is not.
+// The next registration that leaves nothing out clears the note.
+TEST_F(MainWindowTest, AFileLeftOutOfTheListIsNamedInTheStatusBar) {
+  test::write_bytes(dir_.file("src/a.c"), "x");
+  test::write_bytes(dir_.file("src/readme.txt"), "x");
+  test::write_bytes(dir_.file("src/\u00fcn\u00efcode.c"), "x");
+  test::write_bytes(dir_.file("ok/b.c"), "x");
+  g_sys_settings.filechk = 0;
+  answer_folder(dir_.file("src"));
+  w().Afoldersel1->trigger();
+  EXPECT_EQ(rows(0), (std::vector<std::string>{"a.c"}));
+  const QString note = w().LeftOutLabel->text();
+  EXPECT_TRUE(w().LeftOutLabel->isVisibleTo(&w()));
+  EXPECT_TRUE(note.startsWith("Left out of the list: 1 file: " + QString::fromStdString(dir_.file("src/?n?code.c"))))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains("a character without a Shift_JIS form")) << note.toStdString();
+  EXPECT_FALSE(note.contains("readme")) << note.toStdString();
+
+  // Dropped paths that cannot be held are named too, every one in the tooltip.
+  drop(list(1)->viewport(), {QString::fromStdString(dir_.file("src/\u00fcn\u00efcode.c")),
+                             QString::fromStdString(dir_.file("ok/\u00e9t\u00e9.c"))});
+  EXPECT_TRUE(w().LeftOutLabel->text().startsWith("Left out of the list: 2 files: "));
+  EXPECT_TRUE(w().LeftOutLabel->text().endsWith(" and 1 more"));
+  EXPECT_EQ(w().LeftOutLabel->toolTip().split('\n').size(), 2);
+
+  answer_folder(dir_.file("ok"));
+  w().Bfoldersel1->trigger();
+  EXPECT_EQ(w().LeftOutLabel->text(), "");
+}
+
 TEST_F(MainWindowTest, TypedFolderAndEnter) {
   test::write_bytes(dir_.file("t/a.c"), "x");
   w().Edit3->setText(QString::fromStdString(dir_.file("t")));

@@ -98,6 +98,23 @@ TEST_P(Table, ModulesPairByNameAndClass) {
   EXPECT_EQ(rows(), "a0-b2 a1- a2- a3- -b0 -b1 -b3");
 }
 
+// Methods of one name in nested classes of one name (R.A.Adapter.read and
+// R.B.Adapter.read): the class entry of one carries a re-read head, the
+// other "class Adapter". Their class names are equal, so the k-th method
+// takes the k-th candidate, and a tree compared with itself pairs each
+// with itself.
+TEST_P(Table, MethodsInNestedClassesOfOneNamePairInOrder) {
+  g_lang_defs[0].clsjdg_count = 1;
+  copy_cut(g_lang_defs[0].clsjdgs[0].name, "class");
+  g_lang_defs[0].clsjdgs[0].kind = 1;
+  for (int side = 0; side < 2; ++side) {
+    add(side, "R.java", "read", keep("static class Adapter extends Base<String> { String read(int in) { } }"));
+    add(side, "R.java", "read", keep("class Adapter"));
+  }
+  EXPECT_EQ(build(), 0);
+  EXPECT_EQ(rows(), "a0-b0 a1-b1");
+}
+
 TEST_P(Table, ReplacementRulesPairRenamedModulesAndClasses) {
   g_lang_defs[0].clsjdg_count = 1;
   copy_cut(g_lang_defs[0].clsjdgs[0].name, "class");

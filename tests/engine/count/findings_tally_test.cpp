@@ -209,26 +209,42 @@ TEST_F(FindingsTally, FindingsGoToTheRecordsOfTheirFileAndLines) {
   EXPECT_EQ(recs[0].search_hits[0], 0);
 }
 
-TEST_F(FindingsTally, AFindingTheFileHoldsTwiceCountsOnce) {
-  g_sys_settings.csvdscno = 4;
+// A findings file that reruns added to holds each finding once per run: a
+// line identical in every field to an earlier one counts once, while two
+// findings that differ in any column are two, whatever columns the settings
+// name.
+TEST_F(FindingsTally, OnlyALineIdenticalInEveryFieldCountsOnce) {
+  const struct {
+    const char* name;
+    std::string lines;
+    int description_column;
+    int hits;
+  } cases[] = {
+      {"the same line twice", "a.c,1,E1,long\na.c,1,E1,long\n", 4, 1},
+      {"the same fields, quoted or not", "\"a.c\",\"1\",\"E1\",\"long\"\r\na.c, 1,E1,long\r\n", 4, 1},
+      {"texts differ, description column set", "a.c,1,E1,long\na.c,1,E1,longer\n", 4, 2},
+      {"texts differ, no description column", "a.c,1,E1,long\na.c,1,E1,longer\n", 0, 2},
+      {"a column field between", "a.c,3,3,E1,magic number\na.c,3,9,E1,magic number\n", 0, 2},
+      {"codes differ", "a.c,1,E1,long\na.c,1,E2,long\n", 4, 2},
+      {"lines differ", "a.c,1,E1,long\na.c,2,E1,long\n", 4, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_sys_settings.csvdscno = c.description_column;
+    std::vector<module_rec> recs{rec("a.c", 1, 10)};
+    ASSERT_EQ(tally(recs, csv(c.lines)), 0);
+    EXPECT_EQ(recs[0].search_hits[0], c.hits);
+    // The same findings added again by a rerun change nothing.
+    ASSERT_EQ(tally(recs, csv(c.lines + c.lines)), 0);
+    EXPECT_EQ(recs[0].search_hits[0], c.hits);
+  }
+  // With a keyword, only the findings of that code count, each once.
+  g_sys_settings.csvdscno = 0;
   std::vector<module_rec> recs{rec("a.c", 1, 10), rec("b.c", 1, 10)};
-  // One batch's findings: a finding differs from another by its file, line,
-  // code or text.
-  const std::string batch =
-      "\"a.c\",\"1\",\"E1\",\"long\"\r\n"
-      "\"a.c\",\"1\",\"E1\",\"longer\"\r\n"
-      "\"a.c\",\"1\",\"E2\",\"long\"\r\n"
-      "\"a.c\",\"2\",\"E1\",\"long\"\r\n"
-      "\"b.c\",\"1\",\"E1\",\"long\"\r\n";
-  EXPECT_EQ(tally(recs, csv(batch)), 0);
-  const std::vector<int> once{recs[0].search_hits[0], recs[1].search_hits[0]};
-  EXPECT_EQ(once, (std::vector<int>{4, 1}));
-  // The same batch run again into the same folder.
-  EXPECT_EQ(tally(recs, csv(batch + batch)), 0);
-  EXPECT_EQ((std::vector<int>{recs[0].search_hits[0], recs[1].search_hits[0]}), once);
+  const std::string batch = "a.c,1,E1,long\na.c,1,E1,longer\na.c,1,E2,long\nb.c,1,E1,long\n";
   keyword("E1");
   EXPECT_EQ(tally(recs, csv(batch + batch)), 0);
-  EXPECT_EQ((std::vector<int>{recs[0].search_hits[0], recs[1].search_hits[0]}), (std::vector<int>{3, 1}));
+  EXPECT_EQ((std::vector<int>{recs[0].search_hits[0], recs[1].search_hits[0]}), (std::vector<int>{2, 1}));
 }
 
 TEST_F(FindingsTally, RecordWithoutLinesHoldsItsStartLine) {
