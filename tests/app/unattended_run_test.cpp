@@ -368,9 +368,13 @@ TEST_F(UnattendedRun, ADefinitionsListThatDisagreesWithItsCountCountsWithEveryPa
   const std::size_t count = key + std::strlen("[EXTFILE]\r\n");
   const std::size_t list_end = shipped.find("[FLDSVFLG]", count);
   ASSERT_NE(list_end, std::string::npos);
-  // Count 1 before the 16 shipped paths; count 3 before two paths at the end
+  // Count 1 before every shipped path; count 3 before two paths at the end
   // of the file.
-  const std::string sixteen = shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count));
+  const std::string all = shipped.substr(0, count) + "1" + shipped.substr(shipped.find("\r\n", count));
+  const std::size_t first_path = shipped.find("\r\n", count) + 2;
+  std::size_t shipped_paths = 0;
+  for (std::size_t at = first_path; at < list_end; at = shipped.find("\r\n", at) + 2) ++shipped_paths;
+  const std::string holds_all = "gives the count 1 but holds " + std::to_string(shipped_paths) + " paths";
   const std::string two = shipped.substr(0, key) + shipped.substr(list_end) + "[EXTFILE]\r\n3\r\nc.edt\r\nh.edt\r\n";
   test::write_bytes(path("new/x.h"), "int x(void);\n");
   test::write_bytes(path("new/x.py"), "def x():\n    return 1\n");
@@ -382,8 +386,8 @@ TEST_F(UnattendedRun, ADefinitionsListThatDisagreesWithItsCountCountsWithEveryPa
     std::vector<std::string> counted, not_counted;
     std::string told;
   } cases[] = {
-      {"count 1 for 16 paths", sixteen, false, {"main.c", "x.h", "x.py", "x.frm"}, {},
-       "gives the count 1 but holds 16 paths: all of them are registered"},
+      {"count 1 for every shipped path", all, false, {"main.c", "x.h", "x.py", "x.frm"}, {},
+       holds_all + ": all of them are registered"},
       {"count 3 for 2 paths", two, false, {"main.c", "x.h"}, {"x.py", "x.frm"},
        "gives the count 3 but holds 2 paths: all of them are registered"},
       {"count 3 for 2 paths under [SYSPATH]", two, true, {"main.c", "x.h"}, {"x.py", "x.frm"},
