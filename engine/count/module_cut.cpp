@@ -568,8 +568,11 @@ class cut_walk {
       // A line-end token drops the comment once a line of code has ended
       // after it, not at the comment's own line end: a comment inside an
       // indented body stays with the body, a comment directly above a head
-      // stays with the head.
-      if (c_.comment_pending && (!p_->clear_after_code || code_after_comment(pos))) c_.comment_pending = false;
+      // stays with the head, and so does one above a head that waits over
+      // line ends for its body (a parameter list over several lines, a
+      // body brace on the next line).
+      if (c_.comment_pending && (!p_->clear_after_code || (c_.head_item < 0 && code_after_comment(pos))))
+        c_.comment_pending = false;
     }
   }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "config/factory_defaults.h"
 #include "config/fixed_text.h"
@@ -50,8 +52,8 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   for (int i = 0; i < count(); ++i) registered.insert(g_sys_settings.edt_registry[i].path);
   EXPECT_EQ(registered, shipped);
 
-  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "py", "sh", "sql",
-                          "bas", "cls", "frm"}) {
+  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "py", "sh", "bash",
+                          "sql", "bas", "cls", "frm"}) {
     const int slot = edt_find_by_name(ext);
     ASSERT_GE(slot, 0) << ext;
     const lang_def& def = g_lang_defs[slot];
@@ -60,9 +62,9 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
     EXPECT_GE(def.string_count, 1) << ext;
     EXPECT_GE(def.cntstr_count, 1) << ext;
     EXPECT_EQ(def.multjdg_count, 1) << ext;
-    // Module rules for the programming languages; none for shell and SQL.
+    // Module rules for the programming languages and shell; none for SQL.
     const std::string e = ext;
-    EXPECT_EQ(def.headjdg_count > 0, e != "sh" && e != "sql") << ext;
+    EXPECT_EQ(def.headjdg_count > 0, e != "sql") << ext;
   }
 }
 
@@ -106,6 +108,37 @@ TEST_F(ShippedDefinitionsTest, TheDefinitionsHoldTheirLanguagesRules) {
   EXPECT_EQ(g_lang_defs[edt_find_by_name("cs")].prepro_count, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("java")].strnotdlmt, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("js")].strnotdlmt, 0);
+}
+
+// A definition shipped for a further extension of a language is its
+// language's file with its own first comment line and [EXTNAME] value.
+TEST_F(ShippedDefinitionsTest, ExtensionCopiesDifferFromTheirSourceOnlyByTitleAndName) {
+  const struct {
+    const char* copy;
+    const char* source;
+  } pairs[] = {{"bash", "sh"}};
+  const auto lines_of = [](const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::read_bytes(std::string(MIRTO_SOURCE_DIR) + "/lang/" + name + ".edt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  for (const auto& p : pairs) {
+    std::vector<std::string> copy = lines_of(p.copy);
+    std::vector<std::string> source = lines_of(p.source);
+    ASSERT_EQ(copy.size(), source.size()) << p.copy;
+    ASSERT_GT(copy.size(), 1u) << p.copy;
+    EXPECT_NE(copy[0], source[0]) << p.copy << ": its own title line";
+    EXPECT_TRUE(copy[0].starts_with("//+-")) << p.copy;
+    for (std::size_t i = 1; i < copy.size(); ++i) {
+      if (source[i - 1] == "[EXTNAME]") {
+        EXPECT_EQ(copy[i], p.copy);
+        EXPECT_EQ(source[i], p.source);
+        continue;
+      }
+      EXPECT_EQ(copy[i], source[i]) << p.copy << ".edt line " << i + 1;
+    }
+  }
 }
 
 TEST_F(ShippedDefinitionsTest, TheDefaultSettingsFileIsInTheFormTheWriterGivesIt) {
