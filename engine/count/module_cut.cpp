@@ -258,15 +258,20 @@ class cut_walk {
     use(own_);
   }
 
-  // The stops that the walk dismisses at once are many at a byte that
-  // begins only whole-word tokens (such as the "_" of "__attribute__" in
-  // identifiers): the search leaves out the first such byte where the walk
-  // would dismiss it, by the byte before it and, where all its tokens go on
-  // with one byte, by the byte after it.
+  // The stops that the walk dismisses at once are many at bytes that begin
+  // only whole-word tokens (the letters of "if", "return", "class", the "_"
+  // of "__attribute__" in identifiers): the search leaves them out where a
+  // word byte stands before them, and one further byte where the byte
+  // after it begins none of its tokens.
   void filter_token_byte() {
+    // Every byte that begins only whole-word tokens, after a word byte.
+    std::uint8_t words[256];
+    for (int b = 0; b < 256; ++b) words[b] = own_.token_only[b] && own_.inside_word[b] ? 1 : 0;
+    own_.finder.filter_words(words);
+    // And one byte by the byte after it.
     int first = -1;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only[b] && own_.inside_word[b]) first = b;
+      if (own_.token_only[b] && !own_.inside_word[b] && single_byte_of(own_.second[b]) >= 0) first = b;
     for (int b = 1; b < 256 && first < 0; ++b)
       if (own_.token_only[b] && single_byte_of(own_.second[b]) >= 0) first = b;
     if (first < 0) return;

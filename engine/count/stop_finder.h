@@ -31,6 +31,14 @@ class stop_finder {
   // stop there.
   void filter(unsigned char first, bool any_next, unsigned char next, bool whole_word);
 
+  // After reset(): the search takes a byte of words (non-zero entries, all
+  // of them stops of the table) as a stop only where no word byte stands
+  // before it (none at the text's start): bytes at which only whole-word
+  // tokens begin, which the walk dismisses after a word byte. Where the
+  // bytes have more than eight high halves, those of the first eight are
+  // filtered and the others stay stops.
+  void filter_words(const std::uint8_t words[256]);
+
   // After reset(): classifies 16 bytes at a time even where the processor
   // could take 32 (the way older processors go; both give the same masks).
   void narrow() {
@@ -92,6 +100,9 @@ class stop_finder {
   void classify_narrow(const char* p, bool at_start);
 
   alignas(16) unsigned char low_[16] = {};
+  alignas(16) unsigned char words_low_[16] = {};
+  alignas(16) unsigned char words_high_[16] = {};
+  bool words_ = false;  // filter_words() has bytes
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
   bool wide_ = false;  // classify 32 bytes at a time
