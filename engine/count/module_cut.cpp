@@ -268,6 +268,26 @@ class cut_walk {
     std::uint8_t words[256];
     for (int b = 0; b < 256; ++b) words[b] = own_.token_only[b] && own_.inside_word[b] ? 1 : 0;
     own_.finder.filter_words(words);
+    // Up to eight bytes by the byte after them: those that begin only
+    // longer tokens, the likeliest in source text first (a member access's
+    // ".", the first letters of words).
+    static const char kLikely[] = ".etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
+    unsigned char firsts[8];
+    byte_set_words nexts[8];
+    int pairs = 0;
+    const auto add_pair = [&](unsigned char b) {
+      if (pairs == 8 || !own_.token_only[b]) return;
+      const byte_set& next = own_.second[b];
+      if ((next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0}) return;
+      for (int k = 0; k < pairs; ++k)
+        if (firsts[k] == b) return;
+      firsts[pairs] = b;
+      std::memcpy(nexts[pairs].w, next.w, sizeof next.w);
+      ++pairs;
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) add_pair(static_cast<unsigned char>(*q));
+    for (int b = 1; b < 256; ++b) add_pair(static_cast<unsigned char>(b));
+    own_.finder.filter_next(firsts, nexts, pairs);
     // And one byte by the byte after it.
     int first = -1;
     for (int b = 1; b < 256 && first < 0; ++b)
@@ -343,10 +363,19 @@ class cut_walk {
     int item = -1, kind = 0;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
       token_met(pos, item, kind);
-      if (c_.followed_count > 0) body_end_follow(c_, pos + 1);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
+  }
+
+  // Whether a followed body has ended (its token's depth has fallen below
+  // the depth at its start): the test of body_end_follow, inline, as most
+  // tokens end none.
+  bool body_end_due() const {
+    for (int i = 0; i < c_.followed_count; ++i)
+      if (c_.def->cntstrs[c_.followed[i].token].depth < c_.followed[i].base) return true;
+    return false;
   }
 
   // For every byte that may begin a token, the bytes that may follow it in
@@ -536,7 +565,7 @@ class cut_walk {
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
-      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
+      if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
     }
     return char_step(p, c_.encoding);

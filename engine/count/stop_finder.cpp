@@ -76,6 +76,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
   passed_byte_ = passed;
   filter_ = false;
   words_ = false;
+  pairs_ = false;
   have_block_ = false;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
@@ -111,6 +112,35 @@ void stop_finder::filter_words(const std::uint8_t words[256]) {
     ++buckets;
   }
   words_ = buckets > 0;
+  have_block_ = false;
+}
+
+void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n) {
+  // A bit stands for each first byte: by its two halves exactly, as each
+  // bit is set for the halves of one byte only. The bytes that may follow it are looked up by their
+  // halves too, which may take in more bytes than nexts[k] holds (a byte
+  // whose halves each occur in it): a stop kept that the walk dismisses,
+  // never one left out.
+  std::memset(pair_low_, 0, sizeof pair_low_);
+  std::memset(pair_high_, 0, sizeof pair_high_);
+  std::memset(next_low_, 0, sizeof next_low_);
+  std::memset(next_high_, 0, sizeof next_high_);
+  if (n > 8) n = 8;
+  int bits = 0;
+  for (int k = 0; k < n; ++k) {
+    const unsigned char b = firsts[k];
+    if (b == 0 || (pair_low_[b & 15] & pair_high_[b >> 4]) != 0) continue;  // none, or given twice
+    const auto bit = static_cast<unsigned char>(1u << bits);
+    pair_low_[b & 15] |= bit;
+    pair_high_[b >> 4] |= bit;
+    for (int c = 0; c < 256; ++c) {
+      if (!nexts[k].has(static_cast<unsigned char>(c))) continue;
+      next_low_[c & 15] |= bit;
+      next_high_[c >> 4] |= bit;
+    }
+    ++bits;
+  }
+  pairs_ = bits > 0;
   have_block_ = false;
 }
 
@@ -198,6 +228,21 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
       if (filter_whole_word_) keep = _mm256_andnot_si256(after_word, keep);
       hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(keep, first)));
     }
+    if (pairs_) {
+      const __m256i p_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_low_)));
+      const __m256i p_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_)));
+      const __m256i n_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_low_)));
+      const __m256i n_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_high_)));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+      const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, _mm256_and_si256(x, nibble)),
+                                              _mm256_shuffle_epi8(p_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+      const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, _mm256_and_si256(y, nibble)),
+                                             _mm256_shuffle_epi8(n_high, _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble)));
+      // A first byte whose bit the byte after it lacks.
+      const __m256i drop = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_andnot_si256(nexts, firsts), zero),
+                                               _mm256_set1_epi8(-1));
+      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(drop));
+    }
     if (words_) {
       const __m256i w_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words_low_)));
       const __m256i w_high =
@@ -250,6 +295,20 @@ __attribute__((target("ssse3"))) void stop_finder::classify_narrow(const char* p
                               _mm_set1_epi8(static_cast<char>(filter_next_)));
       if (filter_whole_word_) keep = _mm_andnot_si128(after_word, keep);
       hits &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(keep, first)));
+    }
+    if (pairs_) {
+      const __m128i p_low = _mm_load_si128(reinterpret_cast<const __m128i*>(pair_low_));
+      const __m128i p_high = _mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_));
+      const __m128i n_low = _mm_load_si128(reinterpret_cast<const __m128i*>(next_low_));
+      const __m128i n_high = _mm_load_si128(reinterpret_cast<const __m128i*>(next_high_));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      const __m128i firsts = _mm_and_si128(_mm_shuffle_epi8(p_low, _mm_and_si128(x, nibble)),
+                                           _mm_shuffle_epi8(p_high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble)));
+      const __m128i nexts = _mm_and_si128(_mm_shuffle_epi8(n_low, _mm_and_si128(y, nibble)),
+                                          _mm_shuffle_epi8(n_high, _mm_and_si128(_mm_srli_epi16(y, 4), nibble)));
+      const __m128i drop =
+          _mm_xor_si128(_mm_cmpeq_epi8(_mm_andnot_si128(nexts, firsts), zero), _mm_set1_epi8(-1));
+      hits &= ~static_cast<unsigned>(_mm_movemask_epi8(drop));
     }
     if (words_) {
       const __m128i w_low = _mm_load_si128(reinterpret_cast<const __m128i*>(words_low_));
