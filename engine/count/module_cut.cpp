@@ -54,6 +54,9 @@ struct walk_prep {
   std::uint8_t inside_word[256];
   std::uint8_t token_only[256];  // nothing but a token may begin here
   byte_set second[256];
+  // Per byte: the bytes that may follow it in any text that the walk looks
+  // for there (tokens, comment and string starts); all where it cannot tell.
+  byte_set begin_next[256];
   int stdelbyte = 0;
   head_gate gates[64];
   std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
@@ -240,6 +243,7 @@ class cut_walk {
       own_.inside_word[b] = whole_words ? 1 : 0;
     }
     build_second_bytes(d, dead);
+    build_begin_next(d);
     own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
@@ -271,13 +275,13 @@ class cut_walk {
     // Up to eight bytes by the byte after them: those that begin only
     // longer tokens, the likeliest in source text first (a member access's
     // ".", the first letters of words).
-    static const char kLikely[] = ".etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
+    static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
     unsigned char firsts[8];
     byte_set_words nexts[8];
     int pairs = 0;
     const auto add_pair = [&](unsigned char b) {
-      if (pairs == 8 || !own_.token_only[b]) return;
-      const byte_set& next = own_.second[b];
+      if (pairs == 8 || !may_filter_by_next(b)) return;
+      const byte_set& next = own_.begin_next[b];
       if ((next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0}) return;
       for (int k = 0; k < pairs; ++k)
         if (firsts[k] == b) return;
@@ -298,6 +302,16 @@ class cut_walk {
     const int next = single_byte_of(own_.second[first]);
     own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
                    own_.inside_word[first] != 0);
+  }
+
+  // Whether the search may leave out byte b where begin_next says that
+  // nothing begins at it: a stop at which step() would find nothing else
+  // to do than pass one byte of one column (an ASCII byte, no line end, no
+  // escape byte, no script text's first byte).
+  bool may_filter_by_next(unsigned char b) const {
+    if (!own_.stop[b] || b == 0 || b >= 0x80 || b == '\r' || b == '\n' || b == 0x1B) return false;
+    if (own_.token_only[b]) return true;
+    return !(c_.tables->kinds[b] & kScanScript) && !scripts_.end_first_bytes().has(b);
   }
 
   // The one byte of s, -1 when it holds none or more.
@@ -407,6 +421,54 @@ class cut_walk {
           }
         }
       }
+    }
+  }
+
+  // begin_next: the tokens' second bytes, and those of the comment and
+  // string start texts, by their matching rules (comment starts as tokens
+  // are matched; string starts byte for byte). Script texts are patterns:
+  // their bytes are never filtered (see filter_token_byte).
+  void build_begin_next(const lang_def* d) {
+    std::memcpy(own_.begin_next, own_.second, sizeof own_.second);
+    const auto add_next = [&](const char* text, int options) {
+      const auto* t = reinterpret_cast<const unsigned char*>(text);
+      unsigned char firsts[4];
+      const int nf = loose_variants(t[0], options, firsts);
+      for (int f = 0; f < nf; ++f) {
+        byte_set& next = own_.begin_next[firsts[f]];
+        if (t[1] == 0) {
+          next.add_all();
+          continue;
+        }
+        unsigned char seconds[4];
+        const int ns = loose_variants(t[1], options, seconds);
+        for (int k = 0; k < ns; ++k) next.add(seconds[k]);
+        if (t[0] == ' ' || t[0] == '\t') {
+          next.add(' ');
+          next.add('\t');
+        }
+      }
+    };
+    for (int i = 0; i < clamp_count(d->comment_count, 128); ++i) {
+      const comment_rec& c = d->comments[i];
+      if (c.texts[0][0] == '\0') {
+        // A start that matches at every byte: nothing is filtered.
+        for (byte_set& n : own_.begin_next) n.add_all();
+        return;
+      }
+      add_next(c.texts[0], c.options);
+    }
+    for (int k = 0; k < clamp_count(d->string_count, 8); ++k) {
+      const int len = c_.tables->strings[k].start_len;
+      const auto* t = reinterpret_cast<const unsigned char*>(d->strings[k].start);
+      if (len <= 0) {
+        for (byte_set& n : own_.begin_next) n.add_all();
+        return;
+      }
+      if (len == 1)
+        own_.begin_next[t[0]].add_all();
+      else
+        own_.begin_next[t[0]].add(t[1]);
     }
   }
 
