@@ -268,19 +268,32 @@ class cut_walk {
   // word byte stands before them, and one further byte where the byte
   // after it begins none of its tokens.
   void filter_token_byte() {
-    // Every byte that begins only whole-word tokens, after a word byte.
+    // One byte by the byte before it (whole words) and the one byte after
+    // it: a byte that begins only tokens of one second byte.
+    int first = -1;
+    for (int b = 1; b < 256 && first < 0; ++b)
+      if (own_.token_only[b] && !own_.inside_word[b] && single_byte_of(own_.second[b]) >= 0) first = b;
+    for (int b = 1; b < 256 && first < 0; ++b)
+      if (own_.token_only[b] && single_byte_of(own_.second[b]) >= 0) first = b;
+    if (first >= 0) {
+      const int next = single_byte_of(own_.second[first]);
+      own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
+                         own_.inside_word[first] != 0);
+    }
+    // Every other byte that begins only whole-word tokens, after a word byte
+    // (the first byte's filter covers it whole).
     std::uint8_t words[256];
-    for (int b = 0; b < 256; ++b) words[b] = own_.token_only[b] && own_.inside_word[b] ? 1 : 0;
+    for (int b = 0; b < 256; ++b) words[b] = b != first && own_.token_only[b] && own_.inside_word[b] ? 1 : 0;
     own_.finder.filter_words(words);
-    // Up to eight bytes by the byte after them: those that begin only
-    // longer tokens, the likeliest in source text first (a member access's
-    // ".", the first letters of words).
+    // Up to eight other bytes by the byte after them: those that begin only
+    // longer texts, the likeliest in source text first (blanks, a member
+    // access's ".", the first letters of words).
     static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
     unsigned char firsts[8];
     byte_set_words nexts[8];
     int pairs = 0;
     const auto add_pair = [&](unsigned char b) {
-      if (pairs == 8 || !may_filter_by_next(b)) return;
+      if (pairs == 8 || b == first || !may_filter_by_next(b)) return;
       const byte_set& next = own_.begin_next[b];
       if ((next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0}) return;
       for (int k = 0; k < pairs; ++k)
@@ -292,17 +305,8 @@ class cut_walk {
     for (const char* q = kLikely; *q != '\0'; ++q) add_pair(static_cast<unsigned char>(*q));
     for (int b = 1; b < 256; ++b) add_pair(static_cast<unsigned char>(b));
     own_.finder.filter_next(firsts, nexts, pairs);
-    // And one byte by the byte after it.
-    int first = -1;
-    for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only[b] && !own_.inside_word[b] && single_byte_of(own_.second[b]) >= 0) first = b;
-    for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only[b] && single_byte_of(own_.second[b]) >= 0) first = b;
-    if (first < 0) return;
-    const int next = single_byte_of(own_.second[first]);
-    own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
-                   own_.inside_word[first] != 0);
   }
+
 
   // Whether the search may leave out byte b where begin_next says that
   // nothing begins at it: a stop at which step() would find nothing else
