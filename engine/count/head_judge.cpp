@@ -433,11 +433,13 @@ int jis_last_blank_before_word(const char* buffer, int length) {
 
 // A body token whose depth the walk keeps exactly as a look-ahead would
 // count it: texts of one byte, none a line end, openings counted at any
-// depth.
+// depth. A token without a closing text is none: its body never ends, which
+// body_end_judge tells at once, while a followed body would take one of
+// the walk's few places to the end of the text.
 bool token_followable(const lang_def* d, int token) {
   if (!valid_token(d, token)) return false;
   const cntstr_rec& t = d->cntstrs[token];
-  if (t.options & 1) return false;
+  if ((t.options & 1) || closing_texts(t) == 0) return false;
   for (int j = 0; j <= closing_texts(t); ++j) {
     if (t.texts[j][0] == '\0') continue;
     if (t.texts[j][1] != '\0' || t.texts[j][0] == '\r' || t.texts[j][0] == '\n') return false;

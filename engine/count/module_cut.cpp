@@ -54,6 +54,9 @@ struct walk_prep {
   std::uint8_t inside_word[256];
   std::uint8_t token_only[256];  // nothing but a token may begin here
   byte_set second[256];
+  // Per byte: the bytes that may follow it in any text that the walk looks
+  // for there (tokens, comment and string starts); all where it cannot tell.
+  byte_set begin_next[256];
   int stdelbyte = 0;
   head_gate gates[64];
   std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
@@ -240,6 +243,7 @@ class cut_walk {
       own_.inside_word[b] = whole_words ? 1 : 0;
     }
     build_second_bytes(d, dead);
+    build_begin_next(d);
     own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
@@ -258,21 +262,60 @@ class cut_walk {
     use(own_);
   }
 
-  // The stops that the walk dismisses at once are many at a byte that
-  // begins only whole-word tokens (such as the "_" of "__attribute__" in
-  // identifiers): the search leaves out the first such byte where the walk
-  // would dismiss it, by the byte before it and, where all its tokens go on
-  // with one byte, by the byte after it.
+  // The stops that the walk dismisses at once are many at bytes that begin
+  // only whole-word tokens (the letters of "if", "return", "class", the "_"
+  // of "__attribute__" in identifiers): the search leaves them out where a
+  // word byte stands before them, and one further byte where the byte
+  // after it begins none of its tokens.
   void filter_token_byte() {
+    // One byte by the byte before it (whole words) and the one byte after
+    // it: a byte that begins only tokens of one second byte.
     int first = -1;
     for (int b = 1; b < 256 && first < 0; ++b)
-      if (own_.token_only[b] && own_.inside_word[b]) first = b;
+      if (own_.token_only[b] && !own_.inside_word[b] && single_byte_of(own_.second[b]) >= 0) first = b;
     for (int b = 1; b < 256 && first < 0; ++b)
       if (own_.token_only[b] && single_byte_of(own_.second[b]) >= 0) first = b;
-    if (first < 0) return;
-    const int next = single_byte_of(own_.second[first]);
-    own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
-                   own_.inside_word[first] != 0);
+    if (first >= 0) {
+      const int next = single_byte_of(own_.second[first]);
+      own_.finder.filter(static_cast<unsigned char>(first), next < 0, static_cast<unsigned char>(next < 0 ? 0 : next),
+                         own_.inside_word[first] != 0);
+    }
+    // Every other byte that begins only whole-word tokens, after a word byte
+    // (the first byte's filter covers it whole).
+    std::uint8_t words[256];
+    for (int b = 0; b < 256; ++b) words[b] = b != first && own_.token_only[b] && own_.inside_word[b] ? 1 : 0;
+    own_.finder.filter_words(words);
+    // Up to eight other bytes by the byte after them: those that begin only
+    // longer texts, the likeliest in source text first (blanks, a member
+    // access's ".", the first letters of words).
+    static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
+    unsigned char firsts[8];
+    byte_set_words nexts[8];
+    int pairs = 0;
+    const auto add_pair = [&](unsigned char b) {
+      if (pairs == 8 || b == first || !may_filter_by_next(b)) return;
+      const byte_set& next = own_.begin_next[b];
+      if ((next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0}) return;
+      for (int k = 0; k < pairs; ++k)
+        if (firsts[k] == b) return;
+      firsts[pairs] = b;
+      std::memcpy(nexts[pairs].w, next.w, sizeof next.w);
+      ++pairs;
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) add_pair(static_cast<unsigned char>(*q));
+    for (int b = 1; b < 256; ++b) add_pair(static_cast<unsigned char>(b));
+    own_.finder.filter_next(firsts, nexts, pairs);
+  }
+
+
+  // Whether the search may leave out byte b where begin_next says that
+  // nothing begins at it: a stop at which step() would find nothing else
+  // to do than pass one byte of one column (an ASCII byte, no line end, no
+  // escape byte, no script text's first byte).
+  bool may_filter_by_next(unsigned char b) const {
+    if (!own_.stop[b] || b == 0 || b >= 0x80 || b == '\r' || b == '\n' || b == 0x1B) return false;
+    if (own_.token_only[b]) return true;
+    return !(c_.tables->kinds[b] & kScanScript) && !scripts_.end_first_bytes().has(b);
   }
 
   // The one byte of s, -1 when it holds none or more.
@@ -338,10 +381,19 @@ class cut_walk {
     int item = -1, kind = 0;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
       token_met(pos, item, kind);
-      if (c_.followed_count > 0) body_end_follow(c_, pos + 1);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
+  }
+
+  // Whether a followed body has ended (its token's depth has fallen below
+  // the depth at its start): the test of body_end_follow, inline, as most
+  // tokens end none.
+  bool body_end_due() const {
+    for (int i = 0; i < c_.followed_count; ++i)
+      if (c_.def->cntstrs[c_.followed[i].token].depth < c_.followed[i].base) return true;
+    return false;
   }
 
   // For every byte that may begin a token, the bytes that may follow it in
@@ -373,6 +425,54 @@ class cut_walk {
           }
         }
       }
+    }
+  }
+
+  // begin_next: the tokens' second bytes, and those of the comment and
+  // string start texts, by their matching rules (comment starts as tokens
+  // are matched; string starts byte for byte). Script texts are patterns:
+  // their bytes are never filtered (see filter_token_byte).
+  void build_begin_next(const lang_def* d) {
+    std::memcpy(own_.begin_next, own_.second, sizeof own_.second);
+    const auto add_next = [&](const char* text, int options) {
+      const auto* t = reinterpret_cast<const unsigned char*>(text);
+      unsigned char firsts[4];
+      const int nf = loose_variants(t[0], options, firsts);
+      for (int f = 0; f < nf; ++f) {
+        byte_set& next = own_.begin_next[firsts[f]];
+        if (t[1] == 0) {
+          next.add_all();
+          continue;
+        }
+        unsigned char seconds[4];
+        const int ns = loose_variants(t[1], options, seconds);
+        for (int k = 0; k < ns; ++k) next.add(seconds[k]);
+        if (t[0] == ' ' || t[0] == '\t') {
+          next.add(' ');
+          next.add('\t');
+        }
+      }
+    };
+    for (int i = 0; i < clamp_count(d->comment_count, 128); ++i) {
+      const comment_rec& c = d->comments[i];
+      if (c.texts[0][0] == '\0') {
+        // A start that matches at every byte: nothing is filtered.
+        for (byte_set& n : own_.begin_next) n.add_all();
+        return;
+      }
+      add_next(c.texts[0], c.options);
+    }
+    for (int k = 0; k < clamp_count(d->string_count, 8); ++k) {
+      const int len = c_.tables->strings[k].start_len;
+      const auto* t = reinterpret_cast<const unsigned char*>(d->strings[k].start);
+      if (len <= 0) {
+        for (byte_set& n : own_.begin_next) n.add_all();
+        return;
+      }
+      if (len == 1)
+        own_.begin_next[t[0]].add_all();
+      else
+        own_.begin_next[t[0]].add(t[1]);
     }
   }
 
@@ -531,7 +631,7 @@ class cut_walk {
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
       token_met(pos, item, kind);
-      if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
+      if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
     }
     return char_step(p, c_.encoding);
@@ -568,8 +668,11 @@ class cut_walk {
       // A line-end token drops the comment once a line of code has ended
       // after it, not at the comment's own line end: a comment inside an
       // indented body stays with the body, a comment directly above a head
-      // stays with the head.
-      if (c_.comment_pending && (!p_->clear_after_code || code_after_comment(pos))) c_.comment_pending = false;
+      // stays with the head, and so does one above a head that waits over
+      // line ends for its body (a parameter list over several lines, a
+      // body brace on the next line).
+      if (c_.comment_pending && (!p_->clear_after_code || (c_.head_item < 0 && code_after_comment(pos))))
+        c_.comment_pending = false;
     }
   }
 

@@ -180,7 +180,12 @@ void build(scan_tables& t, const lang_def* d) {
 
   for (int b = 0; b < 256; ++b) {
     const auto u = static_cast<unsigned char>(b);
-    bool single = b != '\r' && b != '\n' && (t.token_open[b] | t.token_close[b]) != 0;
+    // A line end decides alone too where only openings of that one byte
+    // begin at it ("Dlmt" with a line end of one byte): a closing text
+    // that begins with a line end also sets its item's depth to 0, which
+    // only the general scan does.
+    const bool line_end = b == '\r' || b == '\n';
+    bool single = (t.token_open[b] | t.token_close[b]) != 0 && !(line_end && t.token_close[b] != 0);
     for (std::uint64_t m = t.token_open[b]; m && single; m &= m - 1) {
       const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
       single = (c.options & 2) == 0 && c.texts[0][1] == 0;

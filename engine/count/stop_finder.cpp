@@ -75,6 +75,8 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
   }
   passed_byte_ = passed;
   filter_ = false;
+  words_ = false;
+  pairs_ = false;
   have_block_ = false;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
@@ -90,6 +92,55 @@ void stop_finder::filter(unsigned char first, bool any_next, unsigned char next,
   filter_any_next_ = any_next;
   filter_next_ = next;
   filter_whole_word_ = whole_word;
+  have_block_ = false;
+}
+
+void stop_finder::filter_words(const std::uint8_t words[256]) {
+  // One bucket bit per high half: exact for up to eight high halves.
+  std::memset(words_low_, 0, sizeof words_low_);
+  std::memset(words_high_, 0, sizeof words_high_);
+  int buckets = 0;
+  for (int h = 0; h < 16 && buckets < 8; ++h) {
+    bool any = false;
+    for (int l = 0; l < 16; ++l) {
+      if (!words[h * 16 + l] || h * 16 + l == 0) continue;
+      words_low_[l] |= static_cast<unsigned char>(1u << buckets);
+      any = true;
+    }
+    if (!any) continue;
+    words_high_[h] = static_cast<unsigned char>(1u << buckets);
+    ++buckets;
+  }
+  words_ = buckets > 0;
+  have_block_ = false;
+}
+
+void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n) {
+  // A bit stands for each first byte: by its two halves exactly, as each
+  // bit is set for the halves of one byte only. The bytes that may follow it are looked up by their
+  // halves too, which may take in more bytes than nexts[k] holds (a byte
+  // whose halves each occur in it): a stop kept that the walk dismisses,
+  // never one left out.
+  std::memset(pair_low_, 0, sizeof pair_low_);
+  std::memset(pair_high_, 0, sizeof pair_high_);
+  std::memset(next_low_, 0, sizeof next_low_);
+  std::memset(next_high_, 0, sizeof next_high_);
+  if (n > 8) n = 8;
+  int bits = 0;
+  for (int k = 0; k < n; ++k) {
+    const unsigned char b = firsts[k];
+    if (b == 0 || (pair_low_[b & 15] & pair_high_[b >> 4]) != 0) continue;  // none, or given twice
+    const auto bit = static_cast<unsigned char>(1u << bits);
+    pair_low_[b & 15] |= bit;
+    pair_high_[b >> 4] |= bit;
+    for (int c = 0; c < 256; ++c) {
+      if (!nexts[k].has(static_cast<unsigned char>(c))) continue;
+      next_low_[c & 15] |= bit;
+      next_high_[c >> 4] |= bit;
+    }
+    ++bits;
+  }
+  pairs_ = bits > 0;
   have_block_ = false;
 }
 
@@ -148,28 +199,58 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), zero)));
     std::uint32_t hits = ~none;
     const __m256i first = _mm256_cmpeq_epi8(x, first_byte);
-    if (filter_ && _mm256_movemask_epi8(first) != 0) {
+    const bool filter_first = filter_ && _mm256_movemask_epi8(first) != 0;
+    // Where a word byte stands before each byte (all ones), computed once
+    // for both filters.
+    __m256i after_word = zero;
+    if (words_ || (filter_first && filter_whole_word_)) {
+      __m256i before;
+      if (k == 0 && at_start) {
+        // No byte stands before the text: a NUL, which is no word byte.
+        alignas(32) char shifted[32];
+        shifted[0] = '\0';
+        std::memcpy(shifted + 1, q, 31);
+        before = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifted));
+      } else {
+        before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+      }
+      const __m256i word_low_hits = _mm256_shuffle_epi8(word_low, _mm256_and_si256(before, nibble));
+      const __m256i word_high_hits =
+          _mm256_shuffle_epi8(word_high, _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble));
+      after_word = _mm256_xor_si256(_mm256_cmpeq_epi8(_mm256_and_si256(word_low_hits, word_high_hits), zero),
+                                    _mm256_set1_epi8(-1));
+    }
+    if (filter_first) {
       __m256i keep = _mm256_set1_epi8(-1);
       if (!filter_any_next_)
         keep = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1)),
                                  _mm256_set1_epi8(static_cast<char>(filter_next_)));
-      if (filter_whole_word_) {
-        __m256i before;
-        if (k == 0 && at_start) {
-          // No byte stands before the text: a NUL, which is no word byte.
-          alignas(32) char shifted[32];
-          shifted[0] = '\0';
-          std::memcpy(shifted + 1, q, 31);
-          before = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifted));
-        } else {
-          before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
-        }
-        const __m256i word_low_hits = _mm256_shuffle_epi8(word_low, _mm256_and_si256(before, nibble));
-        const __m256i word_high_hits =
-            _mm256_shuffle_epi8(word_high, _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble));
-        keep = _mm256_and_si256(keep, _mm256_cmpeq_epi8(_mm256_and_si256(word_low_hits, word_high_hits), zero));
-      }
+      if (filter_whole_word_) keep = _mm256_andnot_si256(after_word, keep);
       hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(keep, first)));
+    }
+    if (pairs_) {
+      const __m256i p_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_low_)));
+      const __m256i p_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_)));
+      const __m256i n_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_low_)));
+      const __m256i n_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_high_)));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+      const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, _mm256_and_si256(x, nibble)),
+                                              _mm256_shuffle_epi8(p_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+      const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, _mm256_and_si256(y, nibble)),
+                                             _mm256_shuffle_epi8(n_high, _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble)));
+      // A first byte whose bit the byte after it lacks.
+      const __m256i drop = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_andnot_si256(nexts, firsts), zero),
+                                               _mm256_set1_epi8(-1));
+      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(drop));
+    }
+    if (words_) {
+      const __m256i w_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words_low_)));
+      const __m256i w_high =
+          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words_high_)));
+      const __m256i in_words = _mm256_and_si256(_mm256_shuffle_epi8(w_low, _mm256_and_si256(x, nibble)),
+                                                _mm256_shuffle_epi8(w_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+      const __m256i drop = _mm256_andnot_si256(_mm256_cmpeq_epi8(in_words, zero), after_word);
+      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(drop));
     }
     stops |= static_cast<std::uint64_t>(hits) << (32 * k);
     over |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, passed))))
@@ -197,20 +278,45 @@ __attribute__((target("ssse3"))) void stop_finder::classify_narrow(const char* p
     const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lows, highs), zero));
     unsigned hits = ~static_cast<unsigned>(none) & 0xFFFFu;
     const __m128i first = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(filter_first_)));
-    if (filter_ && _mm_movemask_epi8(first) != 0) {
+    const bool filter_first = filter_ && _mm_movemask_epi8(first) != 0;
+    __m128i after_word = zero;
+    if (words_ || (filter_first && filter_whole_word_)) {
+      const __m128i before = k == 0 && at_start ? _mm_slli_si128(x, 1)
+                                                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
+      const __m128i word_low_hits = _mm_shuffle_epi8(word_low, _mm_and_si128(before, nibble));
+      const __m128i word_high_hits = _mm_shuffle_epi8(word_high, _mm_and_si128(_mm_srli_epi16(before, 4), nibble));
+      after_word =
+          _mm_xor_si128(_mm_cmpeq_epi8(_mm_and_si128(word_low_hits, word_high_hits), zero), _mm_set1_epi8(-1));
+    }
+    if (filter_first) {
       __m128i keep = _mm_set1_epi8(-1);
       if (!filter_any_next_)
         keep = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)),
                               _mm_set1_epi8(static_cast<char>(filter_next_)));
-      if (filter_whole_word_) {
-        const __m128i before = k == 0 && at_start
-                                   ? _mm_slli_si128(x, 1)
-                                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
-        const __m128i word_low_hits = _mm_shuffle_epi8(word_low, _mm_and_si128(before, nibble));
-        const __m128i word_high_hits = _mm_shuffle_epi8(word_high, _mm_and_si128(_mm_srli_epi16(before, 4), nibble));
-        keep = _mm_and_si128(keep, _mm_cmpeq_epi8(_mm_and_si128(word_low_hits, word_high_hits), zero));
-      }
+      if (filter_whole_word_) keep = _mm_andnot_si128(after_word, keep);
       hits &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(keep, first)));
+    }
+    if (pairs_) {
+      const __m128i p_low = _mm_load_si128(reinterpret_cast<const __m128i*>(pair_low_));
+      const __m128i p_high = _mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_));
+      const __m128i n_low = _mm_load_si128(reinterpret_cast<const __m128i*>(next_low_));
+      const __m128i n_high = _mm_load_si128(reinterpret_cast<const __m128i*>(next_high_));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      const __m128i firsts = _mm_and_si128(_mm_shuffle_epi8(p_low, _mm_and_si128(x, nibble)),
+                                           _mm_shuffle_epi8(p_high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble)));
+      const __m128i nexts = _mm_and_si128(_mm_shuffle_epi8(n_low, _mm_and_si128(y, nibble)),
+                                          _mm_shuffle_epi8(n_high, _mm_and_si128(_mm_srli_epi16(y, 4), nibble)));
+      const __m128i drop =
+          _mm_xor_si128(_mm_cmpeq_epi8(_mm_andnot_si128(nexts, firsts), zero), _mm_set1_epi8(-1));
+      hits &= ~static_cast<unsigned>(_mm_movemask_epi8(drop));
+    }
+    if (words_) {
+      const __m128i w_low = _mm_load_si128(reinterpret_cast<const __m128i*>(words_low_));
+      const __m128i w_high = _mm_load_si128(reinterpret_cast<const __m128i*>(words_high_));
+      const __m128i in_words = _mm_and_si128(_mm_shuffle_epi8(w_low, _mm_and_si128(x, nibble)),
+                                             _mm_shuffle_epi8(w_high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble)));
+      const __m128i drop = _mm_andnot_si128(_mm_cmpeq_epi8(in_words, zero), after_word);
+      hits &= ~static_cast<unsigned>(_mm_movemask_epi8(drop));
     }
     stops |= static_cast<std::uint64_t>(hits) << (16 * k);
     over |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, passed))))

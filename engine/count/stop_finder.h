@@ -15,6 +15,12 @@
 
 namespace count_detail {
 
+// A set of byte values as four 64-bit words (bit b & 63 of word b >> 6).
+struct byte_set_words {
+  std::uint64_t w[4];
+  bool has(unsigned char b) const { return (w[b >> 6] >> (b & 63)) & 1u; }
+};
+
 class stop_finder {
  public:
   // Prepares the search for the non-zero entries of table, NUL left out: a
@@ -30,6 +36,21 @@ class stop_finder {
   // text's start): the walk dismisses it elsewhere, so the search need not
   // stop there.
   void filter(unsigned char first, bool any_next, unsigned char next, bool whole_word);
+
+  // After reset(): the search takes a byte of words (non-zero entries, all
+  // of them stops of the table) as a stop only where no word byte stands
+  // before it (none at the text's start): bytes at which only whole-word
+  // tokens begin, which the walk dismisses after a word byte. Where the
+  // bytes have more than eight high halves, those of the first eight are
+  // filtered and the others stay stops.
+  void filter_words(const std::uint8_t words[256]);
+
+  // After reset(): the search takes each of up to eight bytes firsts[k]
+  // (stops of the table) as a stop only where the byte after it is in
+  // nexts[k]: bytes at which only tokens of two or more bytes begin, which
+  // the walk dismisses by the byte after them. Bytes past the eighth stay
+  // stops.
+  void filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n);
 
   // After reset(): classifies 16 bytes at a time even where the processor
   // could take 32 (the way older processors go; both give the same masks).
@@ -92,6 +113,14 @@ class stop_finder {
   void classify_narrow(const char* p, bool at_start);
 
   alignas(16) unsigned char low_[16] = {};
+  alignas(16) unsigned char pair_low_[16] = {};   // the first bytes of filter_next(), a bit each
+  alignas(16) unsigned char pair_high_[16] = {};
+  alignas(16) unsigned char next_low_[16] = {};   // the bytes that may follow them, by those bits
+  alignas(16) unsigned char next_high_[16] = {};
+  bool pairs_ = false;  // filter_next() has bytes
+  alignas(16) unsigned char words_low_[16] = {};
+  alignas(16) unsigned char words_high_[16] = {};
+  bool words_ = false;  // filter_words() has bytes
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
   bool wide_ = false;  // classify 32 bytes at a time

@@ -55,7 +55,7 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   EXPECT_EQ(registered, shipped);
 
   for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "mjs", "cjs", "jsx",
-                          "tsx", "py", "sh", "sql", "bas", "cls", "frm"}) {
+                          "tsx", "py", "sh", "bash", "sql", "bas", "cls", "frm"}) {
     const int slot = edt_find_by_name(ext);
     ASSERT_GE(slot, 0) << ext;
     const lang_def& def = g_lang_defs[slot];
@@ -64,9 +64,9 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
     EXPECT_GE(def.string_count, 1) << ext;
     EXPECT_GE(def.cntstr_count, 1) << ext;
     EXPECT_EQ(def.multjdg_count, 1) << ext;
-    // Module rules for the programming languages; none for shell and SQL.
+    // Module rules for the programming languages and shell; none for SQL.
     const std::string e = ext;
-    EXPECT_EQ(def.headjdg_count > 0, e != "sh" && e != "sql") << ext;
+    EXPECT_EQ(def.headjdg_count > 0, e != "sql") << ext;
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(ShippedDefinitionsTest, ExtensionCopiesEqualTheirSourceButForHeaderAndNam
     return lines;
   };
   for (const auto& [source, copy] : std::vector<std::pair<std::string, std::string>>{
-           {"js", "mjs"}, {"js", "cjs"}, {"js", "jsx"}, {"ts", "tsx"}}) {
+           {"js", "mjs"}, {"js", "cjs"}, {"js", "jsx"}, {"ts", "tsx"}, {"sh", "bash"}}) {
     std::vector<std::string> expected = lines_of(source);
     const std::vector<std::string> actual = lines_of(copy);
     ASSERT_FALSE(expected.empty()) << source;

@@ -355,6 +355,25 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
+      // Shell functions: the forms of a head, a body brace on the next line
+      // (the header comment above stays with it), a function inside
+      // another, and "()" texts, braces, words and here-documents that make
+      // no function.
+      {"shell function forms", "f.sh",
+       "set -e\nf() {\n  echo ${x}\n}\nX=1\n# about g\ng ()\n{\n  local a=() b=$()\n}\n"
+       "function h {\n  :\n}\nfunction k() { :; }\n",
+       {"Out of module", "f", "g", "h", "k"}, "15/13/0", false,
+       "Out of module|1|1/1/0\nf|2|4/4/0\ng|7|5/4/0\nh|11|3/3/0\nk|14|2/1/0\n"},
+      {"the same in a .bash file", "f.bash",
+       "f() {\n  echo ${x}\n}\nfunction k() { :; }\n", {"f", "k"}, "5/4/0"},
+      {"shell texts that make no function", "n.sh",
+       "x=$(date) y=()\n{ echo a; echo b; } > out\ncase $x in\n  a) echo \"f() {\" ;;\nesac\n# g() {\n"
+       "echo 'h() {' ${y}\necho function call\n\necho ${z}\n",
+       {"Out of module"}, "11/8/1"},
+      {"a here-document's body", "h.sh", "cat <<EOF\nz() {\nEOF\ny() {\n  :\n}\n", {"Out of module", "y"},
+       "7/6/0"},
+      {"a function inside another", "i.sh", "outer() {\n  inner() {\n    :\n  }\n  inner\n}\n",
+       {"outer", "inner"}, "7/6/0"},
       {"comment in a Basic procedure", "b5.bas",
        "Sub Calc(n)\n    x = n\n    ' note\n    y = 2\nEnd Sub\n\nSub Total(x)\n    y = x\nEnd Sub\n",
        {"Calc", "Total"}, "10/7/1", false, "Calc|1|6/4/1\nTotal|7|4/3/0\n"},
@@ -363,7 +382,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
     // A last line of Japanese text, so that the encoding of each copy is
     // recognised.
     const std::string file = r.file;
-    const char* comment = file.ends_with(".py") || file.ends_with(".sh") ? "#" : file.ends_with(".bas") ? "'" : "//";
+    const bool hash = file.ends_with(".py") || file.ends_with(".sh") || file.ends_with(".bash");
+    const char* comment = hash ? "#" : file.ends_with(".bas") ? "'" : "//";
     const std::string text = std::string(r.utf8) + comment + " 日本語の説明：文字コードを判定する行\n";
     std::string reference;  // the records of the first copy
     for (const variant& v : kVariants) {

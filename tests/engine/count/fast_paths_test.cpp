@@ -290,13 +290,22 @@ struct stop_filter {
   bool any_next = true;
   unsigned char next = 0;
   bool whole_word = false;
+  std::uint8_t words[256] = {};  // bytes dismissed after a word byte
+  // Bytes dismissed where the byte after them is not among their nexts.
+  int pairs = 0;
+  unsigned char pair_first[12] = {};
+  count_detail::byte_set_words pair_next[12] = {};
   // Whether the walk dismisses the stop at pos, as module cutting dismisses
   // a byte that only whole-word tokens begin with, or whose tokens all go on
   // with one byte.
   bool dismisses(const char* p, int pos) const {
-    if (static_cast<unsigned char>(p[pos]) != first) return false;
-    return (whole_word && pos > 0 && bytes::is_word(static_cast<unsigned char>(p[pos - 1]))) ||
-           (!any_next && static_cast<unsigned char>(p[pos + 1]) != next);
+    const auto b = static_cast<unsigned char>(p[pos]);
+    const bool after_word = pos > 0 && bytes::is_word(static_cast<unsigned char>(p[pos - 1]));
+    if (words[b] && after_word) return true;
+    for (int k = 0; k < pairs; ++k)
+      if (pair_first[k] == b && !pair_next[k].has(static_cast<unsigned char>(p[pos + 1]))) return true;
+    if (b != first) return false;
+    return (whole_word && after_word) || (!any_next && static_cast<unsigned char>(p[pos + 1]) != next);
   }
 };
 
@@ -356,13 +365,41 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
       filter.next = static_cast<unsigned char>("_b\n "[rng() % 4]);
     }
 
+    // Bytes of the table filtered after word bytes (at times of more than
+    // eight high halves), and bytes filtered by the byte after them (at
+    // times more than eight).
+    if (round % 4 >= 2) {
+      for (int k = 0; k < 2 + static_cast<int>(rng() % 14); ++k) {
+        const auto b = static_cast<unsigned char>(round % 8 >= 6 ? rng() % 256 : "_abcdefxyzABZ09\x81{"[rng() % 18]);
+        if (b == 0 || b == '\n') continue;
+        filter.words[b] = 1;
+        table[b] = 1;
+      }
+      filter.pairs = static_cast<int>(rng() % 12);
+      for (int k = 0; k < filter.pairs; ++k) {
+        filter.pair_first[k] = static_cast<unsigned char>(k % 3 == 0 ? 1 + rng() % 255 : "_ab.=\"{x"[rng() % 8]);
+        if (filter.pair_first[k] == '\n') filter.pair_first[k] = 'q';
+        table[filter.pair_first[k]] = 1;
+        for (int n = 0; n < 1 + static_cast<int>(rng() % 4); ++n) {
+          const auto c = static_cast<unsigned char>(n == 0 ? "_b\n a"[rng() % 5] : rng() % 256);
+          filter.pair_next[k].w[c >> 6] |= std::uint64_t{1} << (c & 63);
+        }
+      }
+    }
+
     text_buf t(text);
+    // The search may leave a dismissed byte as a stop, never the other way:
+    // the walk by the table dismisses what the search did not.
     const std::string expected = walk_stops(t.data(), t.length(), table, passed, filter, nullptr);
     for (const bool narrow : {false, true}) {
       count_detail::stop_finder finder;
       finder.reset(table, passed);
       if (filter.first >= 0)
         finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
+      if (round % 4 >= 2) {
+        finder.filter_words(filter.words);
+        finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs);
+      }
       if (narrow) finder.narrow();
       EXPECT_EQ(expected, walk_stops(t.data(), t.length(), table, passed, filter, &finder)) << "narrow " << narrow;
     }

@@ -53,7 +53,7 @@ class ShippedModuleRules : public test::ShippedDefsTest {
 
 TEST_F(ShippedModuleRules, EachLanguageFindsTheFunctionsMethodsAndClassesOfItsFixture) {
   for (const char* name : {"shapes.c", "inventory.cpp", "Library.java", "OrderService.cs", "cart.js", "store.ts",
-                           "geometry.py", "Module1.bas"}) {
+                           "geometry.py", "Module1.bas", "deploy.sh"}) {
     EXPECT_EQ(test::read_bytes(kFixtures + name + ".records"), cut(name)) << name;
   }
 }
