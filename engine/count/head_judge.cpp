@@ -247,6 +247,13 @@ struct head_cache {
   std::int8_t judged_op[64][16];
   std::int8_t judged_count[64];
   bool judged_equal[64];
+  // The lower bounds on openings counts (types 0 and 2, "greater" or
+  // "greater or equal"), tested only when the body starts: a count rises
+  // while the head waits, so one that is still too low may come to hold.
+  std::int32_t* late_counter[64][16];
+  std::int32_t late_value[64][16];
+  std::int8_t late_op[64][16];
+  std::int8_t late_count[64];
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
@@ -257,6 +264,8 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
+  // Per [HEADJDG] item: the item of its wait condition (-1 none).
+  std::int8_t wait_item[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -306,7 +315,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
   k.stops[item].build(k.walls[item].first);
-  int judged = 0, reset = 0;
+  int judged = 0, reset = 0, late = 0;
   bool equal = true;
   std::uint64_t reset_seen = 0;
   const int conds = clamp_count(h.cond_count, 16);
@@ -314,7 +323,13 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     const int token = h.cond_item[e];
     if (!valid_token(d, token)) continue;
     cntstr_rec& t = d->cntstrs[token];
-    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && !(h.cond_type[e] == 2 && is_line_end_token(d, token))) {
+    const bool lower_bound = h.cond_type[e] != 1 && (h.cond_op[e] == 3 || h.cond_op[e] == 5);
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && lower_bound) {
+      k.late_counter[item][late] = &t.openings;
+      k.late_value[item][late] = h.cond_value[e];
+      k.late_op[item][late] = static_cast<std::int8_t>(h.cond_op[e]);
+      ++late;
+    } else if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && !(h.cond_type[e] == 2 && is_line_end_token(d, token))) {
       k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
       k.judged_value[item][judged] = h.cond_value[e];
       k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
@@ -329,7 +344,15 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
+  k.wait_item[item] = -1;
+  for (int e = 0; e < conds; ++e) {
+    const int token = h.cond_item[e];
+    if (h.cond_type[e] == 1 && h.cond_value[e] == -1 && valid_token(d, token) &&
+        (h.cond_text[e] < 0 || h.cond_text[e] > closing_texts(d->cntstrs[token])))
+      k.wait_item[item] = static_cast<std::int8_t>(token);
+  }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
   k.item_built[item] = true;
@@ -452,7 +475,31 @@ int header_start(const cut_context& c, int start) {
 }
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
-int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
+
+// The depths that a waiting head of item compares with: its wait
+// condition's item before the head token (the head token itself may be
+// that item's opening or closing text), and the item of its first
+// body-start entry.
+void set_wait_bases(cut_context& c, const head_cache& k, int item) {
+  const lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const int wait = k.wait_item[item];
+  if (wait >= 0) {
+    std::int32_t base = d->cntstrs[wait].depth;
+    if (h.head_item == wait) base += h.head_text == 0 ? -1 : 1;
+    c.wait_base = base;
+  }
+  c.body_base = clamp_count(h.body_count, 8) > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+}
+
+// Whether a waiting head of item is inside the nesting its wait condition
+// waits out.
+bool waits_inside(const cut_context& c, const head_cache& k, int item) {
+  const int wait = k.wait_item[item];
+  return wait >= 0 && c.def->cntstrs[wait].depth > c.wait_base;
+}
+int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry,
+                     bool body_allowed = true);
 
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
@@ -476,6 +523,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
+  set_wait_bases(c, k, item);
   return 0;
 }
 
@@ -713,13 +761,15 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
-int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
+int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
+                     bool body_allowed) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;
   int result = 0;
-  const int entries = clamp_count(h.body_count, 8);
-  if (entries == 0) result = 1;
+  // Where the body may not start yet, only the conditions are judged.
+  const int entries = body_allowed ? clamp_count(h.body_count, 8) : 0;
+  if (entries == 0 && body_allowed) result = 1;
   for (int e = 0; e < entries; ++e) {
     if (h.body_item[e] < 0) {
       result = 1;
@@ -749,6 +799,14 @@ int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item
           result = -1;
           break;
         }
+      }
+    }
+  }
+  if (result == 1) {
+    for (int j = 0; j < cache.late_count[item]; ++j) {
+      if (!cond_compare(*cache.late_counter[item][j], cache.late_value[item][j], cache.late_op[item][j])) {
+        result = -1;
+        break;
       }
     }
   }
@@ -1057,12 +1115,26 @@ int restart_head(cut_context& c, head_cache& k, int position, int token_item, in
 // "@Input()" above a method) stay with the head that they decorate. Any
 // other token ends the head. Returns 0 when the token has been dealt with,
 // -1 when the head has ended, 1 when the judges go on as usual.
+//
+// With a wait condition, the line ends inside its nesting do not count
+// either; but one that comes while the body-start token's item is deeper
+// there than at the head (an object literal spread over lines among a call's
+// arguments, "f(a, {" ... "})") ends the head: a parameter list holds no
+// such thing. A head token that never closes (such as "= ") ends its head
+// at the first line end that counts, and nothing carries it on.
 int head_line_end(cut_context& c, head_cache& k, int item, int position, int token_item, int token_text) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (token_item == k.line_end_cond[item]) {
-    if (k.head_closes[item] && d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
-    return 0;
+    if (k.wait_item[item] >= 0 && waits_inside(c, k, item)) {
+      const int body = clamp_count(h.body_count, 8) > 0 ? h.body_item[0] : -1;
+      return valid_token(d, body) && d->cntstrs[body].depth > c.body_base ? -1 : 0;
+    }
+    if (k.head_closes[item]) {
+      if (d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
+      return 0;
+    }
+    return -1;
   }
   if (!c.head_line_ended) return 1;
   if (head_item_find(k, d, token_item, token_text) != item || find_head_start(c, k, item, position) < 0) return -1;
@@ -1071,6 +1143,7 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
   c.head_line_ended = false;
+  set_wait_bases(c, k, item);
   return 0;
 }
 
@@ -1087,7 +1160,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
-  int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
+  // Inside the nesting of a wait condition the body does not start yet.
+  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, !waits_inside(c, k, item));
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead
