@@ -264,8 +264,12 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
-  // Per [HEADJDG] item: the item of its wait condition (-1 none).
+  // Per [HEADJDG] item: the item of its wait condition (-1 none), and the
+  // openings that its type-2 conditions count, which count only outside
+  // that condition's nesting.
   std::int8_t wait_item[64];
+  std::int32_t* outside_counter[64][16];
+  std::int8_t outside_count[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -345,11 +349,19 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
   k.wait_item[item] = -1;
+  k.outside_count[item] = 0;
+  std::uint64_t outside_seen = 0;
   for (int e = 0; e < conds; ++e) {
     const int token = h.cond_item[e];
-    if (h.cond_type[e] == 1 && h.cond_value[e] == -1 && valid_token(d, token) &&
+    if (!valid_token(d, token)) continue;
+    if (h.cond_type[e] == 1 && h.cond_value[e] == -1 &&
         (h.cond_text[e] < 0 || h.cond_text[e] > closing_texts(d->cntstrs[token])))
       k.wait_item[item] = static_cast<std::int8_t>(token);
+    if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && !is_line_end_token(d, token) &&
+        !((outside_seen >> token) & 1)) {
+      k.outside_counter[item][k.outside_count[item]++] = &d->cntstrs[token].openings;
+      outside_seen |= std::uint64_t{1} << token;
+    }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.late_count[item] = static_cast<std::int8_t>(late);
@@ -476,11 +488,12 @@ int header_start(const cut_context& c, int start) {
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
 
-// The depths that a waiting head of item compares with: its wait
+void wait_outside_counts(cut_context& c, const head_cache& k, int item);
+
+// The depth that a waiting head of item compares with: its wait
 // condition's item before the head token (the head token itself may be
-// that item's opening or closing text), and the item of its first
-// body-start entry.
-void set_wait_bases(cut_context& c, const head_cache& k, int item) {
+// that item's opening or closing text).
+void set_wait_base(cut_context& c, const head_cache& k, int item) {
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   const int wait = k.wait_item[item];
@@ -489,7 +502,8 @@ void set_wait_bases(cut_context& c, const head_cache& k, int item) {
     if (h.head_item == wait) base += h.head_text == 0 ? -1 : 1;
     c.wait_base = base;
   }
-  c.body_base = clamp_count(h.body_count, 8) > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+  c.wait_inside = false;
+  wait_outside_counts(c, k, item);
 }
 
 // Whether a waiting head of item is inside the nesting its wait condition
@@ -497,6 +511,25 @@ void set_wait_bases(cut_context& c, const head_cache& k, int item) {
 bool waits_inside(const cut_context& c, const head_cache& k, int item) {
   const int wait = k.wait_item[item];
   return wait >= 0 && c.def->cntstrs[wait].depth > c.wait_base;
+}
+
+// Keeps the counts of the item's type-2 conditions to what was met outside
+// its wait condition's nesting: entering it they are noted, and inside it
+// they are set back to the noted values after every token (a semicolon of
+// an object type among the parameters, "o: { a: string; }", is no
+// statement's end).
+void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
+  if (k.wait_item[item] < 0) return;
+  const bool inside = waits_inside(c, k, item);
+  if (inside) {
+    const int n = k.outside_count[item];
+    if (!c.wait_inside) {
+      for (int j = 0; j < n; ++j) c.wait_saved[j] = *k.outside_counter[item][j];
+    } else {
+      for (int j = 0; j < n; ++j) *k.outside_counter[item][j] = c.wait_saved[j];
+    }
+  }
+  c.wait_inside = inside;
 }
 int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry,
                      bool body_allowed = true);
@@ -523,7 +556,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
-  set_wait_bases(c, k, item);
+  set_wait_base(c, k, item);
   return 0;
 }
 
@@ -1117,19 +1150,13 @@ int restart_head(cut_context& c, head_cache& k, int position, int token_item, in
 // -1 when the head has ended, 1 when the judges go on as usual.
 //
 // With a wait condition, the line ends inside its nesting do not count
-// either; but one that comes while the body-start token's item is deeper
-// there than at the head (an object literal spread over lines among a call's
-// arguments, "f(a, {" ... "})") ends the head: a parameter list holds no
-// such thing. A head token that never closes (such as "= ") ends its head
-// at the first line end that counts, and nothing carries it on.
+// either. A head token that never closes (such as "= ") ends its head at
+// the first line end that counts, and nothing carries it on.
 int head_line_end(cut_context& c, head_cache& k, int item, int position, int token_item, int token_text) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (token_item == k.line_end_cond[item]) {
-    if (k.wait_item[item] >= 0 && waits_inside(c, k, item)) {
-      const int body = clamp_count(h.body_count, 8) > 0 ? h.body_item[0] : -1;
-      return valid_token(d, body) && d->cntstrs[body].depth > c.body_base ? -1 : 0;
-    }
+    if (waits_inside(c, k, item)) return 0;
     if (k.head_closes[item]) {
       if (d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
       return 0;
@@ -1143,7 +1170,7 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
   c.head_line_ended = false;
-  set_wait_bases(c, k, item);
+  set_wait_base(c, k, item);
   return 0;
 }
 
@@ -1153,6 +1180,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
+  wait_outside_counts(c, k, item);
   if (k.line_end_cond[item] >= 0) {
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
     if (ended == 0) return 0;

@@ -16,7 +16,8 @@
 // A type-1 entry with the value -1 whose text number names no text of its
 // item (so that it neither rejects nor compares) is a wait condition: while
 // its item is deeper than before the head token (inside the parentheses of
-// a parameter list), a body-start token does not start the body yet.
+// a parameter list), a body-start token does not start the body yet and
+// the item's type-2 conditions count nothing.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last
@@ -79,10 +80,12 @@ struct cut_context {
   std::int32_t head_depth = 0;
   bool head_line_ended = false;
   // The depth of the item whose nesting the head waits out (a wait
-  // condition, see head_judge.cpp) before the head token, and the depth of
-  // the item of the head's first body-start entry at the head.
+  // condition) before the head token.
   std::int32_t wait_base = 0;
-  std::int32_t body_base = 0;
+  // Whether the last token met while the head waited was inside that
+  // nesting, and the counts of the head's type-2 conditions on entering it.
+  bool wait_inside = false;
+  std::int32_t wait_saved[16] = {};
   int last_item = -1;  // the last item that had a head in progress
 
   // The ends of kind-1 bodies that the walk itself follows, instead of a
