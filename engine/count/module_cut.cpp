@@ -62,6 +62,10 @@ struct walk_prep {
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
   bool head_words = false;  // some [HEADJDG] item has type-4 words
+  // At a kQuickLineEndToken byte: the items whose closing text is a line
+  // end; while none of them is open and no head waits, the line end's token
+  // changes nothing that is read (see build_quick).
+  std::uint64_t line_end_closers = 0;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -149,6 +153,21 @@ class cut_walk {
             ++c_.line_ends_since_comment;
             column_ = 0;
             pos += le;
+            continue;
+          }
+        }
+        if (quick == kQuickLineEndToken) {
+          const int le = line_end_len(text + pos, c_.code);
+          if (le > 0) {
+            ++c_.line;
+            ++c_.line_ends_since_comment;
+            int advance = le;
+            if (c_.head_item >= 0 || closers_open(w.line_end_closers)) {
+              advance = token_or_char(pos);
+              if (advance < le) advance = le;
+            }
+            column_ = advance - le;
+            pos += advance;
             continue;
           }
         }
@@ -322,6 +341,10 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
+        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b])) {
+          own_.quick[b] = kQuickLineEndToken;
+          own_.line_end_closers = t.token_close[b];
+        }
         continue;
       }
       const byte_set& next = own_.second[b];
@@ -329,6 +352,42 @@ class cut_walk {
       if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
         own_.quick[b] = kQuickToken;
     }
+  }
+
+  // Whether the line-end tokens opened by the items of opens may go
+  // unscanned while no head waits: each is a line end with no closing text
+  // whose counters nothing reads then (no head token, body-start entry,
+  // statement separator, class end or comment drop names it, and only
+  // type-2 conditions count it, whose openings a head resets when it
+  // begins), and the line end begins no further token.
+  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens) {
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      if (closing_texts(c) != 0 || (c.options & 1)) return false;
+      for (const char* t = c.texts[0]; *t; ++t)
+        if (*t != '\r' && *t != '\n') return false;
+      if ((d->clsend.flag == 1 && d->clsend.item == i) || (d->clrstcmt.flag == 1 && d->clrstcmt.item == i))
+        return false;
+      for (int k = 0; k < clamp_count(d->multjdg_count, 8); ++k)
+        if (d->multjdgs[k].item == i) return false;
+      for (int k = 0; k < headjdg_items(d); ++k) {
+        const headjdg_rec& h = d->headjdgs[k];
+        if (h.head_item == i) return false;
+        for (int e = 0; e < clamp_count(h.body_count, 8); ++e)
+          if (h.body_item[e] == i) return false;
+        for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
+          if (h.cond_item[e] == i && h.cond_type[e] != 2) return false;
+      }
+    }
+    return true;
+  }
+
+  // Whether an item of the mask is open (a closing text of it may match).
+  bool closers_open(std::uint64_t items) const {
+    for (; items; items &= items - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(items)].depth > 0) return true;
+    return false;
   }
 
   // step() at a kQuickToken byte: the token's counters move and the judges
@@ -613,7 +672,9 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
+  // kQuickLineEndToken: a line end that begins a token (line-end tokens
+  // that nothing reads while no head waits) and nothing else.
+  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickLineEndToken = 3 };
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
