@@ -66,6 +66,9 @@ struct walk_prep {
   // end; while none of them is open and no head waits, the line end's token
   // changes nothing that is read (see build_quick).
   std::uint64_t line_end_closers = 0;
+  // The line feed is such a line end of one byte: the search passes it
+  // while the line end's token changes nothing (counting it).
+  bool pass_line_end_tokens = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -111,7 +114,8 @@ class cut_walk {
           // By 64-byte masks as far as the processor allows, then four plain
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
-          pos = search_.next(text, pos, length, &lines);
+          pos = search_.next(text, pos, length, &lines,
+                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open(w.line_end_closers));
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
@@ -272,7 +276,8 @@ class cut_walk {
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
-    own_.finder.reset(own_.stop, count_line_feeds ? '\n' : 0);
+    own_.pass_line_end_tokens = own_.quick[ub('\n')] == kQuickLineEndToken && line_end_len("\n", c_.code) == 1;
+    own_.finder.reset(own_.stop, count_line_feeds || own_.pass_line_end_tokens ? '\n' : 0, own_.pass_line_end_tokens);
     filter_token_byte();
     use(own_);
   }
@@ -330,6 +335,7 @@ class cut_walk {
   // does.
   void build_quick(const lang_def* d) {
     std::memset(own_.quick, 0, sizeof own_.quick);
+    own_.line_end_closers = 0;
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
