@@ -66,6 +66,12 @@ struct walk_prep {
   // end; while none of them is open and no head waits, the line end's token
   // changes nothing that is read (see build_quick).
   std::uint64_t line_end_closers = 0;
+  // The depth counters of the first of them, in index order (the rest are
+  // looked up by index); those of the definition the preparation was made
+  // for.
+  static constexpr int kCloserDepths = 4;
+  const std::int32_t* closer_depth[kCloserDepths] = {};
+  int closer_count = 0;
   // The line feed is such a line end of one byte: the search passes it
   // while the line end's token changes nothing (counting it).
   bool pass_line_end_tokens = false;
@@ -115,7 +121,7 @@ class cut_walk {
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
           pos = search_.next(text, pos, length, &lines,
-                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open(w.line_end_closers));
+                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
@@ -166,7 +172,7 @@ class cut_walk {
             ++c_.line;
             ++c_.line_ends_since_comment;
             int advance = le;
-            if (c_.head_item >= 0 || closers_open(w.line_end_closers)) {
+            if (c_.head_item >= 0 || closers_open_now()) {
               advance = token_or_char(pos);
               if (advance < le) advance = le;
             }
@@ -223,6 +229,7 @@ class cut_walk {
   void use(const walk_prep& prep) {
     p_ = &prep;
     search_ = prep.finder;
+    closers_may_be_open_ = true;
   }
 
   void enter(lang_def* d) {
@@ -336,6 +343,7 @@ class cut_walk {
   void build_quick(const lang_def* d) {
     std::memset(own_.quick, 0, sizeof own_.quick);
     own_.line_end_closers = 0;
+    own_.closer_count = 0;
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
@@ -350,6 +358,9 @@ class cut_walk {
         if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b])) {
           own_.quick[b] = kQuickLineEndToken;
           own_.line_end_closers = t.token_close[b];
+          own_.closer_count = 0;
+          for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
+            own_.closer_depth[own_.closer_count++] = &d->cntstrs[__builtin_ctzll(m)].depth;
         }
         continue;
       }
@@ -389,10 +400,23 @@ class cut_walk {
     return true;
   }
 
-  // Whether an item of the mask is open (a closing text of it may match).
-  bool closers_open(std::uint64_t items) const {
-    for (; items; items &= items - 1)
-      if (c_.def->cntstrs[__builtin_ctzll(items)].depth > 0) return true;
+  // closers_open() for the preparation walked by, looked at only after a
+  // token that may have opened one (a text longer than its first byte)
+  // since it was last found that none was.
+  bool closers_open_now() {
+    if (!closers_may_be_open_) return false;
+    closers_may_be_open_ = closers_open(*p_);
+    return closers_may_be_open_;
+  }
+
+  // Whether an item of w.line_end_closers is open (a closing text of it may
+  // match at a line end).
+  bool closers_open(const walk_prep& w) const {
+    for (int k = 0; k < w.closer_count; ++k)
+      if (*w.closer_depth[k] > 0) return true;
+    if (w.closer_count < walk_prep::kCloserDepths) return false;
+    for (std::uint64_t m = w.line_end_closers; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
     return false;
   }
 
@@ -401,6 +425,7 @@ class cut_walk {
   int token_byte(int pos) {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
+    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
       token_met(pos, item, kind);
       if (c_.followed_count > 0) body_end_follow(c_, pos + 1);
@@ -595,6 +620,7 @@ class cut_walk {
     if (p_->second[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
+      closers_may_be_open_ = true;
       token_met(pos, item, kind);
       if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
       return advance;
@@ -678,6 +704,9 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
+  // False while no item of p_->line_end_closers can be open (see
+  // closers_open_now).
+  bool closers_may_be_open_ = true;
   // kQuickLineEndToken: a line end that begins a token (line-end tokens
   // that nothing reads while no head waits) and nothing else.
   enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickLineEndToken = 3 };
