@@ -506,6 +506,13 @@ void set_wait_base(cut_context& c, const head_cache& k, int item) {
   wait_outside_counts(c, k, item);
 }
 
+// Whether every lower bound of the item's conditions holds now.
+bool late_bounds_hold(const head_cache& k, int item) {
+  for (int j = 0; j < k.late_count[item]; ++j)
+    if (!cond_compare(*k.late_counter[item][j], k.late_value[item][j], k.late_op[item][j])) return false;
+  return true;
+}
+
 // Whether a waiting head of item is inside the nesting its wait condition
 // waits out.
 bool waits_inside(const cut_context& c, const head_cache& k, int item) {
@@ -1188,8 +1195,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
-  // Inside the nesting of a wait condition the body does not start yet.
-  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, !waits_inside(c, k, item));
+  // Inside the nesting of a wait condition the body does not start yet,
+  // unless the item's lower bounds, which mark its body ("=> {"), hold
+  // already: a function wrapped in parentheses ("= ((a) => {").
+  const bool allowed = !waits_inside(c, k, item) || (k.late_count[item] > 0 && late_bounds_hold(k, item));
+  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead

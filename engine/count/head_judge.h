@@ -16,8 +16,10 @@
 // A type-1 entry with the value -1 whose text number names no text of its
 // item (so that it neither rejects nor compares) is a wait condition: while
 // its item is deeper than before the head token (inside the parentheses of
-// a parameter list), a body-start token does not start the body yet and
-// the item's type-2 conditions count nothing.
+// a parameter list), a body-start token does not start the body yet (unless
+// the item's lower bounds, below, hold there already) and the item's type-2
+// conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
+// types 0 and 2) are tested only when the body starts.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last

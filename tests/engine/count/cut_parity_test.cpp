@@ -370,9 +370,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "class Ctl|1|1/1/0\nfindAll|3|4/4/0\ncreate|7|7/7/0\nconstructor|13|9/8/0\n"},
       {"arrow functions given to a name, over several lines and typed", "ar.ts",
        "export const toNumber = (\n  val: any,\n): any => {\n  return val\n}\nexport const isOn = (key: string) => {\n"
-       "  return key\n}\nconst href: Action<E> = (node) => {\n  node.href = ''\n}\n",
-       {"toNumber", "isOn", "const href: Action<E> = (node) =>"}, "12/11/0", false,
-       "toNumber|1|5/5/0\nisOn|6|3/3/0\nconst href: Action<E> = (node) =>|9|4/3/0\n"},
+       "  return key\n}\nconst href: Action<E> = (node) => {\n  node.href = ''\n}\n"
+       "export const render = ((...args) => {\n  go(args)\n}) as R\n",
+       {"toNumber", "isOn", "const href: Action<E> = (node) =>", "render"}, "15/14/0", false,
+       "toNumber|1|5/5/0\nisOn|6|3/3/0\nconst href: Action<E> = (node) =>|9|3/3/0\nrender|12|4/3/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
