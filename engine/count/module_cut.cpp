@@ -62,6 +62,7 @@ struct walk_prep {
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
   bool head_words = false;  // some [HEADJDG] item has type-4 words
+  bool kind4_items = false;  // some [HEADJDG] item is of kind 4
   // At a kQuickLineEndToken byte: the items whose closing text is a line
   // end; while none of them is open and no head waits, the line end's token
   // changes nothing that is read (see build_quick).
@@ -275,8 +276,10 @@ class cut_walk {
     build_quick(d);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
+    own_.kind4_items = false;
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
+      if (h.kind == 4) own_.kind4_items = true;
       for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
         if (h.cond_type[e] == 4 && token_text_of(d, h.cond_item[e], h.cond_text[e])[0] != '\0') own_.head_words = true;
     }
@@ -620,7 +623,7 @@ class cut_walk {
     if (p_->second[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
-      closers_may_be_open_ = true;
+      if (c_.tables->token_open[ub(*p)] & p_->line_end_closers) closers_may_be_open_ = true;
       token_met(pos, item, kind);
       if (c_.followed_count > 0) body_end_follow(c_, pos + advance);
       return advance;
@@ -638,7 +641,8 @@ class cut_walk {
   void token_met(int pos, int item, int kind) {
     lang_def* d = c_.def;
     const char* p = c_.text + pos;
-    if (kind == 2 && c_.last_item >= 0 && c_.last_item < d->headjdg_count && d->headjdgs[c_.last_item].kind == 4) {
+    if (kind == 2 && p_->kind4_items && c_.last_item >= 0 && c_.last_item < d->headjdg_count &&
+        d->headjdgs[c_.last_item].kind == 4) {
       clear_token_counters(d);
       c_.last_item = -1;
     }

@@ -84,6 +84,10 @@ class stop_finder {
   // mostly no or one passed byte is to be counted.
   static int bit_count(std::uint64_t x) {
     if (x == 0) return 0;
+    // Mostly one bit or two.
+    const std::uint64_t rest = x & (x - 1);
+    if (rest == 0) return 1;
+    if ((rest & (rest - 1)) == 0) return 2;
     x -= (x >> 1) & 0x5555555555555555u;
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
