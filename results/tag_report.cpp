@@ -15,7 +15,12 @@ int out_tag_cnt_mod(std::FILE* file) {
     if (!rec.marked) continue;
     char path[kPathSize];
     record_full_path(rec, side, path);
-    out.print("%s(%u) : %s\n", path, static_cast<unsigned>(rec.start_line), rec.module_name);
+    // The name the CSV and the other reports print: the stored name, or for
+    // one that cutting cut short the head read again, so that a module has
+    // one name in every report.
+    char name[kReportNameSize];
+    head_text_names().report_name(rec, side, nullptr, name, sizeof name);
+    out.print("%s(%u) : %s\n", path, static_cast<unsigned>(rec.start_line), name);
     if (out.failed()) return kReportWriteFailed;
   }
   return 0;

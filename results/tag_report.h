@@ -6,6 +6,7 @@
 #include <cstdio>
 
 // Writes the lines; the start line is always the module head's line, never
-// the line of the comment before it, and the name is the stored one. Returns
-// 0, or -2 when a write failed.
+// the line of the comment before it, and the name is the one the CSV report
+// prints (head_text_names().report_name): the stored name, or the head read
+// again for a name cut at 255 bytes. Returns 0, or -2 when a write failed.
 int out_tag_cnt_mod(std::FILE* file);

@@ -247,6 +247,13 @@ struct head_cache {
   std::int8_t judged_op[64][16];
   std::int8_t judged_count[64];
   bool judged_equal[64];
+  // The lower bounds on openings counts (types 0 and 2, "greater" or
+  // "greater or equal"), tested only when the body starts: a count rises
+  // while the head waits, so one that is still too low may come to hold.
+  std::int32_t* late_counter[64][16];
+  std::int32_t late_value[64][16];
+  std::int8_t late_op[64][16];
+  std::int8_t late_count[64];
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
@@ -257,6 +264,12 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
+  // Per [HEADJDG] item: the item of its wait condition (-1 none), and the
+  // openings that its type-2 conditions count, which count only outside
+  // that condition's nesting.
+  std::int8_t wait_item[64];
+  std::int32_t* outside_counter[64][16];
+  std::int8_t outside_count[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -306,7 +319,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
   k.stops[item].build(k.walls[item].first);
-  int judged = 0, reset = 0;
+  int judged = 0, reset = 0, late = 0;
   bool equal = true;
   std::uint64_t reset_seen = 0;
   const int conds = clamp_count(h.cond_count, 16);
@@ -314,7 +327,13 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     const int token = h.cond_item[e];
     if (!valid_token(d, token)) continue;
     cntstr_rec& t = d->cntstrs[token];
-    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && !(h.cond_type[e] == 2 && is_line_end_token(d, token))) {
+    const bool lower_bound = h.cond_type[e] != 1 && (h.cond_op[e] == 3 || h.cond_op[e] == 5);
+    if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && lower_bound) {
+      k.late_counter[item][late] = &t.openings;
+      k.late_value[item][late] = h.cond_value[e];
+      k.late_op[item][late] = static_cast<std::int8_t>(h.cond_op[e]);
+      ++late;
+    } else if (h.cond_type[e] <= 2 && h.cond_value[e] != -1 && !(h.cond_type[e] == 2 && is_line_end_token(d, token))) {
       k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
       k.judged_value[item][judged] = h.cond_value[e];
       k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
@@ -329,7 +348,23 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
+  k.wait_item[item] = -1;
+  k.outside_count[item] = 0;
+  std::uint64_t outside_seen = 0;
+  for (int e = 0; e < conds; ++e) {
+    const int token = h.cond_item[e];
+    if (!valid_token(d, token)) continue;
+    if (h.cond_type[e] == 1 && h.cond_value[e] == -1 &&
+        (h.cond_text[e] < 0 || h.cond_text[e] > closing_texts(d->cntstrs[token])))
+      k.wait_item[item] = static_cast<std::int8_t>(token);
+    if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && !is_line_end_token(d, token) &&
+        !((outside_seen >> token) & 1)) {
+      k.outside_counter[item][k.outside_count[item]++] = &d->cntstrs[token].openings;
+      outside_seen |= std::uint64_t{1} << token;
+    }
+  }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
   k.item_built[item] = true;
@@ -454,7 +489,59 @@ int header_start(const cut_context& c, int start) {
 }
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
-int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
+
+void wait_outside_counts(cut_context& c, const head_cache& k, int item);
+
+// The depth that a waiting head of item compares with: its wait
+// condition's item before the head token (the head token itself may be
+// that item's opening or closing text).
+void set_wait_base(cut_context& c, const head_cache& k, int item) {
+  const lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  const int wait = k.wait_item[item];
+  if (wait >= 0) {
+    std::int32_t base = d->cntstrs[wait].depth;
+    if (h.head_item == wait) base += h.head_text == 0 ? -1 : 1;
+    c.wait_base = base;
+  }
+  c.wait_inside = false;
+  wait_outside_counts(c, k, item);
+}
+
+// Whether every lower bound of the item's conditions holds now.
+bool late_bounds_hold(const head_cache& k, int item) {
+  for (int j = 0; j < k.late_count[item]; ++j)
+    if (!cond_compare(*k.late_counter[item][j], k.late_value[item][j], k.late_op[item][j])) return false;
+  return true;
+}
+
+// Whether a waiting head of item is inside the nesting its wait condition
+// waits out.
+bool waits_inside(const cut_context& c, const head_cache& k, int item) {
+  const int wait = k.wait_item[item];
+  return wait >= 0 && c.def->cntstrs[wait].depth > c.wait_base;
+}
+
+// Keeps the counts of the item's type-2 conditions to what was met outside
+// its wait condition's nesting: entering it they are noted, and inside it
+// they are set back to the noted values after every token (a semicolon of
+// an object type among the parameters, "o: { a: string; }", is no
+// statement's end).
+void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
+  if (k.wait_item[item] < 0) return;
+  const bool inside = waits_inside(c, k, item);
+  if (inside) {
+    const int n = k.outside_count[item];
+    if (!c.wait_inside) {
+      for (int j = 0; j < n; ++j) c.wait_saved[j] = *k.outside_counter[item][j];
+    } else {
+      for (int j = 0; j < n; ++j) *k.outside_counter[item][j] = c.wait_saved[j];
+    }
+  }
+  c.wait_inside = inside;
+}
+int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry,
+                     bool body_allowed = true);
 
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
@@ -478,6 +565,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
+  set_wait_base(c, k, item);
   return 0;
 }
 
@@ -715,13 +803,15 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
-int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
+int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
+                     bool body_allowed) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;
   int result = 0;
-  const int entries = clamp_count(h.body_count, 8);
-  if (entries == 0) result = 1;
+  // Where the body may not start yet, only the conditions are judged.
+  const int entries = body_allowed ? clamp_count(h.body_count, 8) : 0;
+  if (entries == 0 && body_allowed) result = 1;
   for (int e = 0; e < entries; ++e) {
     if (h.body_item[e] < 0) {
       result = 1;
@@ -751,6 +841,14 @@ int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item
           result = -1;
           break;
         }
+      }
+    }
+  }
+  if (result == 1) {
+    for (int j = 0; j < cache.late_count[item]; ++j) {
+      if (!cond_compare(*cache.late_counter[item][j], cache.late_value[item][j], cache.late_op[item][j])) {
+        result = -1;
+        break;
       }
     }
   }
@@ -1059,12 +1157,20 @@ int restart_head(cut_context& c, head_cache& k, int position, int token_item, in
 // "@Input()" above a method) stay with the head that they decorate. Any
 // other token ends the head. Returns 0 when the token has been dealt with,
 // -1 when the head has ended, 1 when the judges go on as usual.
+//
+// With a wait condition, the line ends inside its nesting do not count
+// either. A head token that never closes (such as "= ") ends its head at
+// the first line end that counts, and nothing carries it on.
 int head_line_end(cut_context& c, head_cache& k, int item, int position, int token_item, int token_text) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (token_item == k.line_end_cond[item]) {
-    if (k.head_closes[item] && d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
-    return 0;
+    if (waits_inside(c, k, item)) return 0;
+    if (k.head_closes[item]) {
+      if (d->cntstrs[h.head_item].depth < c.head_depth) c.head_line_ended = true;
+      return 0;
+    }
+    return -1;
   }
   if (!c.head_line_ended) return 1;
   if (head_item_find(k, d, token_item, token_text) != item || find_head_start(c, k, item, position) < 0) return -1;
@@ -1073,6 +1179,7 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
   c.head_line_ended = false;
+  set_wait_base(c, k, item);
   return 0;
 }
 
@@ -1082,6 +1189,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
+  wait_outside_counts(c, k, item);
   if (k.line_end_cond[item] >= 0) {
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
     if (ended == 0) return 0;
@@ -1089,7 +1197,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
-  int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
+  // Inside the nesting of a wait condition the body does not start yet,
+  // unless the item's lower bounds, which mark its body ("=> {"), hold
+  // already: a function wrapped in parentheses ("= ((a) => {").
+  const bool allowed = !waits_inside(c, k, item) || (k.late_count[item] > 0 && late_bounds_hold(k, item));
+  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead

@@ -13,6 +13,13 @@
 // its openings after the head must compare true while the head waits; 1 the
 // same with the depth; 3 the openings after the body's end, up to the end of
 // that line; 4 words that alone do not make a head ("else", "}").
+// A type-1 entry with the value -1 whose text number names no text of its
+// item (so that it neither rejects nor compares) is a wait condition: while
+// its item is deeper than before the head token (inside the parentheses of
+// a parameter list), a body-start token does not start the body yet (unless
+// the item's lower bounds, below, hold there already) and the item's type-2
+// conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
+// types 0 and 2) are tested only when the body starts.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last
@@ -74,6 +81,13 @@ struct cut_context {
   // (see the line-end conditions in head_judge.cpp).
   std::int32_t head_depth = 0;
   bool head_line_ended = false;
+  // The depth of the item whose nesting the head waits out (a wait
+  // condition) before the head token.
+  std::int32_t wait_base = 0;
+  // Whether the last token met while the head waited was inside that
+  // nesting, and the counts of the head's type-2 conditions on entering it.
+  bool wait_inside = false;
+  std::int32_t wait_saved[16] = {};
   int last_item = -1;  // the last item that had a head in progress
 
   // The ends of kind-1 bodies that the walk itself follows, instead of a

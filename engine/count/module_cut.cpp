@@ -65,6 +65,20 @@ struct walk_prep {
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
   bool head_words = false;  // some [HEADJDG] item has type-4 words
+  bool kind4_items = false;  // some [HEADJDG] item is of kind 4
+  // At a kQuickLineEndToken byte: the items whose closing text is a line
+  // end; while none of them is open and no head waits, the line end's token
+  // changes nothing that is read (see build_quick).
+  std::uint64_t line_end_closers = 0;
+  // The depth counters of the first of them, in index order (the rest are
+  // looked up by index); those of the definition the preparation was made
+  // for.
+  static constexpr int kCloserDepths = 4;
+  const std::int32_t* closer_depth[kCloserDepths] = {};
+  int closer_count = 0;
+  // The line feed is such a line end of one byte: the search passes it
+  // while the line end's token changes nothing (counting it).
+  bool pass_line_end_tokens = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -110,7 +124,8 @@ class cut_walk {
           // By 64-byte masks as far as the processor allows, then four plain
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
-          pos = search_.next(text, pos, length, &lines);
+          pos = search_.next(text, pos, length, &lines,
+                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
@@ -152,6 +167,21 @@ class cut_walk {
             ++c_.line_ends_since_comment;
             column_ = 0;
             pos += le;
+            continue;
+          }
+        }
+        if (quick == kQuickLineEndToken) {
+          const int le = line_end_len(text + pos, c_.code);
+          if (le > 0) {
+            ++c_.line;
+            ++c_.line_ends_since_comment;
+            int advance = le;
+            if (c_.head_item >= 0 || closers_open_now()) {
+              advance = token_or_char(pos);
+              if (advance < le) advance = le;
+            }
+            column_ = advance - le;
+            pos += advance;
             continue;
           }
         }
@@ -203,6 +233,7 @@ class cut_walk {
   void use(const walk_prep& prep) {
     p_ = &prep;
     search_ = prep.finder;
+    closers_may_be_open_ = true;
   }
 
   void enter(lang_def* d) {
@@ -249,15 +280,18 @@ class cut_walk {
     build_quick(d);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
+    own_.kind4_items = false;
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
+      if (h.kind == 4) own_.kind4_items = true;
       for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
         if (h.cond_type[e] == 4 && token_text_of(d, h.cond_item[e], h.cond_text[e])[0] != '\0') own_.head_words = true;
     }
     // Where a line feed is always a line end taken the quick way, the search
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
-    own_.finder.reset(own_.stop, count_line_feeds ? '\n' : 0);
+    own_.pass_line_end_tokens = own_.quick[ub('\n')] == kQuickLineEndToken && line_end_len("\n", c_.code) == 1;
+    own_.finder.reset(own_.stop, count_line_feeds || own_.pass_line_end_tokens ? '\n' : 0, own_.pass_line_end_tokens);
     filter_token_byte();
     use(own_);
   }
@@ -354,6 +388,8 @@ class cut_walk {
   // does.
   void build_quick(const lang_def* d) {
     std::memset(own_.quick, 0, sizeof own_.quick);
+    own_.line_end_closers = 0;
+    own_.closer_count = 0;
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
@@ -365,6 +401,13 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
+        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b])) {
+          own_.quick[b] = kQuickLineEndToken;
+          own_.line_end_closers = t.token_close[b];
+          own_.closer_count = 0;
+          for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
+            own_.closer_depth[own_.closer_count++] = &d->cntstrs[__builtin_ctzll(m)].depth;
+        }
         continue;
       }
       const byte_set& next = own_.second[b];
@@ -374,11 +417,61 @@ class cut_walk {
     }
   }
 
+  // Whether the line-end tokens opened by the items of opens may go
+  // unscanned while no head waits: each is a line end with no closing text
+  // whose counters nothing reads then (no head token, body-start entry,
+  // statement separator, class end or comment drop names it, and only
+  // type-2 conditions count it, whose openings a head resets when it
+  // begins), and the line end begins no further token.
+  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens) {
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const cntstr_rec& c = d->cntstrs[i];
+      if (closing_texts(c) != 0 || (c.options & 1)) return false;
+      for (const char* t = c.texts[0]; *t; ++t)
+        if (*t != '\r' && *t != '\n') return false;
+      if ((d->clsend.flag == 1 && d->clsend.item == i) || (d->clrstcmt.flag == 1 && d->clrstcmt.item == i))
+        return false;
+      for (int k = 0; k < clamp_count(d->multjdg_count, 8); ++k)
+        if (d->multjdgs[k].item == i) return false;
+      for (int k = 0; k < headjdg_items(d); ++k) {
+        const headjdg_rec& h = d->headjdgs[k];
+        if (h.head_item == i) return false;
+        for (int e = 0; e < clamp_count(h.body_count, 8); ++e)
+          if (h.body_item[e] == i) return false;
+        for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
+          if (h.cond_item[e] == i && h.cond_type[e] != 2) return false;
+      }
+    }
+    return true;
+  }
+
+  // closers_open() for the preparation walked by, looked at only after a
+  // token that may have opened one (a text longer than its first byte)
+  // since it was last found that none was.
+  bool closers_open_now() {
+    if (!closers_may_be_open_) return false;
+    closers_may_be_open_ = closers_open(*p_);
+    return closers_may_be_open_;
+  }
+
+  // Whether an item of w.line_end_closers is open (a closing text of it may
+  // match at a line end).
+  bool closers_open(const walk_prep& w) const {
+    for (int k = 0; k < w.closer_count; ++k)
+      if (*w.closer_depth[k] > 0) return true;
+    if (w.closer_count < walk_prep::kCloserDepths) return false;
+    for (std::uint64_t m = w.line_end_closers; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
+    return false;
+  }
+
   // step() at a kQuickToken byte: the token's counters move and the judges
   // see it.
   int token_byte(int pos) {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
+    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
@@ -630,6 +723,7 @@ class cut_walk {
     if (p_->second[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
     if (advance > 0) {
+      if (c_.tables->token_open[ub(*p)] & p_->line_end_closers) closers_may_be_open_ = true;
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
@@ -647,7 +741,8 @@ class cut_walk {
   void token_met(int pos, int item, int kind) {
     lang_def* d = c_.def;
     const char* p = c_.text + pos;
-    if (kind == 2 && c_.last_item >= 0 && c_.last_item < d->headjdg_count && d->headjdgs[c_.last_item].kind == 4) {
+    if (kind == 2 && p_->kind4_items && c_.last_item >= 0 && c_.last_item < d->headjdg_count &&
+        d->headjdgs[c_.last_item].kind == 4) {
       clear_token_counters(d);
       c_.last_item = -1;
     }
@@ -716,7 +811,12 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
+  // False while no item of p_->line_end_closers can be open (see
+  // closers_open_now).
+  bool closers_may_be_open_ = true;
+  // kQuickLineEndToken: a line end that begins a token (line-end tokens
+  // that nothing reads while no head waits) and nothing else.
+  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickLineEndToken = 3 };
 };
 
 void start_record(module_rec* rec, const lang_def* def) {

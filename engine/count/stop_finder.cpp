@@ -27,14 +27,15 @@ bool processor_has_avx2() {
 
 }  // namespace
 
-void stop_finder::reset(const std::uint8_t table[256], unsigned char passed) {
+void stop_finder::reset(const std::uint8_t table[256], unsigned char passed, bool optional) {
   // For each high half, the low halves that stop with it. NUL, which a
   // walk's table holds to end the walk at the NUL after the text, is left
   // out: the search never reads that far, and a NUL inside the text is
   // passed by the walks like a plain byte.
   std::uint16_t lows_of[16] = {};
   for (int b = 1; b < 256; ++b)
-    if (table[b] && !(passed != 0 && b == passed)) lows_of[b >> 4] |= static_cast<std::uint16_t>(1u << (b & 15));
+    if (table[b] && !(passed != 0 && b == passed && !optional))
+      lows_of[b >> 4] |= static_cast<std::uint16_t>(1u << (b & 15));
 
   // High halves with the same low halves share a bucket. Past eight
   // buckets, the two most alike are merged (a bucket then holds the low

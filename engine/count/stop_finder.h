@@ -28,7 +28,11 @@ class stop_finder {
   // (0 for none) is left out of the search and counted instead where the
   // search goes over it; the walk stops at it only where it walks by its
   // table.
-  void reset(const std::uint8_t table[256], unsigned char passed = 0);
+  //
+  // With optional, the passed byte stays a stop of the search, and each call
+  // of next() says whether to pass it this time (a walk that needs the byte
+  // only while some state of its own holds).
+  void reset(const std::uint8_t table[256], unsigned char passed = 0, bool optional = false);
 
   // After reset(): the search takes the byte first (a stop of the table) as
   // a stop only where the byte after it is next (any byte when any_next)
@@ -69,13 +73,15 @@ class stop_finder {
   // classified 64 at a time into masks that the next calls read again: the
   // bytes from `from` on must not change between the calls of one walk
   // (bytes behind it may), and reset() forgets the masks.
-  int next(const char* text, int from, int length, int* passed) {
+  // pass_optional: pass the optional byte of reset() as if it were no stop
+  // (counted in *passed).
+  int next(const char* text, int from, int length, int* passed, bool pass_optional = false) {
     *passed = 0;
     if (!vector_) return from;
     for (;;) {
       const unsigned offset = static_cast<unsigned>(from) - static_cast<unsigned>(base_);
       if (have_block_ && offset < 64) {
-        const std::uint64_t rest = block_ >> offset;
+        const std::uint64_t rest = (pass_optional ? block_ & ~passed_ : block_) >> offset;
         std::uint64_t over = passed_ >> offset;
         if (rest != 0) {
           const int k = __builtin_ctzll(rest);
@@ -99,6 +105,10 @@ class stop_finder {
   // mostly no or one passed byte is to be counted.
   static int bit_count(std::uint64_t x) {
     if (x == 0) return 0;
+    // Mostly one bit or two.
+    const std::uint64_t rest = x & (x - 1);
+    if (rest == 0) return 1;
+    if ((rest & (rest - 1)) == 0) return 2;
     x -= (x >> 1) & 0x5555555555555555u;
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;

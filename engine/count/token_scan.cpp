@@ -92,6 +92,46 @@ int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const cha
   return chosen;
 }
 
+int count_detail::single_byte_tokens_popping(lang_def* def, unsigned char b, std::uint64_t opens,
+                                             std::uint64_t closes, int* item, int* kind, class_stack_hook* classes) {
+  const int clsend = def->clsend.item;
+  while (opens) {
+    const int i = __builtin_ctzll(opens);
+    opens &= opens - 1;
+    cntstr_rec& c = def->cntstrs[i];
+    if ((c.options & 1) && c.depth != 0) continue;
+    ++c.depth;
+    ++c.openings;
+    if (*item < 0) {
+      *item = i;
+      *kind = 1;
+    }
+    if (i == clsend && def->clsend.text == 0) maybe_pop_class(def, c, classes);
+  }
+  const char here[2] = {static_cast<char>(b), '\0'};
+  while (closes) {
+    const int i = 63 - __builtin_clzll(closes);
+    closes &= ~(std::uint64_t{1} << i);
+    cntstr_rec& c = def->cntstrs[i];
+    if (c.depth < 1) continue;
+    --c.depth;
+    if (*item < 0) {
+      *item = i;
+      *kind = 2;
+    }
+    if (i != clsend) continue;
+    // The closing text that the general scan takes: the first of the item's
+    // one-byte texts that matches here.
+    for (int j = 1; j <= closing_texts(c); ++j) {
+      int n = 0;
+      if (c.texts[j][0] == 0 || token_match(c.options, here, c.texts[j], &n) != 0) continue;
+      if (def->clsend.text == j) maybe_pop_class(def, c, classes);
+      break;
+    }
+  }
+  return *item < 0 ? 0 : 1;
+}
+
 int token_scan(const char* p, int position, lang_def* def, int* item, int* kind, int code,
                class_stack_hook* classes) {
   return token_scan(scan_tables_of(def), def, p, position, item, kind, code, classes);

@@ -50,8 +50,24 @@ inline bool single_byte_token_at(const scan_tables& t, const lang_def* def, unsi
 
 // Whether the byte at p, or with longer texts beside one-byte ones the byte
 // after it (scan_tables::token_split), decides alone which items match
-// there, and no class entry can be popped: then *opens and *closes are
-// those items, for single_byte_tokens.
+// there: then *opens and *closes are those items.
+inline bool tokens_decided_at(const scan_tables& t, const char* p, std::uint64_t* opens, std::uint64_t* closes) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  if (t.token_single[b]) {
+    *opens = t.token_open[b];
+    *closes = t.token_close[b];
+    return true;
+  }
+  if (t.token_split[b] && !t.token_splits[t.token_split[b] - 1].second.has(static_cast<unsigned char>(p[1]))) {
+    *opens = t.token_splits[t.token_split[b] - 1].open1;
+    *closes = t.token_splits[t.token_split[b] - 1].close1;
+    return true;
+  }
+  return false;
+}
+
+// tokens_decided_at where, besides, no class entry can be popped, for
+// single_byte_tokens.
 inline bool tokens_decided(const scan_tables& t, const lang_def* def, const char* p, bool class_mode,
                            std::uint64_t* opens, std::uint64_t* closes) {
   const auto b = static_cast<unsigned char>(p[0]);
@@ -98,6 +114,12 @@ inline int single_byte_tokens(lang_def* def, std::uint64_t opens, std::uint64_t 
   return *item < 0 ? 0 : 1;
 }
 
+// single_byte_tokens where the [CLSEND] item is among the items of the
+// byte b that decided them: the class entry is popped as the general scan
+// pops it.
+int single_byte_tokens_popping(lang_def* def, unsigned char b, std::uint64_t opens, std::uint64_t closes, int* item,
+                               int* kind, class_stack_hook* classes);
+
 // The general scan, for a position that tokens_decided left open.
 int token_scan_here(const scan_tables& t, lang_def* def, const char* p, int position, int* item, int* kind, int code,
                     class_stack_hook* classes);
@@ -110,7 +132,10 @@ inline int token_scan(const scan_tables& t, lang_def* def, const char* p, int po
   *kind = 0;
   if (!(t.kinds[b] & kScanToken)) return 0;
   std::uint64_t opens = 0, closes = 0;
-  if (count_detail::tokens_decided(t, def, p, classes != nullptr && def->clsend.flag == 1, &opens, &closes))
-    return count_detail::single_byte_tokens(def, opens, closes, item, kind);
+  if (count_detail::tokens_decided_at(t, p, &opens, &closes)) {
+    if (!count_detail::may_pop_class(def, opens | closes, classes != nullptr && def->clsend.flag == 1))
+      return count_detail::single_byte_tokens(def, opens, closes, item, kind);
+    return count_detail::single_byte_tokens_popping(def, b, opens, closes, item, kind, classes);
+  }
   return count_detail::token_scan_here(t, def, p, position, item, kind, code, classes);
 }

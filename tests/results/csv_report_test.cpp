@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "report_fixture.h"
+#include "results/record_fields.h"
 #include "results/marks.h"
 #include "results/report_save.h"
 #include "results/result_store.h"
@@ -78,6 +81,39 @@ TEST_F(CsvReport, TagFileUsesTheHeadLine) {
   for (int i = 0; i < g_after_count; ++i) EXPECT_EQ(g_after_records[i].marked, 1);
   after_list_clear();
   EXPECT_EQ(save_count(tag_file), "");
+}
+
+// A head reader that reads a name cut short back without the comment that
+// the stored name holds, as the real one does.
+class CommentFreeHeads final : public HeadTextNames {
+ public:
+  void rename_from_head(module_rec&, int, DEdEvar*) override {}
+  void report_name(const module_rec& rec, int, DEdEvar*, char* out, std::size_t size) override {
+    if (std::strlen(rec.module_name) < 254) {
+      std::snprintf(out, size, "%s", rec.module_name);
+      return;
+    }
+    std::snprintf(out, size, "export function define<P, %s>(p: P)", std::string(300, 'T').c_str());
+  }
+};
+
+TEST_F(CsvReport, TagFileAndCsvGiveAModuleTheSameName) {
+  fill_count();
+  mark_all_records(g_after_records, g_after_count);
+  // A name that cutting cut at 255 bytes, with a comment inside the head.
+  const std::string stored = "export function define< // props P, " + std::string(240, 'T');
+  std::snprintf(g_after_records[1].module_name, sizeof g_after_records[1].module_name, "%s", stored.c_str());
+  CommentFreeHeads heads;
+  HeadTextNames* previous = set_head_text_names(&heads);
+  const std::string csv = save_count(result_csv);
+  const std::string tag = save_count(tag_file);
+  set_head_text_names(previous);
+  const std::string read_again = "export function define<P, " + std::string(300, 'T') + ">(p: P)";
+  EXPECT_NE(csv.find("\"" + read_again + "\""), std::string::npos) << csv;
+  EXPECT_NE(tag.find(") : " + read_again + "\r\n"), std::string::npos) << tag;
+  EXPECT_EQ(tag.find("// props"), std::string::npos) << tag;
+  // The other names are the stored ones in both.
+  EXPECT_NE(tag.find(std::string(") : ") + g_after_records[0].module_name + "\r\n"), std::string::npos) << tag;
 }
 
 TEST_F(CsvReport, CountReportOfTheBeforeSide) {

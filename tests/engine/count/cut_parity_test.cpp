@@ -352,6 +352,53 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "  }\n}\n",
        {"Out of module", "export const Panel = ({ title }: Props) =>", "class View", "render"},
        "14/11/2"},
+      // Words and shapes of JavaScript and TypeScript that open no module,
+      // and heads that the module rules must still find.
+      {"class as a property, a key and an interface member", "c.js",
+       "function cmp(a, b) {\n  if (a.class !== b.class) {\n    return 1\n  }\n  ret.class = a.class\n"
+       "  const o = {\n    class: 'bar',\n    id: 1\n  }\n  const p = { class: { on: true } }\n  return 0\n}\n"
+       "function next(x) {\n  return x\n}\n",
+       {"function cmp(a, b)", "function next(x)"}, "16/15/0"},
+      {"class? as an interface member", "m.ts",
+       "interface Attrs {\n  class?: string\n  id?: string\n}\nexport function f() {\n  return 1\n}\n",
+       {"Out of module", "export function f()"}, "8/7/0"},
+      {"calls and loops without semicolons, object literals among arguments", "st.js",
+       "function setup(raw, props) {\n  validateProps(raw || {}, props)\n  return props\n}\n"
+       "async function read(stream) {\n  for await (const chunk of stream) {\n    push(chunk)\n  }\n}\n"
+       "async function build(dir, filename, esm) {\n  await minify( { dir, filename, esm } );\n"
+       "  await writeCompiled( {\n    code, dir\n  } );\n}\n"
+       "function parse(type) {\n  return ~type.indexOf('/')\n    ? acceptParams(type)\n"
+       "    : { value: (mime.lookup(type) || 'x'), params: {} }\n}\n"
+       "async function run() {\n  await exec(\n    'pnpm',\n    ['run', 'build'],\n    {\n      stdio: 'inherit',\n"
+       "    },\n  )\n}\n",
+       {"function setup(raw, props)", "async function read(stream)", "async function build(dir, filename, esm)",
+        "function parse(type)", "async function run()"},
+       "30/29/0"},
+      {"type aliases, arrow types and an overload over several lines", "ty.ts",
+       "export type OnCleanup = (fn: () => void) => void\nexport interface WatchOptions {\n  immediate?: boolean\n}\n"
+       "export function h(\n  type: string,\n  props?: (P & {}) | null,\n): VNode\n"
+       "export function h(type: any, props?: any) {\n  return type\n}\n"
+       "export type HoistTransform = (\n  children: string[],\n) => void\n\nexport enum BindingTypes {\n"
+       "  DATA = 'data',\n}\nexport const f = (a: number) => a + 1\nexport function g() {\n  return 1\n}\n",
+       {"Out of module", "export function h(type: any, props?: any)", "export function g()"}, "23/21/1", false,
+       "Out of module|1|8/8/0\nexport function h(type: any, props?: any)|9|11/10/1\nexport function g()|20|4/3/0\n"},
+      {"computed names and destructured parameters of methods", "me.js",
+       "class Coll {\n  constructor() {\n    this.a = []\n  }\n  [Symbol.iterator]() {\n    return this.a.values()\n  }\n"
+       "  get [Symbol.toStringTag]() {\n    return 'Coll'\n  }\n"
+       "  async getTags({per_page = 30, page = 1} = {}) {\n    return page\n  }\n  size() {\n    return 1\n  }\n}\n",
+       {"class Coll", "constructor", "[Symbol.iterator]", "[Symbol.toStringTag]", "getTags", "size"}, "18/17/0"},
+      {"decorated parameters and object types in parameter lists", "de.ts",
+       "export class Ctl {\n  @Get()\n  findAll(@Query({ name: 'x' }) q: Q) {\n    return q\n  }\n  @Post()\n"
+       "  create(\n    @Body() dto: Dto,\n    @Query({ name: 'y' }) q: Q,\n  ) {\n    return dto\n  }\n"
+       "  constructor(\n    private readonly o: {\n      h?: string;\n    } = {}\n  ) {\n    x()\n  }\n}\n",
+       {"class Ctl", "findAll", "create", "constructor"}, "21/20/0", false,
+       "class Ctl|1|1/1/0\nfindAll|3|4/4/0\ncreate|7|7/7/0\nconstructor|13|9/8/0\n"},
+      {"arrow functions given to a name, over several lines and typed", "ar.ts",
+       "export const toNumber = (\n  val: any,\n): any => {\n  return val\n}\nexport const isOn = (key: string) => {\n"
+       "  return key\n}\nconst href: Action<E> = (node) => {\n  node.href = ''\n}\n"
+       "export const render = ((...args) => {\n  go(args)\n}) as R\n",
+       {"toNumber", "isOn", "const href: Action<E> = (node) =>", "render"}, "15/14/0", false,
+       "toNumber|1|5/5/0\nisOn|6|3/3/0\nconst href: Action<E> = (node) =>|9|3/3/0\nrender|12|4/3/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
