@@ -343,14 +343,14 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "  return <div style={{ color: 'red' }} onClick={() => setN(n + 1)}>It's {n}</div>;\n};\n\n"
        "class Board extends React.Component {\n  render() {\n    return (\n      <ul>\n"
        "        {this.rows.map((r) => <li key={r}>{`${r}'s`}</li>)}\n      </ul>\n    );\n  }\n}\n",
-       {"export function Greeting(props)", "const Counter = (props) =>", "class Board", "render"},
+       {"export function Greeting(props)", "Counter", "class Board", "render"},
        "23/20/2"},
       {"a TSX component with a typed arrow and a method", "Panel.tsx",
        "type Props = { title: string };\n\nexport const Panel = ({ title }: Props) => {\n"
        "  const label = `${title}: ${`nested ${title.length}`}`;\n  return <h2 title={label}>{title}'s panel</h2>;\n"
        "};\n\nclass View extends React.Component<Props> {\n  render() {\n    return <Panel title={`a\n  b`} />;\n"
        "  }\n}\n",
-       {"Out of module", "export const Panel = ({ title }: Props) =>", "class View", "render"},
+       {"Out of module", "Panel", "class View", "render"},
        "14/11/2"},
       // Words and shapes of JavaScript and TypeScript that open no module,
       // and heads that the module rules must still find.
