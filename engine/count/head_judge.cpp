@@ -143,10 +143,10 @@ struct cond_texts {
 };
 
 // The bytes at which the backward walk of head_start_find must stop: a line
-// end and the first bytes of the item's rejecting texts. Up to eight values
+// end and the first bytes of the item's rejecting texts. Up to twelve values
 // are found sixteen bytes at a time; a larger set is tested byte by byte.
 struct back_stops {
-  static constexpr int kMax = 8;
+  static constexpr int kMax = 12;
   byte_set set{};
   int count = 0;  // values in bytes[], -1 when the set is too large for them
   unsigned char bytes[kMax] = {};
@@ -178,7 +178,10 @@ struct back_stops {
   int last(const char* t, int from, int floor) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
+    if (count > 0 && (count <= 6   ? blocks<6>(t, i, floor)
+                      : count <= 8 ? blocks<8>(t, i, floor)
+                                   : blocks<kMax>(t, i, floor)))
+      return i;
 #endif
     while (i >= floor && !set.has(ub(t[i]))) --i;
     return i;
@@ -257,6 +260,9 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
+  // Per kind-7 [HEADJDG] item: its head token moves while the head waits
+  // (a condition of type 2 and value -1 names the head token itself).
+  bool moves_on[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -329,6 +335,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
+  k.moves_on[item] = false;
+  for (int e = 0; e < conds; ++e)
+    if (h.kind == 7 && h.cond_item[e] == h.head_item && h.cond_text[e] == h.head_text && h.cond_type[e] == 2 &&
+        h.cond_value[e] == -1 && valid_token(d, h.head_item))
+      k.moves_on[item] = true;
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -411,6 +422,25 @@ int last_blank(const char* t, int from, int floor) {
   return i;
 }
 
+// Where a kind-7 name that ends in type parameters with blanks among them
+// ("Report<TArgs, TResult>") begins, from is where the plain last word
+// begins: back over the bracketed parameters to the blank before the name.
+// Brackets that do not pair up ("operator >") leave from as it is.
+int generic_word_start(const char* t, int from, int word_end, int floor) {
+  int depth = 0;
+  for (int q = word_end - 1; q >= floor; --q) {
+    const unsigned char b = ub(t[q]);
+    if (b == '>') {
+      ++depth;
+    } else if (b == '<') {
+      if (--depth < 0) return from;
+    } else if (b <= 0x20 && depth == 0) {
+      return q + 1;
+    }
+  }
+  return depth == 0 ? floor : from;
+}
+
 // last_blank_before_word over ISO-2022-JP text: the offset of the blank
 // before the last word of buffer[0, length), -1 when none. An escape
 // sequence and the double-byte run it enters belong to a word: the ESC is no
@@ -454,6 +484,11 @@ int header_start(const cut_context& c, int start) {
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
 int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
 
+// The depth of an item's first body-start token, 0 when it has none.
+std::int32_t block_depth(const lang_def* d, const headjdg_rec& h) {
+  return h.body_count > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+}
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
@@ -476,6 +511,8 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
+  c.head_closed = false;
+  c.head_block = block_depth(d, h);
   return 0;
 }
 
@@ -888,6 +925,13 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       if (c.encoding == 4) {
         const int blank = jis_last_blank_before_word(c.text + head_start, match - head_start);
         from = blank < 0 ? head_start : head_start + blank + 1;
+        // Type parameters only where no escape sequence may hide a bracket
+        // byte inside a double-byte run.
+        if (cache_for(c).moves_on[item] && std::memchr(c.text + head_start, 0x1B, static_cast<std::size_t>(match - head_start)) == nullptr) {
+          int end = match;
+          while (end > head_start && ub(c.text[end - 1]) <= 0x20) --end;
+          from = std::min(from, generic_word_start(c.text, from, end, head_start));
+        }
         break;
       }
       // The last word before the head token: the bytes above 0x20 that end
@@ -895,6 +939,14 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       word_end = match;
       while (word_end > head_start && ub(c.text[word_end - 1]) <= 0x20) --word_end;
       from = last_blank(c.text, word_end - 1, head_start) + 1;
+      if (cache_for(c).moves_on[item]) {
+        const int whole = generic_word_start(c.text, from, word_end, head_start);
+        if (whole < from) {
+          from = whole;
+          to = word_end;
+          word_end = -1;  // blanks inside: normalised as other names are
+        }
+      }
       break;
     }
     default:
@@ -1074,6 +1126,41 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   return 0;
 }
 
+// A kind-7 head whose head token comes again at the head's own conditions
+// (an annotation's or a tuple's parenthesis before the parameter list:
+// "@Test(timeout = 5) public void f() {", "(bool, int) Pair() {") moves to
+// the later token, with the head start that the walk finds from there; a
+// rejecting text before the later token ("Foo(int a) : base(a) {") keeps the
+// head where it is. True when the head moved.
+bool move_head(cut_context& c, head_cache& k, int item, int position) {
+  // A rejecting text between the parentheses that closed and the later token
+  // keeps the head, also across a line end ("Foo(int a) :" / "base(a)").
+  // Comments and strings there are stepped over.
+  const cond_texts& walls = k.walls[item];
+  for (int q = c.head_close + 1; q < position;) {
+    int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+    if (n > 0) {
+      q += n;
+      continue;
+    }
+    if (walls.first.has(ub(c.text[q])) && walls.longest(c.def, c.text + q, q) > 0 && begins_char(c.text, q, c.encoding))
+      return false;
+    q += char_step(c.text + q, c.encoding);
+  }
+  const int start = find_head_start(c, k, item, position);
+  if (start < 0) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_start = start;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
+  c.head_line_ended = false;
+  c.head_closed = false;
+  c.head_block = block_depth(c.def, c.def->headjdgs[item]);
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1086,6 +1173,21 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     if (ended < 0) return restart_head(c, k, position, token_item, token_text);
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
+  if (k.moves_on[item]) {
+    if (head_item_find(k, d, token_item, token_text) == item && move_head(c, k, item, position)) return 0;
+    // What stands inside the head's parentheses (an annotation's "name =
+    // value", an array argument in braces) is neither a statement nor a
+    // body: the judges wait for them to close, and count from there.
+    if (!c.head_closed) {
+      if (d->cntstrs[h.head_item].depth >= c.head_depth) return 0;
+      c.head_closed = true;
+      c.head_close = position;
+      for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+    }
+    // The block that holds the head has closed: the head was an expression
+    // inside it ("{ "a", new JValue(1) }, {").
+    if (block_depth(d, h) < c.head_block) return restart_head(c, k, position, token_item, token_text);
+  }
   int entry = -1;
   int judge = judge_body_start(c, k, item, token_item, token_text, &entry);
   int judge_end = position;
