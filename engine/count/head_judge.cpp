@@ -83,6 +83,7 @@ void add_first_byte(byte_set& set, unsigned char b, int options) {
 // where one may match, and only those that may begin with the byte there.
 struct cond_texts {
   byte_set first{};
+  byte_set word_only{};  // bytes that begin whole-word texts only
   int n = 0;
   int item[16];
   int text_no[16];
@@ -90,6 +91,8 @@ struct cond_texts {
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
+    byte_set plain{};
+    word_only = byte_set{};
     std::memset(by_first, 0, sizeof by_first);
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
@@ -100,8 +103,10 @@ struct cond_texts {
       if (t[0] == '\0') continue;
       byte_set own{};
       add_first_byte(own, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      const bool whole = (d->cntstrs[h.cond_item[k]].options & 2) != 0;
       for (int w = 0; w < 4; ++w) {
         first.w[w] |= own.w[w];
+        (whole ? word_only : plain).w[w] |= own.w[w];
         for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
           by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
       }
@@ -109,6 +114,7 @@ struct cond_texts {
       text_no[n] = h.cond_text[k];
       ++n;
     }
+    for (int w = 0; w < 4; ++w) word_only.w[w] &= ~plain.w[w];
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
@@ -143,38 +149,60 @@ struct cond_texts {
 };
 
 // The bytes at which the backward walk of head_start_find must stop: a line
-// end and the first bytes of the item's rejecting texts. Up to twelve values
-// are found sixteen bytes at a time; a larger set is tested byte by byte.
+// end and the first bytes of the item's rejecting texts. A byte that begins
+// only whole words ("if", "catch") stops the walk only where the byte before
+// it is no word byte, as a whole word would begin there. Up to twelve values
+// and eight word values are found sixteen bytes at a time; a larger set is
+// tested byte by byte.
 struct back_stops {
   static constexpr int kMax = 12;
+  static constexpr int kWordMax = 8;
   byte_set set{};
-  int count = 0;  // values in bytes[], -1 when the set is too large for them
+  byte_set word{};  // the bytes of set that begin whole words only
+  int count = 0;    // values in bytes[], -1 when the set is too large for them
+  int words = 0;    // values in word_bytes[]
   unsigned char bytes[kMax] = {};
+  unsigned char word_bytes[kWordMax] = {};
 #if defined(__SSE2__)
-  __m128i v[kMax];  // bytes[k], unused ones repeating bytes[0]
+  __m128i v[kMax];       // bytes[k], unused ones repeating bytes[0]
+  __m128i wv[kWordMax];  // word_bytes[k]
 #endif
 
-  void build(const byte_set& walls) {
+  void build(const byte_set& walls, const byte_set& word_only) {
     set = walls;
     set.add('\r');
     set.add('\n');
+    word = byte_set{};
     count = 0;
+    words = 0;
     for (int w = 0; w < 4; ++w) {
       for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
+        const auto b = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+        if (word_only.has(b) && b > 0x20 && words < kWordMax) {
+          word.add(b);
+          word_bytes[words++] = b;
+          continue;
+        }
         if (count == kMax) {
           count = -1;
           return;
         }
-        bytes[count++] = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+        bytes[count++] = b;
       }
     }
 #if defined(__SSE2__)
     for (int k = 0; k < kMax; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
+    for (int k = 0; k < words; ++k) wv[k] = _mm_set1_epi8(static_cast<char>(word_bytes[k]));
 #endif
   }
 
-  // The last offset in [floor, from] whose byte is in the set, floor - 1
-  // when none.
+  bool stops_at(const char* t, int i) const {
+    const unsigned char b = ub(t[i]);
+    return set.has(b) && (!word.has(b) || i == 0 || !bytes::is_word(ub(t[i - 1])));
+  }
+
+  // The last offset in [floor, from] whose byte is a stop, floor - 1 when
+  // none.
   int last(const char* t, int from, int floor) const {
     int i = from;
 #if defined(__SSE2__)
@@ -183,20 +211,40 @@ struct back_stops {
                                    : blocks<kMax>(t, i, floor)))
       return i;
 #endif
-    while (i >= floor && !set.has(ub(t[i]))) --i;
+    while (i >= floor && !stops_at(t, i)) --i;
     return i;
   }
 
 #if defined(__SSE2__)
+  // The lanes of x whose byte is a word byte ('0'-'9', 'A'-'Z', 0x5F-0x7A).
+  static __m128i word_lanes(__m128i x) {
+    auto in = [x](char lo, char hi) {
+      const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(lo));
+      return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(hi - lo))), d);
+    };
+    return _mm_or_si128(_mm_or_si128(in('0', '9'), in('A', 'Z')), in(0x5F, 0x7A));
+  }
+
   // Searches back from i sixteen bytes at a time, comparing with the first
-  // n values: true with i at the stop found, else false with i where fewer
-  // than sixteen bytes above floor are left.
+  // n values and the word values: true with i at the stop found, else false
+  // with i where fewer than sixteen bytes above floor are left.
   template <int n>
   bool blocks(const char* t, int& i, int floor) const {
     while (i - 15 >= floor) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
       __m128i eq = _mm_cmpeq_epi8(x, v[0]);
       for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+      if (words > 0) {
+        __m128i weq = _mm_cmpeq_epi8(x, wv[0]);
+        for (int k = 1; k < words; ++k) weq = _mm_or_si128(weq, _mm_cmpeq_epi8(x, wv[k]));
+        // The byte before each lane; at the text's start a word byte may
+        // begin a word whatever stands there.
+        if (i - 16 >= 0) {
+          const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 16));
+          weq = _mm_andnot_si128(word_lanes(before), weq);
+        }
+        eq = _mm_or_si128(eq, weq);
+      }
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
       if (mask != 0) {
         i = i - 15 + std::bit_width(mask) - 1;
@@ -311,7 +359,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
-  k.stops[item].build(k.walls[item].first);
+  k.stops[item].build(k.walls[item].first, k.walls[item].word_only);
   int judged = 0, reset = 0;
   bool equal = true;
   std::uint64_t reset_seen = 0;
@@ -1138,6 +1186,11 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   // Comments and strings there are stepped over.
   const cond_texts& walls = k.walls[item];
   for (int q = c.head_close + 1; q < position;) {
+    const unsigned char b = ub(c.text[q]);
+    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString))) {
+      ++q;
+      continue;
+    }
     int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
     if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
     if (n > 0) {
@@ -1148,7 +1201,9 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
       return false;
     q += char_step(c.text + q, c.encoding);
   }
-  const int start = find_head_start(c, k, item, position);
+  // On the head's own line the walk would find the same start: what stands
+  // before the head was looked at when it began.
+  const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
   if (start < 0) return false;
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_start = start;
@@ -1174,7 +1229,9 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   if (k.moves_on[item]) {
-    if (head_item_find(k, d, token_item, token_text) == item && move_head(c, k, item, position)) return 0;
+    if (token_item == h.head_item && head_item_find(k, d, token_item, token_text) == item &&
+        move_head(c, k, item, position))
+      return 0;
     // What stands inside the head's parentheses (an annotation's "name =
     // value", an array argument in braces) is neither a statement nor a
     // body: the judges wait for them to close, and count from there.
