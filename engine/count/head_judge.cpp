@@ -296,6 +296,7 @@ struct head_cache {
   std::int32_t* judged_counter[64][16];
   std::int32_t judged_value[64][16];
   std::int8_t judged_op[64][16];
+  bool judged_after_only[64][16];  // a type-2 condition
   std::int8_t judged_count[64];
   bool judged_equal[64];
   std::int32_t* reset_openings[64][16];
@@ -372,6 +373,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
       k.judged_value[item][judged] = h.cond_value[e];
       k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
+      k.judged_after_only[item][judged] = h.cond_type[e] == 2;
       equal = equal && h.cond_op[e] == 0;
       ++judged;
     }
@@ -531,6 +533,20 @@ int header_start(const cut_context& c, int start) {
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
 int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry);
+
+// Inside the parentheses of a head that moves on, no body starts and only
+// the conditions of types 0 and 1 are judged: a semicolon ends a statement
+// ("outer: for (int i = 0; i < n; i++) {"), while what a type-2 condition
+// counts there belongs to an argument ("@Named(key = "a") String a").
+// False when a condition fails.
+bool judge_inside(cut_context& c, head_cache& k, int item) {
+  (void)c;
+  for (int j = 0; j < k.judged_count[item]; ++j)
+    if (!k.judged_after_only[item][j] &&
+        !cond_compare(*k.judged_counter[item][j], k.judged_value[item][j], k.judged_op[item][j]))
+      return false;
+  return true;
+}
 
 // The depth of an item's first body-start token, 0 when it has none.
 std::int32_t block_depth(const lang_def* d, const headjdg_rec& h) {
@@ -1236,7 +1252,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     // value", an array argument in braces) is neither a statement nor a
     // body: the judges wait for them to close, and count from there.
     if (!c.head_closed) {
-      if (d->cntstrs[h.head_item].depth >= c.head_depth) return 0;
+      if (d->cntstrs[h.head_item].depth >= c.head_depth)
+        return judge_inside(c, k, item) ? 0 : restart_head(c, k, position, token_item, token_text);
       c.head_closed = true;
       c.head_close = position;
       for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
