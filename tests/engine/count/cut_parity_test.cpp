@@ -349,6 +349,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "        }\n    }\n\n    public record struct Q(int X);\n\n    void Last()\n    {\n"
        "        foreach (var record in records)\n        {\n        }\n    }\n}\n",
        {"class O", "class Enricher(Action<int>", "E", "record Point(int", "P", "Last"}, "26/22/3"},
+      {"a class keyword in a region's name", "w.cs",
+       "class W\n{\n    public void G()\n    {\n        #region generator-class\n\n        new Builder()\n"
+       "            .Add(new Options\n            {\n                A = 1,\n            });\n\n        #endregion\n"
+       "    }\n}\n",
+       {"class W", "G"}, "16/13/2"},
       {"statements without semicolons", "f.js",
        "function f(path) {\n  if (!path) {\n    throw new TypeError('path required')\n  }\n\n"
        "  if (typeof path === 'function') {\n    path()\n  }\n  return path\n}\n",
