@@ -327,6 +327,14 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "public @interface Defaults {\n    int[] m() default {1, 2, 3};\n    String k() default \"maple\";\n}\n"
        "class After {\n    void f() {\n    }\n}\n",
        {"interface Defaults", "class After", "f"}, "9/8/0"},
+      {"a method of an anonymous class among a call's arguments", "an.java",
+       "class C {\n    void go() {\n        call.enqueue(new Callback<R>() {\n            @Override\n"
+       "            public void onResponse(Call<R> call, Response<R> response) {\n"
+       "                if (response.isSuccessful()) {\n                    done(response.body());\n"
+       "                }\n            }\n        });\n        run(() -> {\n            work(x);\n"
+       "            while ((line = r.readLine()) != null) {\n                use(line);\n            }\n"
+       "            if (a\n                    && b(c)) {\n                d();\n            }\n        });\n    }\n}\n",
+       {"class C", "go", "onResponse"}, "23/22/0", false, "class C|1|1/1/0\ngo|2|3/3/0\nonResponse|5|19/18/0\n"},
       // C# directives, filters and objects created in place are no heads;
       // heads after a tuple or with type parameters; primary constructors.
       {"a region name, an object initializer among arguments and a catch filter", "r.cs",
