@@ -128,6 +128,22 @@ struct cond_texts {
     return best;
   }
 
+  // Whether a text that ends in a blank matches at p with a line end in
+  // place of that blank (": " at the end of "Foo(int a) :").
+  bool ends_at_line_end(const lang_def* d, const char* p, int position) const {
+    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+      const int k = std::countr_zero(texts);
+      const cntstr_rec& c = d->cntstrs[item[k]];
+      const char* t = c.texts[text_no[k]];
+      const std::size_t n = std::strlen(t);
+      if (n < 2 || t[n - 1] != ' ' || std::memcmp(p, t, n - 1) != 0) continue;
+      if (p[n - 1] != '\r' && p[n - 1] != '\n') continue;
+      if ((c.options & 2) && position > 0 && bytes::is_word(ub(p[-1]))) continue;
+      return true;
+    }
+    return false;
+  }
+
   // A quick test of the first two bytes by the matching rules of
   // token_text_len; false only where it would not match.
   static bool may_begin(const cntstr_rec& c, const char* text, const char* p, int position) {
@@ -1198,7 +1214,8 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
 // head where it is. True when the head moved.
 bool move_head(cut_context& c, head_cache& k, int item, int position) {
   // A rejecting text between the parentheses that closed and the later token
-  // keeps the head, also across a line end ("Foo(int a) :" / "base(a)").
+  // keeps the head, also across a line end, which stands for a blank that
+  // ends the text there ("Foo(int a) :" / "base(a)").
   // Comments and strings there are stepped over.
   const cond_texts& walls = k.walls[item];
   for (int q = c.head_close + 1; q < position;) {
@@ -1213,7 +1230,9 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
       q += n;
       continue;
     }
-    if (walls.first.has(ub(c.text[q])) && walls.longest(c.def, c.text + q, q) > 0 && begins_char(c.text, q, c.encoding))
+    if (walls.first.has(b) &&
+        (walls.longest(c.def, c.text + q, q) > 0 || walls.ends_at_line_end(c.def, c.text + q, q)) &&
+        begins_char(c.text, q, c.encoding))
       return false;
     q += char_step(c.text + q, c.encoding);
   }

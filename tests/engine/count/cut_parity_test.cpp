@@ -351,6 +351,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "    public (bool Ok, int N) Permit()\n    {\n    }\n\n    public N(int a) : base(a)\n    {\n    }\n\n"
        "    public static T Make<T>() where T : new()\n    {\n    }\n}\n",
        {"class N", "Report<TArgs, TResult>", "TryGetAsync", "Permit", "N", "Make<T>"}, "23/18/4"},
+      {"a constructor's initializer on the next line", "k.cs",
+       "class K\n{\n    public K(int a) :\n        this(a, 0)\n    {\n    }\n}\n", {"class K", "K"}, "8/7/0"},
       {"a primary constructor and records", "p.cs",
        "class O\n{\n    private class Enricher(Action<int> callback) : BaseEnricher\n    {\n        void E()\n"
        "        {\n        }\n    }\n\n    public record Point(int X, int Y)\n    {\n        void P()\n        {\n"
