@@ -83,6 +83,7 @@ void add_first_byte(byte_set& set, unsigned char b, int options) {
 // where one may match, and only those that may begin with the byte there.
 struct cond_texts {
   byte_set first{};
+  byte_set word_only{};  // bytes that begin whole-word texts only
   int n = 0;
   int item[16];
   int text_no[16];
@@ -90,6 +91,8 @@ struct cond_texts {
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
+    byte_set plain{};
+    word_only = byte_set{};
     std::memset(by_first, 0, sizeof by_first);
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
@@ -100,8 +103,10 @@ struct cond_texts {
       if (t[0] == '\0') continue;
       byte_set own{};
       add_first_byte(own, static_cast<unsigned char>(t[0]), d->cntstrs[h.cond_item[k]].options);
+      const bool whole = (d->cntstrs[h.cond_item[k]].options & 2) != 0;
       for (int w = 0; w < 4; ++w) {
         first.w[w] |= own.w[w];
+        (whole ? word_only : plain).w[w] |= own.w[w];
         for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
           by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
       }
@@ -109,6 +114,7 @@ struct cond_texts {
       text_no[n] = h.cond_text[k];
       ++n;
     }
+    for (int w = 0; w < 4; ++w) word_only.w[w] &= ~plain.w[w];
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
@@ -120,6 +126,22 @@ struct cond_texts {
       if (len > best) best = len;
     }
     return best;
+  }
+
+  // Whether a text that ends in a blank matches at p with a line end in
+  // place of that blank (": " at the end of "Foo(int a) :").
+  bool ends_at_line_end(const lang_def* d, const char* p, int position) const {
+    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+      const int k = std::countr_zero(texts);
+      const cntstr_rec& c = d->cntstrs[item[k]];
+      const char* t = c.texts[text_no[k]];
+      const std::size_t n = std::strlen(t);
+      if (n < 2 || t[n - 1] != ' ' || std::memcmp(p, t, n - 1) != 0) continue;
+      if (p[n - 1] != '\r' && p[n - 1] != '\n') continue;
+      if ((c.options & 2) && position > 0 && bytes::is_word(ub(p[-1]))) continue;
+      return true;
+    }
+    return false;
   }
 
   // A quick test of the first two bytes by the matching rules of
@@ -143,57 +165,102 @@ struct cond_texts {
 };
 
 // The bytes at which the backward walk of head_start_find must stop: a line
-// end and the first bytes of the item's rejecting texts. Up to eight values
-// are found sixteen bytes at a time; a larger set is tested byte by byte.
+// end and the first bytes of the item's rejecting texts. A byte that begins
+// only whole words ("if", "catch") stops the walk only where the byte before
+// it is no word byte, as a whole word would begin there. Up to twelve values
+// and eight word values are found sixteen bytes at a time; a larger set is
+// tested byte by byte.
 struct back_stops {
-  static constexpr int kMax = 8;
+  static constexpr int kMax = 12;
+  static constexpr int kWordMax = 8;
   byte_set set{};
-  int count = 0;  // values in bytes[], -1 when the set is too large for them
+  byte_set word{};  // the bytes of set that begin whole words only
+  int count = 0;    // values in bytes[], -1 when the set is too large for them
+  int words = 0;    // values in word_bytes[]
   unsigned char bytes[kMax] = {};
+  unsigned char word_bytes[kWordMax] = {};
 #if defined(__SSE2__)
-  __m128i v[kMax];  // bytes[k], unused ones repeating bytes[0]
+  __m128i v[kMax];       // bytes[k], unused ones repeating bytes[0]
+  __m128i wv[kWordMax];  // word_bytes[k]
 #endif
 
-  void build(const byte_set& walls) {
+  void build(const byte_set& walls, const byte_set& word_only) {
     set = walls;
     set.add('\r');
     set.add('\n');
+    word = byte_set{};
     count = 0;
+    words = 0;
     for (int w = 0; w < 4; ++w) {
       for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
+        const auto b = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+        if (word_only.has(b) && b > 0x20 && words < kWordMax) {
+          word.add(b);
+          word_bytes[words++] = b;
+          continue;
+        }
         if (count == kMax) {
           count = -1;
           return;
         }
-        bytes[count++] = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+        bytes[count++] = b;
       }
     }
 #if defined(__SSE2__)
     for (int k = 0; k < kMax; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
+    for (int k = 0; k < words; ++k) wv[k] = _mm_set1_epi8(static_cast<char>(word_bytes[k]));
 #endif
   }
 
-  // The last offset in [floor, from] whose byte is in the set, floor - 1
-  // when none.
+  bool stops_at(const char* t, int i) const {
+    const unsigned char b = ub(t[i]);
+    return set.has(b) && (!word.has(b) || i == 0 || !bytes::is_word(ub(t[i - 1])));
+  }
+
+  // The last offset in [floor, from] whose byte is a stop, floor - 1 when
+  // none.
   int last(const char* t, int from, int floor) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
+    if (count > 0 && (count <= 6   ? blocks<6>(t, i, floor)
+                      : count <= 8 ? blocks<8>(t, i, floor)
+                                   : blocks<kMax>(t, i, floor)))
+      return i;
 #endif
-    while (i >= floor && !set.has(ub(t[i]))) --i;
+    while (i >= floor && !stops_at(t, i)) --i;
     return i;
   }
 
 #if defined(__SSE2__)
+  // The lanes of x whose byte is a word byte ('0'-'9', 'A'-'Z', 0x5F-0x7A).
+  static __m128i word_lanes(__m128i x) {
+    auto in = [x](char lo, char hi) {
+      const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(lo));
+      return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(hi - lo))), d);
+    };
+    return _mm_or_si128(_mm_or_si128(in('0', '9'), in('A', 'Z')), in(0x5F, 0x7A));
+  }
+
   // Searches back from i sixteen bytes at a time, comparing with the first
-  // n values: true with i at the stop found, else false with i where fewer
-  // than sixteen bytes above floor are left.
+  // n values and the word values: true with i at the stop found, else false
+  // with i where fewer than sixteen bytes above floor are left.
   template <int n>
   bool blocks(const char* t, int& i, int floor) const {
     while (i - 15 >= floor) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
       __m128i eq = _mm_cmpeq_epi8(x, v[0]);
       for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+      if (words > 0) {
+        __m128i weq = _mm_cmpeq_epi8(x, wv[0]);
+        for (int k = 1; k < words; ++k) weq = _mm_or_si128(weq, _mm_cmpeq_epi8(x, wv[k]));
+        // The byte before each lane; at the text's start a word byte may
+        // begin a word whatever stands there.
+        if (i - 16 >= 0) {
+          const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 16));
+          weq = _mm_andnot_si128(word_lanes(before), weq);
+        }
+        eq = _mm_or_si128(eq, weq);
+      }
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
       if (mask != 0) {
         i = i - 15 + std::bit_width(mask) - 1;
@@ -245,6 +312,7 @@ struct head_cache {
   std::int32_t* judged_counter[64][16];
   std::int32_t judged_value[64][16];
   std::int8_t judged_op[64][16];
+  bool judged_after_only[64][16];  // a type-2 condition
   std::int8_t judged_count[64];
   bool judged_equal[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
@@ -270,6 +338,9 @@ struct head_cache {
   std::int8_t wait_item[64];
   std::int32_t* outside_counter[64][16];
   std::int8_t outside_count[64];
+  // Per kind-7 [HEADJDG] item: its head token moves while the head waits
+  // (a condition of type 2 and value -1 names the head token itself).
+  bool moves_on[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -318,7 +389,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
-  k.stops[item].build(k.walls[item].first);
+  k.stops[item].build(k.walls[item].first, k.walls[item].word_only);
   int judged = 0, reset = 0, late = 0;
   bool equal = true;
   std::uint64_t reset_seen = 0;
@@ -337,6 +408,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       k.judged_counter[item][judged] = h.cond_type[e] == 1 ? &t.depth : &t.openings;
       k.judged_value[item][judged] = h.cond_value[e];
       k.judged_op[item][judged] = static_cast<std::int8_t>(h.cond_op[e] >= 0 && h.cond_op[e] <= 5 ? h.cond_op[e] : -1);
+      k.judged_after_only[item][judged] = h.cond_type[e] == 2;
       equal = equal && h.cond_op[e] == 0;
       ++judged;
     }
@@ -363,6 +435,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       outside_seen |= std::uint64_t{1} << token;
     }
   }
+  k.moves_on[item] = false;
+  for (int e = 0; e < conds; ++e)
+    if (h.kind == 7 && h.cond_item[e] == h.head_item && h.cond_text[e] == h.head_text && h.cond_type[e] == 2 &&
+        h.cond_value[e] == -1 && valid_token(d, h.head_item))
+      k.moves_on[item] = true;
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
@@ -444,6 +521,25 @@ int last_blank(const char* t, int from, int floor) {
 #endif
   while (i >= floor && ub(t[i]) > 0x20) --i;
   return i;
+}
+
+// Where a kind-7 name that ends in type parameters with blanks among them
+// ("Report<TArgs, TResult>") begins, from is where the plain last word
+// begins: back over the bracketed parameters to the blank before the name.
+// Brackets that do not pair up ("operator >") leave from as it is.
+int generic_word_start(const char* t, int from, int word_end, int floor) {
+  int depth = 0;
+  for (int q = word_end - 1; q >= floor; --q) {
+    const unsigned char b = ub(t[q]);
+    if (b == '>') {
+      ++depth;
+    } else if (b == '<') {
+      if (--depth < 0) return from;
+    } else if (b <= 0x20 && depth == 0) {
+      return q + 1;
+    }
+  }
+  return depth == 0 ? floor : from;
 }
 
 // last_blank_before_word over ISO-2022-JP text: the offset of the blank
@@ -543,6 +639,25 @@ void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
 int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, int token_text, int* entry,
                      bool body_allowed = true);
 
+// Inside the parentheses of a head that moves on, no body starts and only
+// the conditions of types 0 and 1 are judged: a semicolon ends a statement
+// ("outer: for (int i = 0; i < n; i++) {"), while what a type-2 condition
+// counts there belongs to an argument ("@Named(key = "a") String a").
+// False when a condition fails.
+bool judge_inside(cut_context& c, head_cache& k, int item) {
+  (void)c;
+  for (int j = 0; j < k.judged_count[item]; ++j)
+    if (!k.judged_after_only[item][j] &&
+        !cond_compare(*k.judged_counter[item][j], k.judged_value[item][j], k.judged_op[item][j]))
+      return false;
+  return true;
+}
+
+// The depth of an item's first body-start token, 0 when it has none.
+std::int32_t block_depth(const lang_def* d, const headjdg_rec& h) {
+  return h.body_count > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+}
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
@@ -566,6 +681,8 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
   set_wait_base(c, k, item);
+  c.head_closed = false;
+  c.head_block = block_depth(d, h);
   return 0;
 }
 
@@ -988,6 +1105,13 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       if (c.encoding == 4) {
         const int blank = jis_last_blank_before_word(c.text + head_start, match - head_start);
         from = blank < 0 ? head_start : head_start + blank + 1;
+        // Type parameters only where no escape sequence may hide a bracket
+        // byte inside a double-byte run.
+        if (cache_for(c).moves_on[item] && std::memchr(c.text + head_start, 0x1B, static_cast<std::size_t>(match - head_start)) == nullptr) {
+          int end = match;
+          while (end > head_start && ub(c.text[end - 1]) <= 0x20) --end;
+          from = std::min(from, generic_word_start(c.text, from, end, head_start));
+        }
         break;
       }
       // The last word before the head token: the bytes above 0x20 that end
@@ -995,6 +1119,14 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
       word_end = match;
       while (word_end > head_start && ub(c.text[word_end - 1]) <= 0x20) --word_end;
       from = last_blank(c.text, word_end - 1, head_start) + 1;
+      if (cache_for(c).moves_on[item]) {
+        const int whole = generic_word_start(c.text, from, word_end, head_start);
+        if (whole < from) {
+          from = whole;
+          to = word_end;
+          word_end = -1;  // blanks inside: normalised as other names are
+        }
+      }
       break;
     }
     default:
@@ -1183,6 +1315,51 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   return 0;
 }
 
+// A kind-7 head whose head token comes again at the head's own conditions
+// (an annotation's or a tuple's parenthesis before the parameter list:
+// "@Test(timeout = 5) public void f() {", "(bool, int) Pair() {") moves to
+// the later token, with the head start that the walk finds from there; a
+// rejecting text before the later token ("Foo(int a) : base(a) {") keeps the
+// head where it is. True when the head moved.
+bool move_head(cut_context& c, head_cache& k, int item, int position) {
+  // A rejecting text between the parentheses that closed and the later token
+  // keeps the head, also across a line end, which stands for a blank that
+  // ends the text there ("Foo(int a) :" / "base(a)").
+  // Comments and strings there are stepped over.
+  const cond_texts& walls = k.walls[item];
+  for (int q = c.head_close + 1; q < position;) {
+    const unsigned char b = ub(c.text[q]);
+    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString))) {
+      ++q;
+      continue;
+    }
+    int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+    if (n > 0) {
+      q += n;
+      continue;
+    }
+    if (walls.first.has(b) &&
+        (walls.longest(c.def, c.text + q, q) > 0 || walls.ends_at_line_end(c.def, c.text + q, q)) &&
+        begins_char(c.text, q, c.encoding))
+      return false;
+    q += char_step(c.text + q, c.encoding);
+  }
+  // On the head's own line the walk would find the same start: what stands
+  // before the head was looked at when it began.
+  const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
+  if (start < 0) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_start = start;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
+  c.head_line_ended = false;
+  c.head_closed = false;
+  c.head_block = block_depth(c.def, c.def->headjdgs[item]);
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1196,6 +1373,24 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     if (ended < 0) return restart_head(c, k, position, token_item, token_text);
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
+  if (k.moves_on[item]) {
+    if (token_item == h.head_item && head_item_find(k, d, token_item, token_text) == item &&
+        move_head(c, k, item, position))
+      return 0;
+    // What stands inside the head's parentheses (an annotation's "name =
+    // value", an array argument in braces) is neither a statement nor a
+    // body: the judges wait for them to close, and count from there.
+    if (!c.head_closed) {
+      if (d->cntstrs[h.head_item].depth >= c.head_depth)
+        return judge_inside(c, k, item) ? 0 : restart_head(c, k, position, token_item, token_text);
+      c.head_closed = true;
+      c.head_close = position;
+      for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+    }
+    // The block that holds the head has closed: the head was an expression
+    // inside it ("{ "a", new JValue(1) }, {").
+    if (block_depth(d, h) < c.head_block) return restart_head(c, k, position, token_item, token_text);
+  }
   int entry = -1;
   // Inside the nesting of a wait condition the body does not start yet,
   // unless the item's lower bounds, which mark its body ("=> {"), hold

@@ -88,6 +88,12 @@ struct cut_context {
   // nesting, and the counts of the head's type-2 conditions on entering it.
   bool wait_inside = false;
   std::int32_t wait_saved[16] = {};
+  // A head that moves on: its parentheses have closed since it (last) began.
+  bool head_closed = false;
+  // And the depth of its first body-start token at the head, and where its
+  // parentheses closed.
+  std::int32_t head_block = 0;
+  int head_close = 0;
   int last_item = -1;  // the last item that had a head in progress
 
   // The ends of kind-1 bodies that the walk itself follows, instead of a

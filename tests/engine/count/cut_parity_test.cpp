@@ -308,6 +308,62 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "class Q {\n    private Outer.Token make(final int v) {\n        return null;\n    }\n"
        "    private java.util.List<String> list() {\n        foo.bar(x);\n        return null;\n    }\n}\n",
        {"class Q", "make", "list"}, "10/9/0"},
+      // Java annotations on a method's own line or the line above, with and
+      // without arguments; an annotation type's elements with defaults.
+      {"annotations on the head's line", "a1.java",
+       "class T {\n    @Test public void first() {\n        go();\n    }\n\n"
+       "    @Test(expected = X.class) public void second() {\n        go();\n    }\n\n"
+       "    @SuppressWarnings(\"unchecked\") @Override public T get() {\n        return null;\n    }\n}\n",
+       {"class T", "first", "second", "get"}, "14/11/2", false,
+       "class T|1|1/1/0\nfirst|2|4/3/1\nsecond|6|4/3/1\nget|10|5/4/0\n"},
+      {"annotations with arguments above a constructor, a class and a statement", "a2.java",
+       "class T {\n    @SuppressWarnings({\"a\", \"b\"})\n    public T(int a) {\n        go();\n    }\n\n"
+       "    @Named(value = \"x\")\n    static class Inner {\n"
+       "        void run(@Named(\"a\") String a, @Named(k = \"b\") String b) {\n"
+       "            @SuppressWarnings(\"boxing\") final Long[] o = {1L};\n"
+       "            int n = switch (a) {\n                default -> 1;\n            };\n        }\n    }\n}\n",
+       {"class T", "T", "class Inner", "run"}, "17/15/1"},
+      {"an annotation type's elements with defaults", "a3.java",
+       "public @interface Defaults {\n    int[] m() default {1, 2, 3};\n    String k() default \"maple\";\n}\n"
+       "class After {\n    void f() {\n    }\n}\n",
+       {"interface Defaults", "class After", "f"}, "9/8/0"},
+      {"a method of an anonymous class among a call's arguments", "an.java",
+       "class C {\n    void go() {\n        call.enqueue(new Callback<R>() {\n            @Override\n"
+       "            public void onResponse(Call<R> call, Response<R> response) {\n"
+       "                if (response.isSuccessful()) {\n                    done(response.body());\n"
+       "                }\n            }\n        });\n        run(() -> {\n            work(x);\n"
+       "            while ((line = r.readLine()) != null) {\n                use(line);\n            }\n"
+       "            if (a\n                    && b(c)) {\n                d();\n            }\n        });\n    }\n}\n",
+       {"class C", "go", "onResponse"}, "23/22/0", false, "class C|1|1/1/0\ngo|2|3/3/0\nonResponse|5|19/18/0\n"},
+      // C# directives, filters and objects created in place are no heads;
+      // heads after a tuple or with type parameters; primary constructors.
+      {"a region name, an object initializer among arguments and a catch filter", "r.cs",
+       "class A\n{\n    #region Cancellation - optimistic (user observes)\n\n    public void First()\n    {\n"
+       "        var p = new Builder()\n            .AddFallback(new()\n            {\n                Action = 1\n"
+       "            })\n            .Build();\n        try\n        {\n        }\n"
+       "        catch (Exception) when (Elapsed < Timeout)\n        {\n        }\n    }\n\n    #endregion\n\n"
+       "    private static Options GetOptions() =>\n    new()\n    {\n        A = 1\n    };\n\n"
+       "    public void Second()\n    {\n    }\n}\n",
+       {"class A", "First", "Second"}, "33/28/4", false, "class A|1|4/3/1\nFirst|5|24/21/3\nSecond|29|5/4/0\n"},
+      {"type parameters, tuples, an initializer and a constraint", "n.cs",
+       "class N\n{\n    internal void Report<TArgs, TResult>(int a)\n    {\n    }\n\n"
+       "    public async Task<(bool, object?)> TryGetAsync(string key)\n    {\n    }\n\n"
+       "    public (bool Ok, int N) Permit()\n    {\n    }\n\n    public N(int a) : base(a)\n    {\n    }\n\n"
+       "    public static T Make<T>() where T : new()\n    {\n    }\n}\n",
+       {"class N", "Report<TArgs, TResult>", "TryGetAsync", "Permit", "N", "Make<T>"}, "23/18/4"},
+      {"a constructor's initializer on the next line", "k.cs",
+       "class K\n{\n    public K(int a) :\n        this(a, 0)\n    {\n    }\n}\n", {"class K", "K"}, "8/7/0"},
+      {"a primary constructor and records", "p.cs",
+       "class O\n{\n    private class Enricher(Action<int> callback) : BaseEnricher\n    {\n        void E()\n"
+       "        {\n        }\n    }\n\n    public record Point(int X, int Y)\n    {\n        void P()\n        {\n"
+       "        }\n    }\n\n    public record struct Q(int X);\n\n    void Last()\n    {\n"
+       "        foreach (var record in records)\n        {\n        }\n    }\n}\n",
+       {"class O", "class Enricher(Action<int>", "E", "record Point(int", "P", "Last"}, "26/22/3"},
+      {"a class keyword in a region's name", "w.cs",
+       "class W\n{\n    public void G()\n    {\n        #region generator-class\n\n        new Builder()\n"
+       "            .Add(new Options\n            {\n                A = 1,\n            });\n\n        #endregion\n"
+       "    }\n}\n",
+       {"class W", "G"}, "16/13/2"},
       {"statements without semicolons", "f.js",
        "function f(path) {\n  if (!path) {\n    throw new TypeError('path required')\n  }\n\n"
        "  if (typeof path === 'function') {\n    path()\n  }\n  return path\n}\n",
