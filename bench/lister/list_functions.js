@@ -14,7 +14,8 @@
 // Usage: node list_functions.js DIR [--ext=c,h,...]
 //        node list_functions.js --check
 //   --ext    the extensions to list (default: those the shipped definitions
-//            serve: c h cpp cc cxx hpp java cs js ts py sh)
+//            serve: c h cpp cc cxx hpp hh hxx java cs js mjs cjs jsx ts tsx
+//            py sh bash)
 //   --check  loads every grammar and prints its ABI version (exit 1 when
 //            one does not load with this web-tree-sitter)
 // LISTER_MODULES names the node_modules folder (default: the one beside
@@ -97,11 +98,11 @@ const GRAMMARS = {
 // Extension -> [grammar, family].
 const EXTS = {
   c: ["c", "c"], h: ["c", "h"], cpp: ["cpp", "cpp"], cc: ["cpp", "cpp"], cxx: ["cpp", "cpp"],
-  hpp: ["cpp", "cpp"], java: ["java", "java"], cs: ["cs", "cs"], js: ["js", "js"], jsx: ["js", "js"],
+  hpp: ["cpp", "cpp"], hh: ["cpp", "cpp"], hxx: ["cpp", "cpp"], java: ["java", "java"], cs: ["cs", "cs"], js: ["js", "js"], jsx: ["js", "js"],
   mjs: ["js", "js"], cjs: ["js", "js"], ts: ["ts", "js"], tsx: ["tsx", "js"], py: ["py", "py"],
   sh: ["sh", "sh"], bash: ["sh", "sh"],
 };
-const DEFAULT_EXTS = "c,h,cpp,cc,cxx,hpp,java,cs,js,ts,py,sh";
+const DEFAULT_EXTS = "c,h,cpp,cc,cxx,hpp,hh,hxx,java,cs,js,mjs,cjs,jsx,ts,tsx,py,sh,bash";
 
 function squeeze(text) {
   return text.replace(/\s+/g, " ").trim();
