@@ -257,6 +257,11 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
+  // Per [HEADJDG] item: the body-start tokens whose bodies hold no heads,
+  // and the closing text of its head token after which a waiting head moves
+  // to a head on a following line (0 none); see head_judge.h.
+  std::uint64_t seal_tokens[64];
+  std::int8_t move_after[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -329,6 +334,19 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
+  k.seal_tokens[item] = 0;
+  k.move_after[item] = 0;
+  for (int e = 0; e < conds; ++e) {
+    const int token = h.cond_item[e];
+    if (h.cond_value[e] != -1 || !valid_token(d, token)) continue;
+    if (h.cond_type[e] == 1 && h.cond_text[e] == 0) {
+      for (int b = 0; b < clamp_count(h.body_count, 8); ++b)
+        if (h.body_item[b] == token) k.seal_tokens[item] |= std::uint64_t{1} << token;
+    }
+    if (h.cond_type[e] == 2 && token == h.head_item && h.cond_text[e] >= 1 &&
+        token_text(d, token, h.cond_text[e])[0] != '\0')
+      k.move_after[item] = static_cast<std::int8_t>(h.cond_text[e]);
+  }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -476,6 +494,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
+  c.head_close = -1;
   return 0;
 }
 
@@ -1074,6 +1093,33 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   return 0;
 }
 
+// The move of a waiting head to a head token of its item on a following
+// line (see head_judge.h): true when the code before the token's line ends
+// with the move text that closed the head token (head_close), and the token
+// begins a head on its own line; the match then moves to the token. Only
+// the text that closed the head token counts, so that a line that goes on
+// after it (", b(2)" in a constructor's initialiser list) moves nothing.
+bool head_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  if (head_item_find(k, d, token_item, token_no) != item) return false;
+  if (c.head_close < 0) return false;
+  const char* t = c.text;
+  const int line_start = line_start_of(t, position, 0);
+  if (line_start <= c.head_close) return false;
+  int q = line_start - 1;
+  while (q > c.head_close && ub(t[q]) <= 0x20) --q;
+  const int n = static_cast<int>(std::strlen(token_text(d, h.head_item, k.move_after[item])));
+  if (q != c.head_close + n - 1) return false;
+  if (find_head_start(c, k, item, position) < line_start) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = d->cntstrs[h.head_item].depth;
+  c.head_close = -1;
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1084,6 +1130,13 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
     if (ended == 0) return 0;
     if (ended < 0) return restart_head(c, k, position, token_item, token_text);
+  }
+  if (k.move_after[item] > 0 && token_item == h.head_item) {
+    if (token_text == k.move_after[item]) {
+      if (c.head_close < 0 && d->cntstrs[token_item].depth < c.head_depth) c.head_close = position;
+    } else if (head_moves(c, k, item, position, token_item, token_text)) {
+      return 0;
+    }
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;
@@ -1112,6 +1165,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   drop_head(c);
   c.last_opened = nullptr;
   const int result = module_head_open(c, f);
+  if (c.last_opened != nullptr && entry >= 0 && valid_token(d, h.body_item[entry]) &&
+      ((k.seal_tokens[item] >> h.body_item[entry]) & 1)) {
+    c.sealed_token = h.body_item[entry];
+    c.sealed_depth = d->cntstrs[c.sealed_token].depth;
+  }
   if (follow && c.last_opened != nullptr) {
     const int token = h.body_item[entry];
     c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
@@ -1123,6 +1181,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;
+  if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
   return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
                          : head_wait(c, k, position, token_item, token_text);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/factory_defaults.h"
 #include "config/fixed_text.h"
@@ -50,8 +52,8 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   for (int i = 0; i < count(); ++i) registered.insert(g_sys_settings.edt_registry[i].path);
   EXPECT_EQ(registered, shipped);
 
-  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "py", "sh", "sql",
-                          "bas", "cls", "frm"}) {
+  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "hh", "hxx", "java", "cs", "js", "ts", "py", "sh",
+                          "sql", "bas", "cls", "frm"}) {
     const int slot = edt_find_by_name(ext);
     ASSERT_GE(slot, 0) << ext;
     const lang_def& def = g_lang_defs[slot];
@@ -106,6 +108,38 @@ TEST_F(ShippedDefinitionsTest, TheDefinitionsHoldTheirLanguagesRules) {
   EXPECT_EQ(g_lang_defs[edt_find_by_name("cs")].prepro_count, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("java")].strnotdlmt, 1);
   EXPECT_EQ(g_lang_defs[edt_find_by_name("js")].strnotdlmt, 0);
+}
+
+// The definitions of further extensions of C and C++ are copies of c.edt and
+// cpp.edt that differ only in their first comment line, which names their
+// extension, and in their [EXTNAME] value: a rule mended in one is mended
+// in all.
+TEST(ShippedDefinitionCopies, DifferFromTheirSourceOnlyInTheirHeaderLineAndName) {
+  const std::string lang = std::string(MIRTO_SOURCE_DIR) + "/lang/";
+  auto lines = [&](const std::string& name) {
+    std::vector<std::string> out;
+    const std::string text = test::read_bytes(lang + name + ".edt");
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return out;
+  };
+  for (const auto& [copy, source] : std::vector<std::pair<std::string, std::string>>{
+           {"h", "c"}, {"cc", "cpp"}, {"cxx", "cpp"}, {"hpp", "cpp"}, {"hh", "cpp"}, {"hxx", "cpp"}}) {
+    const std::vector<std::string> a = lines(copy), b = lines(source);
+    ASSERT_EQ(a.size(), b.size()) << copy;
+    ASSERT_GT(a.size(), 7u) << copy;
+    EXPECT_NE(a[0].find("(." + copy + ")"), std::string::npos) << a[0];
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      if (b[i - 1] == "[EXTNAME]") {
+        EXPECT_EQ(a[i], copy);
+        continue;
+      }
+      EXPECT_EQ(a[i], b[i]) << copy << ".edt line " << i + 1;
+    }
+  }
 }
 
 TEST_F(ShippedDefinitionsTest, TheDefaultSettingsFileIsInTheFormTheWriterGivesIt) {
