@@ -262,6 +262,7 @@ struct head_cache {
   // to a head on a following line (0 none); see head_judge.h.
   std::uint64_t seal_tokens[64];
   std::int8_t move_after[64];
+  std::int16_t move_len[64];  // the length of that text
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -344,8 +345,10 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         if (h.body_item[b] == token) k.seal_tokens[item] |= std::uint64_t{1} << token;
     }
     if (h.cond_type[e] == 2 && token == h.head_item && h.cond_text[e] >= 1 &&
-        token_text(d, token, h.cond_text[e])[0] != '\0')
+        token_text(d, token, h.cond_text[e])[0] != '\0') {
       k.move_after[item] = static_cast<std::int8_t>(h.cond_text[e]);
+      k.move_len[item] = static_cast<std::int16_t>(std::strlen(token_text(d, token, h.cond_text[e])));
+    }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.judged_equal[item] = equal;
@@ -1094,23 +1097,34 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
 }
 
 // The move of a waiting head to a head token of its item on a following
-// line (see head_judge.h): true when the code before the token's line ends
-// with the move text that closed the head token (head_close), and the token
-// begins a head on its own line; the match then moves to the token. Only
-// the text that closed the head token counts, so that a line that goes on
-// after it (", b(2)" in a constructor's initialiser list) moves nothing.
+// line (see head_judge.h), asked at the first token of the item after the
+// move text that closed the head token (head_close) at the end of its line
+// (a constructor's "f() :" moves nothing): true when the token
+// stands on a later line and begins a head on its own line; the match then
+// moves to the token. Only that first token may move the head, so that the
+// lines of a constructor's initialiser list (": a(1)", ", b(2)") move
+// nothing.
+// Whether nothing but blanks and comments stands from q to the end of its
+// line.
+bool ends_line(const cut_context& c, int q) {
+  while (q < c.length && line_end_len(c.text + q, c.code) == 0) {
+    if (ub(c.text[q]) <= 0x20) {
+      ++q;
+      continue;
+    }
+    const int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) return false;
+    q += n;
+  }
+  return true;
+}
+
 bool head_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (head_item_find(k, d, token_item, token_no) != item) return false;
-  if (c.head_close < 0) return false;
-  const char* t = c.text;
-  const int line_start = line_start_of(t, position, 0);
+  const int line_start = line_start_of(c.text, position, 0);
   if (line_start <= c.head_close) return false;
-  int q = line_start - 1;
-  while (q > c.head_close && ub(t[q]) <= 0x20) --q;
-  const int n = static_cast<int>(std::strlen(token_text(d, h.head_item, k.move_after[item])));
-  if (q != c.head_close + n - 1) return false;
   if (find_head_start(c, k, item, position) < line_start) return false;
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_match = position;
@@ -1133,9 +1147,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
-      if (c.head_close < 0 && d->cntstrs[token_item].depth < c.head_depth) c.head_close = position;
-    } else if (head_moves(c, k, item, position, token_item, token_text)) {
-      return 0;
+      if (c.head_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
+        c.head_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+    } else if (c.head_close >= 0) {
+      if (head_moves(c, k, item, position, token_item, token_text)) return 0;
+      c.head_close = -2;  // no later token moves this head
     }
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;

@@ -19,12 +19,13 @@
 //   that the item's heads open hold no heads. From the body start until that
 //   token's depth falls below its depth there, no head is judged, so that a
 //   block, a call or a label inside a function is never a module of its own.
-// - type 2 naming a closing text of the item's head token: a waiting head
-//   whose code ended with that text at the end of a line moves to a head
-//   token of the same item that begins a head on a following line. The head
-//   keeps its start, so that the line before (a macro such as "EXPORT(2)"
-//   above a function) stays with the head that follows it, and the name is
-//   taken at the new head token.
+// - type 2 naming a closing text of the item's head token: once that text
+//   has closed the head token at the end of its line (nothing but blanks
+//   after it), the next token of the head token's item, when
+//   it is a head token that begins a head on a later line, moves the waiting
+//   head there. The head keeps its start, so that the lines before (a macro
+//   such as "EXPORT(2)" above a function) stay with the head that follows
+//   them, and the name is taken at the new head token.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last
@@ -86,8 +87,9 @@ struct cut_context {
   // (see the line-end conditions in head_judge.cpp).
   std::int32_t head_depth = 0;
   bool head_line_ended = false;
-  // Where the head token's item first closed below head_depth (-1 not yet),
-  // for the move of a waiting head (see above).
+  // Where the head token's item first closed below head_depth (-1 not yet;
+  // -2 when a token of the item has come after it), for the move of a
+  // waiting head (see above).
   int head_close = -1;
   int last_item = -1;  // the last item that had a head in progress
   // The body that holds no heads (see the entries of value -1 above): its
