@@ -255,6 +255,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "5/4/0"},
       {"head right after a body's start on its line", "e.c",
        "static int t[] = {\n    { f(1) },\n    { f(2) },\n};\n", {}, "5/4/0"},
+      {"macro lines above a function", "g.c",
+       "static PATH_FUNC(path_a, \"A\")\nstatic PATH_FUNC(path_b, \"B\")\n\nstatic void read_paths(int *a,\n"
+       "                       int b)\n{\n    *a = b;\n}\n",
+       {"read_paths"}, nullptr, false, "read_paths|4|9/7/1\n"},
       // C++: a function's body holds no heads; a macro line above a head
       // goes with it without naming it; heads inside template arguments.
       {"blocks and calls of a test framework inside a function", "t.cpp",
