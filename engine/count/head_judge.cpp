@@ -1145,13 +1145,15 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     if (ended == 0) return 0;
     if (ended < 0) return restart_head(c, k, position, token_item, token_text);
   }
+  // The first token of the head token's item after the head token closed
+  // may move the head, unless it breaks it.
+  bool may_move = false;
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
       if (c.head_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
         c.head_close = ends_line(c, position + k.move_len[item]) ? position : -2;
     } else if (c.head_close >= 0) {
-      if (head_moves(c, k, item, position, token_item, token_text)) return 0;
-      c.head_close = -2;  // no later token moves this head
+      may_move = true;
     }
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
@@ -1168,6 +1170,10 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   else if (judge == 1 && (h.kind == 1 || k.after_conds[item]))
     judge = body_end_judge(c, item, entry, position, &judge_end);
   if (judge == -1) return restart_head(c, k, position, token_item, token_text);
+  if (may_move) {
+    if (judge == 0 && head_moves(c, k, item, position, token_item, token_text)) return 0;
+    c.head_close = -2;  // no later token moves this head
+  }
   if (judge == 0) return 0;
   found_head f{c.head_start,
                c.head_match,
