@@ -143,10 +143,10 @@ struct cond_texts {
 };
 
 // The bytes at which the backward walk of head_start_find must stop: a line
-// end and the first bytes of the item's rejecting texts. Up to eight values
+// end and the first bytes of the item's rejecting texts. Up to twelve values
 // are found sixteen bytes at a time; a larger set is tested byte by byte.
 struct back_stops {
-  static constexpr int kMax = 8;
+  static constexpr int kMax = 12;
   byte_set set{};
   int count = 0;  // values in bytes[], -1 when the set is too large for them
   unsigned char bytes[kMax] = {};
@@ -178,7 +178,10 @@ struct back_stops {
   int last(const char* t, int from, int floor) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
+    if (count > 0 && (count <= 6   ? blocks<6>(t, i, floor)
+                      : count <= 8 ? blocks<8>(t, i, floor)
+                                   : blocks<kMax>(t, i, floor)))
+      return i;
 #endif
     while (i >= floor && !set.has(ub(t[i]))) --i;
     return i;
