@@ -1099,14 +1099,6 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   return 0;
 }
 
-// The move of a waiting head to a head token of its item on a following
-// line (see head_judge.h), asked at the first token of the item after the
-// move text that closed the head token (head_close) at the end of its line
-// (a constructor's "f() :" moves nothing): true when the token
-// stands on a later line and begins a head on its own line; the match then
-// moves to the token. Only that first token may move the head, so that the
-// lines of a constructor's initialiser list (": a(1)", ", b(2)") move
-// nothing.
 // Whether nothing but blanks and comments stands from q to the end of its
 // line.
 bool ends_line(const cut_context& c, int q) {
@@ -1122,13 +1114,27 @@ bool ends_line(const cut_context& c, int q) {
   return true;
 }
 
+// The move of a waiting head to a head token of its item on a following
+// line (see head_judge.h), asked at the first token of the item after the
+// move text that closed the head token (head_close) at the end of its line
+// (a constructor's "f() :" moves nothing): true when the token
+// stands on a later line and begins a head on its own line; the match then
+// moves to the token. Only that first token may move the head, and only to
+// a line that begins with a word, so that the lines of a constructor's
+// initialiser list (": a(1)", ",b(2)") move nothing.
 bool head_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (head_item_find(k, d, token_item, token_no) != item) return false;
   const int line_start = line_start_of(c.text, position, 0);
   if (line_start <= c.head_close) return false;
-  if (find_head_start(c, k, item, position) < line_start) return false;
+  const int start = find_head_start(c, k, item, position);
+  if (start < line_start) return false;
+  // A line that begins with punctuation (a constructor's ":a(1)" or
+  // ",b(2)") goes on with the code before it: it begins no head.
+  int first = start;
+  while (first < position && ub(c.text[first]) <= 0x20) ++first;
+  if (!bytes::is_word(ub(c.text[first])) && ub(c.text[first]) < 0x80) return false;
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_match = position;
   c.head_line = c.line;

@@ -21,11 +21,12 @@
 //   block, a call or a label inside a function is never a module of its own.
 // - type 2 naming a closing text of the item's head token: once that text
 //   has closed the head token at the end of its line (nothing but blanks
-//   after it), the next token of the head token's item, when
-//   it is a head token that begins a head on a later line, moves the waiting
-//   head there. The head keeps its start, so that the lines before (a macro
-//   such as "EXPORT(2)" above a function) stay with the head that follows
-//   them, and the name is taken at the new head token.
+//   and comments after it), the next token of the head token's item, when
+//   it is a head token that begins a head on a later line, and that line
+//   begins with a word, moves the waiting head there. The head keeps its
+//   start, so that the lines before (a macro such as "EXPORT(2)" above a
+//   function) stay with the head that follows them, and the name is taken
+//   at the new head token.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last

@@ -274,7 +274,12 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "                          int b)\n    {\n        return a < b;\n    }\n};\n",
        {"class P", "sax_parse"}, nullptr, false, "class P|1|3/3/0\nsax_parse|5|8/7/0\n"},
       {"a constructor's initialiser lines are no macro lines", "c.cpp",
-       "C::C(int a)\n    : b(a)\n    , d(f(a))\n{\n}\nC::C()\n    : C(0)\n{\n}\n", {"C::C", "C::C"}, "10/9/0"},
+       "C::C(int a)\n    : b(a)\n    , d(f(a))\n{\n}\nC::C()\n    : C(0)\n{\n}\nD::D(int a)\n\t:b(a)\n\t,d(a)\n{\n}\n",
+       {"C::C", "C::C", "D::D"}, "15/14/0"},
+      {"specifiers on the lines after a parameter list", "q.cpp",
+       "template <class T>\nvoid f(T x)\n    noexcept(g(x))\n{\n}\ntemplate <class T>\nvoid h(T x)\n"
+       "    requires (sizeof(T) > 1)\n{\n}\n",
+       {"Out of module", "f", "h"}, "11/10/0"},
       {"a head inside template arguments", "s.cpp",
        "template <typename T>\nstruct is_complete<T, decltype(void(sizeof(T)))> : std::true_type {};\n",
        {"Out of module"}, "3/2/0"},
