@@ -1164,6 +1164,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     } else if (c.head_close >= 0) {
       may_move = true;
     }
+  } else if (k.move_after[item] > 0 && c.head_close >= 0) {
+    // After a parameter list closed at the end of its line, the head of
+    // another item (a class after a macro line) begins a head of its own.
+    const int other = head_item_find(k, d, token_item, token_text);
+    if (other >= 0 && other != item) return restart_head(c, k, position, token_item, token_text);
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   int entry = -1;

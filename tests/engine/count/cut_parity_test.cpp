@@ -283,6 +283,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a head inside template arguments", "s.cpp",
        "template <typename T>\nstruct is_complete<T, decltype(void(sizeof(T)))> : std::true_type {};\n",
        {"Out of module"}, "3/2/0"},
+      {"a macro line above a class", "m.cpp",
+       "DEFINE_TYPE(person, age, name)\n\nclass P\n{\n  public:\n    bool operator==(const P& rhs) const\n    {\n"
+       "        return true;\n    }\n};\n",
+       {"Out of module", "class P", "operator=="}, "11/9/1"},
       {"a macro above a namespace", "n.cpp",
        "PUSH_WARNINGS(4251)\nnamespace testing {\nint f(int a)\n{\n    return a;\n}\n}\n",
        {"Out of module", "f"}, "8/7/0"},
