@@ -1099,6 +1099,14 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   return 0;
 }
 
+// Whether [from, to) holds one word: no blank between its first and its
+// last byte above 0x20.
+bool lone_word(const char* t, int from, int to) {
+  while (from < to && ub(t[from]) <= 0x20) ++from;
+  while (to > from && ub(t[to - 1]) <= 0x20) --to;
+  return std::find_if(t + from, t + to, [](char b) { return ub(b) <= 0x20; }) == t + to;
+}
+
 // Whether nothing but blanks and comments stands from q to the end of its
 // line.
 bool ends_line(const cut_context& c, int q) {
@@ -1121,7 +1129,9 @@ bool ends_line(const cut_context& c, int q) {
 // stands on a later line and begins a head on its own line; the match then
 // moves to the token. Only that first token may move the head, and only to
 // a line that begins with a word, so that the lines of a constructor's
-// initialiser list (": a(1)", ",b(2)") move nothing.
+// initialiser list (": a(1)", ",b(2)") move nothing; and a line of one word
+// before the token ("LOCKS_EXCLUDED(mu) {" below a parameter list) only
+// when the head that waits is one word too (a macro line).
 bool head_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
@@ -1135,6 +1145,11 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   int first = start;
   while (first < position && ub(c.text[first]) <= 0x20) ++first;
   if (!bytes::is_word(ub(c.text[first])) && ub(c.text[first]) < 0x80) return false;
+  // A lone word before the parenthesis is an annotation of a head that
+  // waits ("f(int a)" and "LOCKS_EXCLUDED(mu)" below it), unless the head
+  // that waits is a lone word too (a macro line above a constructor).
+  if (lone_word(c.text, first, position) && !lone_word(c.text, line_start_of(c.text, c.head_match, 0), c.head_match))
+    return false;
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_match = position;
   c.head_line = c.line;

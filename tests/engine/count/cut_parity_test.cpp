@@ -273,9 +273,17 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "class P\n{\n  public:\n    JSON_HEDLEY_NON_NULL(2)\n    static bool sax_parse(int a,\n"
        "                          int b)\n    {\n        return a < b;\n    }\n};\n",
        {"class P", "sax_parse"}, nullptr, false, "class P|1|3/3/0\nsax_parse|5|8/7/0\n"},
+      {"macro lines above a method and a constructor", "e.cpp",
+       "class E\n{\n    DEPRECATED_FOR(3.8.0, parse(p, p + n))\n    NON_NULL(2)\n    static bool parse(int a)\n    {\n"
+       "        return a;\n    }\n    NON_NULL(3)\n    E(int id) : id(id) {}\n};\n",
+       {"class E", "parse", "E"}, "12/11/0"},
       {"a constructor's initialiser lines are no macro lines", "c.cpp",
        "C::C(int a)\n    : b(a)\n    , d(f(a))\n{\n}\nC::C()\n    : C(0)\n{\n}\nD::D(int a)\n\t:b(a)\n\t,d(a)\n{\n}\n",
        {"C::C", "C::C", "D::D"}, "15/14/0"},
+      {"an annotation on the line after a parameter list", "l.cpp",
+       "std::string Getter::Trace(int depth,\n                          int skip)\n    LOCK_EXCLUDED(mutex_) {\n"
+       "  return s;\n}\n",
+       {"Getter::Trace"}, "6/5/0"},
       {"specifiers on the lines after a parameter list", "q.cpp",
        "template <class T>\nvoid f(T x)\n    noexcept(g(x))\n{\n}\ntemplate <class T>\nvoid h(T x)\n"
        "    requires (sizeof(T) > 1)\n{\n}\n",
