@@ -1125,9 +1125,9 @@ bool ends_line(const cut_context& c, int q) {
 // The move of a waiting head to a head token of its item on a following
 // line (see head_judge.h), asked at the first token of the item after the
 // move text that closed the head token (head_close) at the end of its line
-// (a constructor's "f() :" moves nothing): true when the token
-// stands on a later line and begins a head on its own line; the match then
-// moves to the token. Only that first token may move the head, and only to
+// (a constructor's "f() :" moves nothing): true when the token stands on a
+// later line and begins a head on its own line; the match then moves to the
+// token. Only that first token may move the head, and only to
 // a line that begins with a word, so that the lines of a constructor's
 // initialiser list (": a(1)", ",b(2)") move nothing; and a line of one word
 // before the token ("LOCKS_EXCLUDED(mu) {" below a parameter list) only

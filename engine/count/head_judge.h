@@ -25,11 +25,11 @@
 //   it is a head token that begins a head on a later line, and that line
 //   begins with a word and holds two words before the token (a result type
 //   and a name; one word will do after a head of one word, a macro line),
-//   moves the waiting head there. The head keeps its
-//   start, so that the lines before (a macro such as "EXPORT(2)" above a
-//   function) stay with the head that follows them, and the name is taken
-//   at the new head token. A head token of another item met then (a class
-//   after such a macro line) ends the waiting head and begins its own.
+//   moves the waiting head there. The head keeps its start, so that the
+//   lines before (a macro such as "EXPORT(2)" above a function) stay with
+//   the head that follows them, and the name is taken at the new head
+//   token. A head token of another item met then (a class after such a
+//   macro line) ends the waiting head and begins its own.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last
