@@ -341,6 +341,12 @@ struct head_cache {
   // Per kind-7 [HEADJDG] item: its head token moves while the head waits
   // (a condition of type 2 and value -1 names the head token itself).
   bool moves_on[64];
+  // Per [HEADJDG] item: the body-start tokens whose bodies hold no heads,
+  // and the closing text of its head token after which a waiting head moves
+  // to a head on a following line (0 none); see head_judge.h.
+  std::uint64_t seal_tokens[64];
+  std::int8_t move_after[64];
+  std::int16_t move_len[64];  // the length of that text
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
 
@@ -440,6 +446,21 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.kind == 7 && h.cond_item[e] == h.head_item && h.cond_text[e] == h.head_text && h.cond_type[e] == 2 &&
         h.cond_value[e] == -1 && valid_token(d, h.head_item))
       k.moves_on[item] = true;
+  k.seal_tokens[item] = 0;
+  k.move_after[item] = 0;
+  for (int e = 0; e < conds; ++e) {
+    const int token = h.cond_item[e];
+    if (h.cond_value[e] != -1 || !valid_token(d, token)) continue;
+    if (h.cond_type[e] == 1 && h.cond_text[e] == 0) {
+      for (int b = 0; b < clamp_count(h.body_count, 8); ++b)
+        if (h.body_item[b] == token) k.seal_tokens[item] |= std::uint64_t{1} << token;
+    }
+    if (h.cond_type[e] == 2 && token == h.head_item && h.cond_text[e] >= 1 &&
+        token_text(d, token, h.cond_text[e])[0] != '\0') {
+      k.move_after[item] = static_cast<std::int8_t>(h.cond_text[e]);
+      k.move_len[item] = static_cast<std::int16_t>(std::strlen(token_text(d, token, h.cond_text[e])));
+    }
+  }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
@@ -683,6 +704,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   set_wait_base(c, k, item);
   c.head_closed = false;
   c.head_block = block_depth(d, h);
+  c.move_close = -1;
   return 0;
 }
 
@@ -1360,6 +1382,65 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   return true;
 }
 
+// Whether [from, to) holds one word: no blank between its first and its
+// last byte above 0x20.
+bool lone_word(const char* t, int from, int to) {
+  while (from < to && ub(t[from]) <= 0x20) ++from;
+  while (to > from && ub(t[to - 1]) <= 0x20) --to;
+  return std::find_if(t + from, t + to, [](char b) { return ub(b) <= 0x20; }) == t + to;
+}
+
+// Whether nothing but blanks and comments stands from q to the end of its
+// line.
+bool ends_line(const cut_context& c, int q) {
+  while (q < c.length && line_end_len(c.text + q, c.code) == 0) {
+    if (ub(c.text[q]) <= 0x20) {
+      ++q;
+      continue;
+    }
+    const int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) return false;
+    q += n;
+  }
+  return true;
+}
+
+// The move of a waiting head to a head token of its item on a following
+// line (see head_judge.h), asked at the first token of the item after the
+// move text that closed the head token (move_close) at the end of its line
+// (a constructor's "f() :" moves nothing): true when the token stands on a
+// later line and begins a head on its own line; the match then moves to the
+// token. Only that first token may move the head, and only to
+// a line that begins with a word, so that the lines of a constructor's
+// initialiser list (": a(1)", ",b(2)") move nothing; and a line of one word
+// before the token ("LOCKS_EXCLUDED(mu) {" below a parameter list) only
+// when the head that waits is one word too (a macro line).
+bool head_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
+  lang_def* d = c.def;
+  const headjdg_rec& h = d->headjdgs[item];
+  if (head_item_find(k, d, token_item, token_no) != item) return false;
+  const int line_start = line_start_of(c.text, position, 0);
+  if (line_start <= c.move_close) return false;
+  const int start = find_head_start(c, k, item, position);
+  if (start < line_start) return false;
+  // A line that begins with punctuation (a constructor's ":a(1)" or
+  // ",b(2)") goes on with the code before it: it begins no head.
+  int first = start;
+  while (first < position && ub(c.text[first]) <= 0x20) ++first;
+  if (!bytes::is_word(ub(c.text[first])) && ub(c.text[first]) < 0x80) return false;
+  // A lone word before the parenthesis is an annotation of a head that
+  // waits ("f(int a)" and "LOCKS_EXCLUDED(mu)" below it), unless the head
+  // that waits is a lone word too (a macro line above a constructor).
+  if (lone_word(c.text, first, position) && !lone_word(c.text, line_start_of(c.text, c.head_match, 0), c.head_match))
+    return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = d->cntstrs[h.head_item].depth;
+  c.move_close = -1;
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1371,6 +1452,22 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
     if (ended == 0) return 0;
     if (ended < 0) return restart_head(c, k, position, token_item, token_text);
+  }
+  // The first token of the head token's item after the head token closed
+  // may move the head, unless it breaks it.
+  bool may_move = false;
+  if (k.move_after[item] > 0 && token_item == h.head_item) {
+    if (token_text == k.move_after[item]) {
+      if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
+        c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+    } else if (c.move_close >= 0) {
+      may_move = true;
+    }
+  } else if (k.move_after[item] > 0 && c.move_close >= 0) {
+    // After a parameter list closed at the end of its line, the head of
+    // another item (a class after a macro line) begins a head of its own.
+    const int other = head_item_find(k, d, token_item, token_text);
+    if (other >= 0 && other != item) return restart_head(c, k, position, token_item, token_text);
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   if (k.moves_on[item]) {
@@ -1408,6 +1505,10 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   else if (judge == 1 && (h.kind == 1 || k.after_conds[item]))
     judge = body_end_judge(c, item, entry, position, &judge_end);
   if (judge == -1) return restart_head(c, k, position, token_item, token_text);
+  if (may_move) {
+    if (judge == 0 && head_moves(c, k, item, position, token_item, token_text)) return 0;
+    c.move_close = -2;  // no later token moves this head
+  }
   if (judge == 0) return 0;
   found_head f{c.head_start,
                c.head_match,
@@ -1421,6 +1522,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   drop_head(c);
   c.last_opened = nullptr;
   const int result = module_head_open(c, f);
+  if (c.last_opened != nullptr && entry >= 0 && valid_token(d, h.body_item[entry]) &&
+      ((k.seal_tokens[item] >> h.body_item[entry]) & 1)) {
+    c.sealed_token = h.body_item[entry];
+    c.sealed_depth = d->cntstrs[c.sealed_token].depth;
+  }
   if (follow && c.last_opened != nullptr) {
     const int token = h.body_item[entry];
     c.followed[c.followed_count++] = {c.last_opened, item, entry, position, token, d->cntstrs[token].depth};
@@ -1432,6 +1538,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;
+  if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
   return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
                          : head_wait(c, k, position, token_item, token_text);

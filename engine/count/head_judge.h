@@ -21,6 +21,23 @@
 // conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
 // types 0 and 2) are tested only when the body starts.
 //
+// Two entries of value -1, which compare nothing, say more:
+// - type 1 naming the item's body-start token (its opening text): the bodies
+//   that the item's heads open hold no heads. From the body start until that
+//   token's depth falls below its depth there, no head is judged, so that a
+//   block, a call or a label inside a function is never a module of its own.
+// - type 2 naming a closing text of the item's head token: once that text
+//   has closed the head token at the end of its line (nothing but blanks
+//   and comments after it), the next token of the head token's item, when
+//   it is a head token that begins a head on a later line, and that line
+//   begins with a word and holds two words before the token (a result type
+//   and a name; one word will do after a head of one word, a macro line),
+//   moves the waiting head there. The head keeps its start, so that the
+//   lines before (a macro such as "EXPORT(2)" above a function) stay with
+//   the head that follows them, and the name is taken at the new head
+//   token. A head token of another item met then (a class after such a
+//   macro line) ends the waiting head and begins its own.
+//
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last
 // head token met while waiting; 4 also clears every counter when it fails);
@@ -94,7 +111,15 @@ struct cut_context {
   // parentheses closed.
   std::int32_t head_block = 0;
   int head_close = 0;
+  // Where the head token's item first closed below head_depth (-1 not yet;
+  // -2 when a token of the item has come after it), for the move of a
+  // waiting head (see above).
+  int move_close = -1;
   int last_item = -1;  // the last item that had a head in progress
+  // The body that holds no heads (see the entries of value -1 above): its
+  // [CNTSTR] token (-1 none) and that token's depth at the body start.
+  int sealed_token = -1;
+  std::int32_t sealed_depth = 0;
 
   // The ends of kind-1 bodies that the walk itself follows, instead of a
   // look-ahead over each body (see body_end_follow).
@@ -266,6 +291,16 @@ void body_end_follow(cut_context& c, int end);
 // walk is about to leave the definition (a script block), or as never ended
 // at the end of the text.
 void body_end_settle(cut_context& c, bool text_end);
+
+// Whether a body that holds no heads is still open: false once its token's
+// depth has fallen below its depth at the body start (the seal then ends).
+// The walk asks after every token, so that the seal ends at the body's end.
+inline bool body_sealed(cut_context& c) {
+  if (c.sealed_token < 0) return false;
+  if (c.def->cntstrs[c.sealed_token].depth >= c.sealed_depth) return true;
+  c.sealed_token = -1;
+  return false;
+}
 
 // Runs the head judges for the token (item, kind, text) found at position.
 // Returns 1 when a module's record was newly taken (the caller counts it),

@@ -750,8 +750,9 @@ class cut_walk {
     const int text_no = kind != 2 ? 0 : closing_texts(d->cntstrs[item]) <= 1 ? 1 : token_text_at(d, item, kind, p, pos);
     const bool was_waiting = c_.head_item >= 0;
     // While no head waits, only a head token whose item's conditions hold
-    // can start one.
-    const bool may_start = was_waiting || head_may_start(item, text_no);
+    // can start one, and none inside a body that holds no heads (asked at
+    // every token, so that the seal ends at the body's closing token).
+    const bool may_start = was_waiting || (!body_sealed(c_) && head_may_start(item, text_no));
     const int opened = may_start ? head_judge(c_, pos, item, kind, text_no) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
@@ -773,7 +774,8 @@ class cut_walk {
 
   int script_switch(int pos, int n, script_stack::outcome met) {
     body_end_settle(c_, false);
-    // A head cannot run from one language into another.
+    // A head cannot run from one language into another, nor a body's seal.
+    c_.sealed_token = -1;
     c_.head_item = -1;
     c_.head_start = -1;
     c_.last_item = -1;

@@ -498,7 +498,7 @@ TEST_F(UnattendedRun, ASettingsFileCutByAKilledSaveIsRestoredOnlyWhileAsTheSaveL
         << test::read_bytes(path("prog/mirtolumo.log"));
     const std::string now = test::read_bytes(settings);
     EXPECT_EQ(now.find("[PATHCNT]\r\n3\r\n") != std::string::npos, repaired) << now;
-    EXPECT_NE(now.find("[EXTFILE]\r\n21\r\n"), std::string::npos) << now;
+    EXPECT_NE(now.find("[EXTFILE]\r\n23\r\n"), std::string::npos) << now;
     if (repaired) {
       ASSERT_EQ(std::distance(fs::directory_iterator(base_ / "runtime" / "mirtolumo-kept"), fs::directory_iterator()),
                 1);
@@ -647,7 +647,7 @@ TEST_F(UnattendedRun, ADamagedDefinitionMendedBetweenTwoRunsCountsAgain) {
       << ended.err;
   EXPECT_EQ(ended.status, 2);
   EXPECT_TRUE(reports().empty());
-  EXPECT_NE(test::read_bytes(path("prog/duzizavi.dat")).find("[EXTFILE]\r\n21\r\nc.edt\r\n"), std::string::npos);
+  EXPECT_NE(test::read_bytes(path("prog/duzizavi.dat")).find("[EXTFILE]\r\n23\r\nc.edt\r\n"), std::string::npos);
 
   test::write_bytes(path("prog/c.edt"), good);
   ended = run({"/ns", "/a" + lmc("")});

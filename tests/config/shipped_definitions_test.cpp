@@ -54,8 +54,8 @@ TEST_F(ShippedDefinitionsTest, TheFirstStartLoadsEveryShippedDefinitionWithoutAM
   for (int i = 0; i < count(); ++i) registered.insert(g_sys_settings.edt_registry[i].path);
   EXPECT_EQ(registered, shipped);
 
-  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "java", "cs", "js", "ts", "mjs", "cjs", "jsx",
-                          "tsx", "py", "sh", "bash", "sql", "bas", "cls", "frm"}) {
+  for (const char* ext : {"c", "h", "cpp", "cc", "cxx", "hpp", "hh", "hxx", "java", "cs", "js", "ts", "mjs", "cjs",
+                          "jsx", "tsx", "py", "sh", "bash", "sql", "bas", "cls", "frm"}) {
     const int slot = edt_find_by_name(ext);
     ASSERT_GE(slot, 0) << ext;
     const lang_def& def = g_lang_defs[slot];
@@ -127,13 +127,15 @@ TEST_F(ShippedDefinitionsTest, ExtensionCopiesEqualTheirSourceButForHeaderAndNam
     return lines;
   };
   for (const auto& [source, copy] : std::vector<std::pair<std::string, std::string>>{
-           {"js", "mjs"}, {"js", "cjs"}, {"js", "jsx"}, {"ts", "tsx"}, {"sh", "bash"}}) {
+           {"c", "h"},    {"cpp", "cc"}, {"cpp", "cxx"}, {"cpp", "hpp"}, {"cpp", "hh"}, {"cpp", "hxx"},
+           {"js", "mjs"}, {"js", "cjs"},  {"js", "jsx"},   {"ts", "tsx"},   {"sh", "bash"}}) {
     std::vector<std::string> expected = lines_of(source);
     const std::vector<std::string> actual = lines_of(copy);
-    ASSERT_FALSE(expected.empty()) << source;
-    const std::string tail = " (." + source + ").";
-    ASSERT_TRUE(expected[0].ends_with(tail)) << source;
-    expected[0].replace(expected[0].size() - tail.size(), tail.size(), " (." + copy + ").");
+    ASSERT_FALSE(expected.empty() || actual.empty()) << source;
+    // The title line names the copy's own extension; its words may differ
+    // ("C header files").
+    EXPECT_NE(actual[0].find(" (." + copy + ")."), std::string::npos) << actual[0];
+    expected[0] = actual[0];
     const auto name = std::find(expected.begin(), expected.end(), "[EXTNAME]");
     ASSERT_TRUE(name != expected.end() && name + 1 != expected.end()) << source;
     ASSERT_EQ(*(name + 1), source);

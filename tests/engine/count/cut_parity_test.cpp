@@ -255,6 +255,49 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "5/4/0"},
       {"head right after a body's start on its line", "e.c",
        "static int t[] = {\n    { f(1) },\n    { f(2) },\n};\n", {}, "5/4/0"},
+      {"macro lines above a function", "g.c",
+       "static PATH_FUNC(path_a, \"A\")\nstatic PATH_FUNC(path_b, \"B\")\n\nstatic void read_paths(int *a,\n"
+       "                       int b)\n{\n    *a = b;\n}\n",
+       {"read_paths"}, nullptr, false, "read_paths|4|9/7/1\n"},
+      // C++: a function's body holds no heads; a macro line above a head
+      // goes with it without naming it; heads inside template arguments.
+      {"blocks and calls of a test framework inside a function", "t.cpp",
+       "TEST_CASE(\"value\")\n{\n  int x = 0;\n  SECTION(\"first\")\n  {\n    x = 1;\n  }\n"
+       "  foreach_item(list, it) {\n    x += it;\n  }\n}\n",
+       {"TEST_CASE"}, nullptr, false, "TEST_CASE|1|12/11/0\n"},
+      {"calls and a case label with braces inside a function", "u.hh",
+       "void f(int j)\n{\n    g(j, arr, tag<3> {});\n    switch (j)\n    {\n        case traits<char>::eof():\n"
+       "        {\n            return;\n        }\n    }\n}\nint h()\n{\n    return 0;\n}\n",
+       {"f", "h"}, "16/15/0"},
+      {"macro line above a method", "p.hxx",
+       "class P\n{\n  public:\n    JSON_HEDLEY_NON_NULL(2)\n    static bool sax_parse(int a,\n"
+       "                          int b)\n    {\n        return a < b;\n    }\n};\n",
+       {"class P", "sax_parse"}, nullptr, false, "class P|1|3/3/0\nsax_parse|5|8/7/0\n"},
+      {"macro lines above a method and a constructor", "e.cpp",
+       "class E\n{\n    DEPRECATED_FOR(3.8.0, parse(p, p + n))\n    NON_NULL(2)\n    static bool parse(int a)\n    {\n"
+       "        return a;\n    }\n    NON_NULL(3)\n    E(int id) : id(id) {}\n};\n",
+       {"class E", "parse", "E"}, "12/11/0"},
+      {"a constructor's initialiser lines are no macro lines", "c.cpp",
+       "C::C(int a)\n    : b(a)\n    , d(f(a))\n{\n}\nC::C()\n    : C(0)\n{\n}\nD::D(int a)\n\t:b(a)\n\t,d(a)\n{\n}\n",
+       {"C::C", "C::C", "D::D"}, "15/14/0"},
+      {"an annotation on the line after a parameter list", "l.cpp",
+       "std::string Getter::Trace(int depth,\n                          int skip)\n    LOCK_EXCLUDED(mutex_) {\n"
+       "  return s;\n}\n",
+       {"Getter::Trace"}, "6/5/0"},
+      {"specifiers on the lines after a parameter list", "q.cpp",
+       "template <class T>\nvoid f(T x)\n    noexcept(g(x))\n{\n}\ntemplate <class T>\nvoid h(T x)\n"
+       "    requires (sizeof(T) > 1)\n{\n}\n",
+       {"Out of module", "f", "h"}, "11/10/0"},
+      {"a head inside template arguments", "s.cpp",
+       "template <typename T>\nstruct is_complete<T, decltype(void(sizeof(T)))> : std::true_type {};\n",
+       {"Out of module"}, "3/2/0"},
+      {"a macro line above a class", "m.cpp",
+       "DEFINE_TYPE(person, age, name)\n\nclass P\n{\n  public:\n    bool operator==(const P& rhs) const\n    {\n"
+       "        return true;\n    }\n};\n",
+       {"Out of module", "class P", "operator=="}, "11/9/1"},
+      {"a macro above a namespace", "n.cpp",
+       "PUSH_WARNINGS(4251)\nnamespace testing {\nint f(int a)\n{\n    return a;\n}\n}\n",
+       {"Out of module", "f"}, "8/7/0"},
       // Characters that a narrowing to CP932 or a Shift_JIS reading turns
       // into delimiters.
       {"yen sign in a character literal", "y.c",
