@@ -53,7 +53,8 @@ std::FILE* open_file(const char* path, const char* mode) {
   return std::fopen(p.c_str(), m.c_str());
 }
 
-char* text_gets(char* buf, int size, std::FILE* f) {
+char* text_gets(char* buf, int size, std::FILE* f, int* length) {
+  if (length != nullptr) *length = 0;
   if (size <= 0) return nullptr;
   int n = 0;
   while (n < size - 1) {
@@ -71,6 +72,7 @@ char* text_gets(char* buf, int size, std::FILE* f) {
     if (c == '\n') break;
   }
   buf[n] = '\0';
+  if (length != nullptr) *length = n;
   if (n == 0) return nullptr;
   return buf;
 }

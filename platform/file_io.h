@@ -20,8 +20,9 @@ std::FILE* open_file(const char* path, const char* mode);
 
 // Reads a text-mode line the way fgets does: at most size-1 bytes, up to and
 // including the first LF, NUL-terminated; a CR LF pair on disk reads as one LF.
-// Returns buf, or nullptr at end of file with nothing read.
-char* text_gets(char* buf, int size, std::FILE* f);
+// Returns buf, or nullptr at end of file with nothing read. When length is
+// given it takes the number of bytes read (a NUL byte in the line counts).
+char* text_gets(char* buf, int size, std::FILE* f, int* length = nullptr);
 
 // Writes len bytes in text mode (each LF becomes CR LF). Returns len, or -1
 // when the write failed.
