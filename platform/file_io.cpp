@@ -170,15 +170,6 @@ long long file_size_of(const char* path) {
   return static_cast<long long>(st.st_size);
 }
 
-int claim_new_file(const char* path) {
-  std::string p;
-  if (!os_path(path, p)) return -1;
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? 1 : -1;
-  ::close(fd);
-  return 0;
-}
-
 namespace {
 
 // The length of the file up to and including its last LF (0 when it holds

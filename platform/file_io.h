@@ -52,11 +52,6 @@ int folder_writable(const char* path);
 int make_folders(const char* path);
 // The size of a regular file in bytes, or -1 when it cannot be read.
 long long file_size_of(const char* path);
-// Creates an empty file under a name that nothing holds yet, never replacing
-// what is there, so that two processes never get the same name. Returns 0
-// when the file was created, 1 when the name is in use, -1 when it cannot be
-// created for another reason (no such folder, no permission, no room).
-int claim_new_file(const char* path);
 
 // Appends the lines (each ending in LF or CR LF) to the regular file at
 // path, created when missing, whole or not at all: when a write or the flush

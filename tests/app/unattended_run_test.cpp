@@ -531,10 +531,17 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
   test::write_bytes(path("new/big.c"), "");
   fs::resize_file(base_ / "new" / "big.c", std::uintmax_t{2} << 30);
   const std::string long_file = (deep / "long.c").string();
+  // A pipe listed as it is: it exists, and is named once.
+  ASSERT_EQ(::mkfifo(path("pipe.c").c_str(), 0600), 0);
   const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + long_file + "\r\n" +
-                                                   path("new") + "\r\n\r\n" + path("typo") +
-                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
+                                                   path("new") + "\r\n\r\n" + path("typo") + "\r\n" +
+                                                   path("pipe.c") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
   EXPECT_EQ(ended.status, 2);
+  const std::string pipe = "left out: " + path("pipe.c") + " (not a regular file (a device, pipe, socket or broken link))";
+  ASSERT_NE(ended.err.find(pipe), std::string::npos) << ended.err;
+  EXPECT_EQ(ended.err.find(pipe, ended.err.find(pipe) + 1), std::string::npos) << ended.err;
+  EXPECT_EQ(ended.err.find(path("pipe.c") + " (does not exist)"), std::string::npos) << ended.err;
   const std::string named[] = {"left out: " + path("typo") + " (does not exist)",
                                "left out: " + long_file + " (a path longer than the program can hold (521 bytes))",
                                "left out: " + path("new/big.c") + " (larger than the program can count)"};
@@ -544,7 +551,7 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
     const std::string logged = line.substr(line.find('/'), line.find(" (") - line.find('/'));
     EXPECT_NE(log.find(logged), std::string::npos) << logged << " in:\n" << log;
   }
-  expect_lines(ended.err, {"left out: ", "the unattended run failed: 3 listed file(s) or folder(s) could not be read"});
+  expect_lines(ended.err, {"left out: ", "the unattended run failed: 4 listed file(s) or folder(s) could not be read"});
   EXPECT_EQ(ended.err.find("left out:  ("), std::string::npos) << ended.err;
   ASSERT_EQ(reports().size(), 1u);
   const std::string report = test::read_bytes(path("out/" + reports()[0]));
@@ -915,6 +922,29 @@ TEST_F(UnattendedRun, AKilledBatchLeavesNoHandOffFiles) {
   for (const std::string& name : left)
     EXPECT_NE(log.find("removed " + path("prog/" + name) + ", a static-analysis hand-off file"), std::string::npos)
         << name << " in:\n" << log;
+}
+
+// A file that begins with an empty line, counted by module: its first
+// record is that line alone, which the tool analyses as any other.
+TEST_F(UnattendedRun, ARecordOfOneEmptyLineIsAnalysed) {
+  install_tool();
+  std::string settings = test::read_bytes(path("prog/duzizavi.dat"));
+  const std::size_t key = settings.find("[LCNTKND]\r\n0\r\n");
+  ASSERT_NE(key, std::string::npos);
+  settings[key + std::strlen("[LCNTKND]\r\n")] = '1';
+  test::write_bytes(path("module.dat"), settings);
+  fs::remove_all(base_ / "new");
+  test::write_bytes(path("new/a.c"), "\n/* header */\nint f(int x) { return x; }\n");
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[SYSPATH]\r\n" + path("module.dat") +
+                                                   "\r\n[AFTPATH]\r\n" + path("new") +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") +
+                                                   "\r\n[PAVLPATH]\r\n" + path("pav") + "\r\n[PAVLAUTO]\r\n1\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  const std::string report = test::read_bytes(path("out/" + reports().at(0)));
+  EXPECT_NE(report.find("\"Out of module\",c,1,0,"), std::string::npos) << report;
+  EXPECT_TRUE(fs::exists(base_ / "pav" / "00000001.html"));
+  EXPECT_TRUE(fs::exists(base_ / "pav" / "00000002.html"));
 }
 
 // Two reports of one name in one run (one per keyword) each get a stamp of
