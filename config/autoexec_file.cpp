@@ -418,7 +418,11 @@ int free_name_from(long long from_ms, char* out) {
                   two(t.minute), two(t.second));
     g_stamp_ms = now;
     copy_cut(out, kPathSize, (std::string(a.rslpath) + "/" + a.rslname + g_auto_stamp + "." + type).c_str());
-    if (platform::path_exists(out) == 0) return a.rslmode;
+    // The pages of the static-analysis tool go into a folder of the stamp
+    // ([PAVLAUTO] 2): a stamp whose folder another run made is in use too.
+    const bool pages_there = a.pavlauto == 2 && a.pavlpath[0] != '\0' &&
+                             platform::path_exists((std::string(a.pavlpath) + "/" + g_auto_stamp).c_str()) == 1;
+    if (platform::path_exists(out) == 0 && !pages_there) return a.rslmode;
   }
   out[0] = '\0';
   return -1;

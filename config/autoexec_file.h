@@ -116,7 +116,8 @@ int autoexec_save_tail(std::FILE* file);
 // The full name of the run's report file, RSLPATH/RSLNAME + stamp + "." +
 // type, into out (kPathSize bytes), with the stamp of the current second,
 // kept in g_auto_stamp. A name that something holds already (a report of
-// this run, or of another run that saved in the same second) is passed
+// this run, or of another run that saved in the same second), or whose
+// stamp names a folder of pages that exists ([PAVLAUTO] 2), is passed
 // over: the next second's stamp is tried once the clock has reached it, so
 // that every stamp is a real time and a run that saves one report never
 // waits. The name is not claimed here: the save places the finished report

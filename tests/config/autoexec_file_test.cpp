@@ -249,19 +249,21 @@ TEST_F(AutoexecFile, ResultFileNames) {
 
 // A name is taken by the current second's stamp; one that something holds
 // (a report of this run, or of another run in the same second: here the
-// names of this second and the next) passes to a later second's stamp, of
-// the time it is made. Nothing is created under the name.
+// name of this second), or whose stamp names an existing folder of the
+// tool's pages (here the next second's), passes to a later second's stamp,
+// of the time it is made. Nothing is created under the name.
 TEST_F(AutoexecFile, ResultNamesInUseArePassedOver) {
   autoexec_reset();
   const std::string folder = std::filesystem::path(dir_.file("x")).parent_path().string();
   copy_cut(g_autoexec.rslpath, folder.c_str());
+  copy_cut(g_autoexec.pavlpath, (folder + "/pv").c_str());
+  g_autoexec.pavlauto = 2;
   g_autoexec.rslmode = 0;
   const std::time_t now = std::time(nullptr);
   std::vector<std::string> taken;
-  for (int s = 0; s < 2; ++s) {
-    taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now + s) + ".csv");
-    test::write_bytes(taken.back(), "a report");
-  }
+  taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now) + ".csv");
+  test::write_bytes(taken.back(), "a report");
+  std::filesystem::create_directories(folder + "/pv/" + test::report_stamp(now + 1));
   char name[kPathSize];
   ASSERT_EQ(make_result_file_name(name), 0);
   // time() may lag the clock by a tick: the precise clock is read.
