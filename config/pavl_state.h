@@ -13,6 +13,8 @@
 // in use; a start removes the ones that a killed run left.
 constexpr const char* kPavlDataFilePrefix = "Pa_";
 constexpr const char* kPavlErrorsFilePrefix = "Pe_";
+// What a data file begins with (no NUL).
+inline constexpr char kPavlDataFileMagic[12] = {'P', 'a', 'v', 'l', 'D', 'a', 't', '1', '6', '8', 'r', '1'};
 
 // Full name of the current data file, empty when there is none.
 extern char g_pavl_data_name[kPathSize];

@@ -85,9 +85,10 @@ int init_folders(int mode) {
   // The static-analysis hand-off files of runs that were killed: those that
   // no running program holds.
   g_handoff_notes.clear();
-  const char* const prefixes[] = {kPavlDataFilePrefix, kPavlErrorsFilePrefix};
+  const platform::handoff_kind kinds[] = {{kPavlDataFilePrefix, kPavlDataFileMagic, sizeof kPavlDataFileMagic},
+                                          {kPavlErrorsFilePrefix, nullptr, 0}};
   std::vector<std::string> removed;
-  platform::remove_abandoned_handoff_files(g_temp_folder, prefixes, 2, &removed);
+  platform::remove_abandoned_handoff_files(g_temp_folder, kinds, 2, &removed);
   for (const std::string& name : removed)
     g_handoff_notes.push_back("removed " + name + ", a static-analysis hand-off file that a run which did not end left");
   return 0;

@@ -119,29 +119,52 @@ int release_handoff_file(const char* path) {
   return removed;
 }
 
-int remove_abandoned_handoff_files(const char* folder, const char* const* prefixes, std::size_t count,
+namespace {
+
+// Whether the name is the prefix and the six characters that mkstemp puts
+// after it.
+bool handoff_name(const char* name, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  if (std::strncmp(name, prefix, n) != 0 || std::strlen(name) != n + 6) return false;
+  for (const char* p = name + n; *p != '\0'; ++p)
+    if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) return false;
+  return true;
+}
+
+// Whether the open file begins as its kind does (or is empty, or holds a
+// beginning of the magic).
+bool begins_as(int fd, const handoff_kind& kind) {
+  if (kind.magic == nullptr) return true;
+  std::string head(kind.magic_size, '\0');
+  const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+  return n >= 0 && std::memcmp(head.data(), kind.magic, static_cast<std::size_t>(n)) == 0;
+}
+
+}  // namespace
+
+int remove_abandoned_handoff_files(const char* folder, const handoff_kind* kinds, std::size_t count,
                                    std::vector<std::string>* removed) {
   if (folder == nullptr || *folder == '\0') return 0;
   const std::string where = cp932_to_utf8(folder);
   DIR* dir = ::opendir(where.c_str());
   if (dir == nullptr) return 0;
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::size_t>> names;
   while (const dirent* e = ::readdir(dir)) {
     for (std::size_t i = 0; i < count; ++i)
-      if (std::strncmp(e->d_name, prefixes[i], std::strlen(prefixes[i])) == 0) names.emplace_back(e->d_name);
+      if (handoff_name(e->d_name, kinds[i].prefix)) names.emplace_back(e->d_name, i);
   }
   ::closedir(dir);
   int done = 0;
-  for (const std::string& name : names) {
+  for (const auto& [name, kind] : names) {
     const std::string path = where + "/" + name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st, now;
-    // Only the user's own file that no running program holds, and still the
-    // file that was opened.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino &&
-        now.st_dev == st.st_dev && ::unlink(path.c_str()) == 0) {
+    // Only the user's own file, as this program makes them, that no running
+    // program holds, and still the file that was opened.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600 &&
+        begins_as(fd, kinds[kind]) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+        now.st_ino == st.st_ino && now.st_dev == st.st_dev && ::unlink(path.c_str()) == 0) {
       ++done;
       if (removed != nullptr) removed->push_back(utf8_to_cp932(path));
     }

@@ -54,11 +54,19 @@ std::FILE* create_handoff_file(const char* folder, const char* prefix, char* out
 // Removes a file that create_handoff_file made and lets go of its lock.
 // Returns 0, or -1 when the file could not be removed.
 int release_handoff_file(const char* path);
-// Removes the files in folder (CP932) whose names begin with one of the
-// prefixes, that belong to the user and that no running program holds
-// (the hand-off files of a run that was killed). Their names (CP932) are
+// A kind of hand-off file: its name's prefix and, when not null, the bytes
+// that its contents begin with (a file cut short holds a beginning of them).
+struct handoff_kind {
+  const char* prefix;
+  const char* magic;
+  std::size_t magic_size;
+};
+// Removes the hand-off files in folder (CP932) that a run which was killed
+// left: named as create_handoff_file names them (a prefix of the kinds and
+// six more characters), the user's own, private (mode 0600), beginning as
+// their kind does, and held by no running program. Their names (CP932) are
 // added to *removed when given. Returns how many were removed.
-int remove_abandoned_handoff_files(const char* folder, const char* const* prefixes, std::size_t count,
+int remove_abandoned_handoff_files(const char* folder, const handoff_kind* kinds, std::size_t count,
                                    std::vector<std::string>* removed);
 
 struct local_time {

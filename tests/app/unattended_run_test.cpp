@@ -910,13 +910,18 @@ TEST_F(UnattendedRun, AKilledBatchLeavesNoHandOffFiles) {
   const std::vector<std::string> left = handoff_files();
   ASSERT_FALSE(left.empty());
 
-  // A file of a running program (its lock held) stays.
-  const int running = ::open(path("prog/Pa_running").c_str(), O_WRONLY | O_CREAT, 0600);
+  // A file of a running program (its lock held) stays, and so does a file
+  // of that name that holds no data of the program's.
+  const int running = ::open(path("prog/Pa_a1b2c3").c_str(), O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(running, 0);
   ASSERT_EQ(::flock(running, LOCK_EX), 0);
+  test::write_bytes(path("prog/Pa_x1y2z3"), "the user's notes");
+  ASSERT_EQ(::chmod(path("prog/Pa_x1y2z3").c_str(), 0600), 0);
   const Ended ended = run({"/ns", "/ml", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
   EXPECT_EQ(ended.status, 0) << ended.err;
-  EXPECT_EQ(handoff_files(), std::vector<std::string>{"Pa_running"});
+  std::vector<std::string> stayed = handoff_files();
+  std::sort(stayed.begin(), stayed.end());
+  EXPECT_EQ(stayed, (std::vector<std::string>{"Pa_a1b2c3", "Pa_x1y2z3"}));
   ::close(running);
   const std::string log = test::read_bytes(path("prog/mirtolumo.log"));
   for (const std::string& name : left)
