@@ -58,9 +58,10 @@ std::size_t name_room_taken() {
 }
 
 // The [RSLNAME] handler: a stem that would put the report anywhere but
-// directly in the result folder ('/' or a name "..") or make a file name no
-// script can handle (a line end in it), or that cannot be held (over 255
-// bytes), is refused with a reason that names it, and reads as empty.
+// directly in the result folder (a '/'), that a NUL byte would cut, or that
+// would make a file name no script can handle (a line end in it), or that
+// cannot be held (over 255 bytes), is refused with a reason that names it,
+// and reads as empty.
 int prm_read_rslname(std::FILE* file, const prm_rec* prm) {
   char* target = static_cast<char*>(prm->target);
   target[0] = '\0';
@@ -128,14 +129,17 @@ std::int32_t g_pavl_without_folder = 0;
 bool path_text_holds(const std::string& key, const char* line) {
   const char* why = nullptr;
   bool lossless = true;
-  if (key_file_line_held_nul())
+  if (key_file_line_held_nul()) {
     why = " holds a NUL byte: ";
-  else if (platform::cp932_to_utf8(line, &lossless), !lossless)
-    why = " holds bytes that are no Shift_JIS text: ";
+  } else {
+    platform::cp932_to_utf8(line, &lossless);
+    if (!lossless) why = " holds bytes that are no Shift_JIS text: ";
+  }
   if (why == nullptr) return true;
   g_value_problems.push_back(key + why + one_line(line));
   return false;
 }
+
 // Reads a path value as prm_read_str does and keeps the whole line. A key
 // that names one path (all but [AFTPATH] and [BFRPATH], whose empty lines
 // name nothing and whose long ones autoexec_run names) asks for a value that
