@@ -48,10 +48,20 @@ std::string one_line(const std::string& name) {
   return out;
 }
 
+// The longest file name the system takes, in bytes.
+constexpr std::size_t kFileNameMax = 255;
+
+// The separator, the 15-byte stamp, the dot and the NUL beside the folder
+// and the type: what the report's full name needs besides RSLNAME.
+std::size_t name_room_taken() {
+  return 18 + std::strlen(g_autoexec.rslpath) + std::strlen(output_type_tbl[g_autoexec.rslmode]);
+}
+
 // The [RSLNAME] handler: a stem that would put the report anywhere but
-// directly in the result folder ('/' or a name "..") or make a file name no
-// script can handle (a line end in it), or that cannot be held (over 255
-// bytes), is refused with a reason that names it, and reads as empty.
+// directly in the result folder (a '/'), that a NUL byte would cut, or that
+// would make a file name no script can handle (a line end in it), or that
+// cannot be held (over 255 bytes), is refused with a reason that names it,
+// and reads as empty.
 int prm_read_rslname(std::FILE* file, const prm_rec* prm) {
   char* target = static_cast<char*>(prm->target);
   target[0] = '\0';
@@ -59,9 +69,13 @@ int prm_read_rslname(std::FILE* file, const prm_rec* prm) {
   char line[kKeyFileLineMax + 1];
   if (read_key_file_line(file, line, kKeyFileLineMax) != 0) return 0;
   const std::string name = line;
-  if (name.size() >= static_cast<std::size_t>(prm->max))
+  // The stamp follows the name, so that even ".." names a file in the result
+  // folder.
+  if (key_file_line_held_nul())
+    g_rslname_refusal = "[RSLNAME] holds a NUL byte: ";
+  else if (name.size() >= static_cast<std::size_t>(prm->max))
     g_rslname_refusal = "[RSLNAME] is longer than " + std::to_string(prm->max - 1) + " bytes: ";
-  else if (name.find('/') != std::string::npos || name == "..")
+  else if (name.find('/') != std::string::npos)
     g_rslname_refusal = "[RSLNAME] would put the report outside the result folder: ";
   else if (name.find_first_of("\r\n") != std::string::npos)
     g_rslname_refusal = "[RSLNAME] holds a line end: ";
@@ -107,6 +121,25 @@ const char* const output_type_tbl[11] = {"csv", "html", "txt", "tag", "csv", "ht
 namespace {
 
 std::int32_t g_pavl_without_folder = 0;
+
+// Whether the path line just read (by read_key_file_line) can name a path
+// as it stands: a NUL byte would cut it where the file does not, and bytes
+// that are no Shift_JIS text would reach the system as other characters.
+// Such a value is noted with its key, and nothing runs.
+bool path_text_holds(const std::string& key, const char* line) {
+  const char* why = nullptr;
+  bool lossless = true;
+  if (key_file_line_held_nul()) {
+    why = " holds a NUL byte: ";
+  } else {
+    platform::cp932_to_utf8(line, &lossless);
+    if (!lossless) why = " holds bytes that are no Shift_JIS text: ";
+  }
+  if (why == nullptr) return true;
+  g_value_problems.push_back(key + why + one_line(line));
+  return false;
+}
+
 // Reads a path value as prm_read_str does and keeps the whole line. A key
 // that names one path (all but [AFTPATH] and [BFRPATH], whose empty lines
 // name nothing and whose long ones autoexec_run names) asks for a value that
@@ -118,9 +151,16 @@ int read_path_value(std::FILE* file, const prm_rec* prm) {
   if (read_key_file_line(file, g_path_line, kKeyFileLineMax) == 0)
     copy_if_fits(target, static_cast<std::size_t>(prm->max), g_path_line);
   const auto key = prm - autoexec_prm_tbl;
+  const std::string name = autoexec_key_tbl[key].name;
+  if (!path_text_holds(name, g_path_line)) {
+    // Refused: it names nothing, so nothing is registered, loaded or
+    // written under a part of it.
+    target[0] = '\0';
+    g_path_line[0] = '\0';
+    return 0;
+  }
   if (key == kAutoAftpath - 1 || key == kAutoBfrpath - 1) return 0;
   const std::size_t length = std::strlen(g_path_line);
-  const std::string name = autoexec_key_tbl[key].name;
   if (length == 0)
     g_value_problems.push_back(name + " is empty");
   else if (length >= static_cast<std::size_t>(prm->max))
@@ -231,7 +271,24 @@ int autoexec_reset() {
   return 0;
 }
 
-const char* autoexec_rslname_refusal() { return g_rslname_refusal.c_str(); }
+const char* autoexec_rslname_refusal() {
+  // A name that the stamp and the type would make longer than a file name
+  // may be: known once the file has given the result folder and the type.
+  const autoexec_rec& a = g_autoexec;
+  if (g_rslname_refusal.empty() && a.rslmode >= 0 && a.rslmode <= 10) {
+    const std::size_t fixed = name_room_taken();
+    if (fixed < kPathSize) {
+      // RSLNAME as make_result_file_name leaves it within the path's room.
+      const std::string name(a.rslname, std::min(std::strlen(a.rslname), kPathSize - 1 - fixed));
+      const std::string file = name + "20240101_000000." + output_type_tbl[a.rslmode];
+      const std::size_t bytes = platform::cp932_to_utf8(file).size();
+      if (bytes > kFileNameMax)
+        g_rslname_refusal = "[RSLNAME] makes a report name of " + std::to_string(bytes) + " bytes, more than " +
+                            std::to_string(kFileNameMax) + ": " + one_line(a.rslname);
+    }
+  }
+  return g_rslname_refusal.c_str();
+}
 
 int autoexec_open(const char* path, int* after_count, int* before_count) {
   autoexec_reset();
@@ -280,7 +337,9 @@ int autoexec_next(char* out, int* kind) {
     }
     copy_cut(out, kAutoexecEntrySize, value);
   } else if (g_autoexec.kind >= kAutoAftpath && g_autoexec.kind <= kAutoRslpath) {
-    copy_cut(out, kAutoexecEntrySize, line);
+    const bool holds =
+        g_autoexec.kind == kAutoRslpath || path_text_holds(autoexec_key_tbl[g_autoexec.kind - 1].name, line);
+    copy_cut(out, kAutoexecEntrySize, holds ? line : "");
   } else {
     out[0] = '\0';
   }
@@ -391,49 +450,64 @@ int autoexec_save(const char* path, const std::vector<std::string>& after_rows,
 // Stamps tried after the first when its name is in use: an hour of reports.
 constexpr int kStampTries = 3600;
 
+namespace {
+
+// The wall-clock reading whose second gave g_auto_stamp.
+long long g_stamp_ms = 0;
+
+// The first name, from the second of the reading from_ms on, that nothing
+// holds: a name in use (a report of this run or of another that saved in
+// the same second) passes to the next second's stamp, once the clock has
+// reached it, so that every stamp is the real time of its report.
+int free_name_from(long long from_ms, char* out) {
+  const autoexec_rec& a = g_autoexec;
+  const char* type = output_type_tbl[a.rslmode];
+  auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
+  long long now = from_ms;
+  for (int tries = 0; tries < kStampTries; ++tries) {
+    if (tries > 0) {
+      const long long next_second = (now / 1000 + 1) * 1000;
+      for (now = platform::wall_clock_ms(); now < next_second; now = platform::wall_clock_ms())
+        platform::sleep_ms(static_cast<int>(next_second - now));
+    }
+    const platform::local_time t = platform::local_time_at(now);
+    std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
+                  static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
+                  two(t.minute), two(t.second));
+    g_stamp_ms = now;
+    copy_cut(out, kPathSize, (std::string(a.rslpath) + "/" + a.rslname + g_auto_stamp + "." + type).c_str());
+    // The pages of the static-analysis tool go into a folder of the stamp
+    // ([PAVLAUTO] 2): a stamp whose folder another run made is in use too.
+    const bool pages_there = a.pavlauto == 2 && a.pavlpath[0] != '\0' &&
+                             platform::path_exists((std::string(a.pavlpath) + "/" + g_auto_stamp).c_str()) == 1;
+    if (platform::path_exists(out) == 0 && !pages_there) return a.rslmode;
+  }
+  out[0] = '\0';
+  return -1;
+}
+
+}  // namespace
+
 int make_result_file_name(char* out) {
   out[0] = '\0';
   autoexec_rec& a = g_autoexec;
   if (a.rslmode < 0 || a.rslmode > 10) return -1;
-  const char* type = output_type_tbl[a.rslmode];
-  // The separator, the 15-byte stamp, the dot and the NUL.
-  const std::size_t fixed = 18 + std::strlen(a.rslpath) + std::strlen(type);
+  const std::size_t fixed = name_room_taken();
   const std::size_t total = fixed + std::strlen(a.rslname);
   if (total >= kPathSize) {
     if (fixed >= kPathSize) return -1;
     a.rslname[kPathSize - 1 - fixed] = '\0';
   }
-  // Wait until the clock has moved on by a second, so that every report of a
-  // run gets a stamp of its own.
-  const long long start = platform::wall_clock_ms();
-  long long now = start;
-  while (now - start < 1000) {
-    platform::sleep_ms(static_cast<int>(1000 - (now - start)));
-    now = platform::wall_clock_ms();
-  }
-  // The name is claimed by creating the file: a report that another run
-  // saved in the same second keeps its name, and this one takes the next
-  // stamp that nothing holds. Where nothing can be created at all, the name
-  // is left to the save, which then reports the failure.
-  auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
-  for (int tries = 0;; ++tries) {
-    if (tries == kStampTries) {
-      out[0] = '\0';
-      return -1;
-    }
-    const platform::local_time t = platform::local_time_at(now + 1000LL * tries);
-    std::snprintf(g_auto_stamp, sizeof g_auto_stamp, "%04u%02u%02u_%02u%02u%02u",
-                  static_cast<unsigned>(t.year) % 10000u, two(t.month), two(t.day), two(t.hour),
-                  two(t.minute), two(t.second));
-    std::snprintf(out, kPathSize, "%s/%s%s.%s", a.rslpath, a.rslname, g_auto_stamp, type);
-    if (platform::claim_new_file(out) != 1) break;
-  }
-  return a.rslmode;
+  return free_name_from(platform::wall_clock_ms(), out);
 }
 
-int release_result_file_name(const char* name) {
-  if (platform::file_size_of(name) != 0) return -1;
-  return platform::remove_file(name);
+int next_result_file_name(char* out) {
+  out[0] = '\0';
+  if (g_autoexec.rslmode < 0 || g_autoexec.rslmode > 10 || g_auto_stamp[0] == '\0') return -1;
+  const long long next_second = (g_stamp_ms / 1000 + 1) * 1000;
+  long long now = platform::wall_clock_ms();
+  for (; now < next_second; now = platform::wall_clock_ms()) platform::sleep_ms(static_cast<int>(next_second - now));
+  return free_name_from(now, out);
 }
 
 const char* output_type_ext(int window, int index) {

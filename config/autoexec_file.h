@@ -64,9 +64,10 @@ extern const char* const output_type_tbl[11];
 int autoexec_reset();
 
 // Why the last file read gave an [RSLNAME] that cannot name a report in the
-// result folder (a '/', the name "..", a line end, over 255 bytes), with
-// the name (CR and LF shown as \r and \n); empty when it gave none such. A
-// refused name reads as empty.
+// result folder (a '/', a NUL byte, a line end, over 255 bytes, or a name
+// that the stamp and the type of [RSLMODE] would make longer than the 255
+// bytes a file name may have), with the name (CR and LF shown as \r and
+// \n); empty when it gave none such. A refused name reads as empty.
 const char* autoexec_rslname_refusal();
 
 // Resets the record and reads the file once through (a path without a folder
@@ -85,9 +86,13 @@ int autoexec_open(const char* path, int* after_count, int* before_count);
 int autoexec_next(char* out, int* kind);
 
 // The values of the file read last that a path key needs but that are empty
-// or too long for the record, each named with its key ("[RSLPATH] is
-// empty", "[SCHPATH] is longer than 521 bytes"), in file order; complete once
-// autoexec_next has delivered every entry.
+// or too long for the record, and the path values (of every path key, each
+// [AFTPATH] and [BFRPATH] line included) that hold a NUL byte or bytes that
+// are no Shift_JIS text, each named with its key ("[RSLPATH] is empty",
+// "[SCHPATH] is longer than 521 bytes", "[AFTPATH] holds a NUL byte: /a"),
+// in file order; complete once autoexec_next has delivered every entry. A
+// value refused for its bytes is delivered and stored empty, so that no part
+// of it is used.
 const std::vector<std::string>& autoexec_value_problems();
 
 // Closes and forgets the open file, if any.
@@ -111,20 +116,24 @@ int autoexec_save2(const char* path, const std::vector<std::string>& after_folde
 int autoexec_save_tail(std::FILE* file);
 
 // The full name of the run's report file, RSLPATH/RSLNAME + stamp + "." +
-// type, into out (kPathSize bytes); waits until the clock has advanced by at
-// least a second, so no two names of a run share a stamp, and keeps the stamp
-// in g_auto_stamp. The name is claimed by creating an empty file under it: a
-// name in use (a report of another run that ended in the same second) is
-// never taken, the next second's stamp is tried instead. A RSLNAME too long
-// for the name is cut in the record. Returns RSLMODE, or -1 with out empty
-// when RSLMODE is outside 0..10, the folder and type leave no room, or an
-// hour of stamps is in use.
+// type, into out (kPathSize bytes), with the stamp of the current second,
+// kept in g_auto_stamp. A name that something holds already (a report of
+// this run, or of another run that saved in the same second), or whose
+// stamp names a folder of pages that exists ([PAVLAUTO] 2), is passed
+// over: the next second's stamp is tried once the clock has reached it, so
+// that every stamp is a real time and a run that saves one report never
+// waits. The name is not claimed here: the save places the finished report
+// under it only while nothing holds it (see next_result_file_name). A
+// RSLNAME too long for the name is cut in the record. Returns RSLMODE, or
+// -1 with out empty when RSLMODE is outside 0..10, the folder and type leave
+// no room, or an hour of stamps is in use.
 int make_result_file_name(char* out);
 
-// Gives back a name that make_result_file_name claimed and no report was
-// saved under: removes the file while it is still empty. Returns 0, or -1
-// when nothing was removed.
-int release_result_file_name(const char* name);
+// The next name after the one make_result_file_name (or this) gave last,
+// for a report whose name was taken before it could be placed: the stamp of
+// a later second, once the clock has reached it, that nothing holds.
+// Returns as make_result_file_name.
+int next_result_file_name(char* out);
 
 // The file type of a save type chosen in a result window: window 0 (count
 // results) index 0..9, window 1 (compare results, no tag type) index 0..8;

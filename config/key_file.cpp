@@ -6,13 +6,22 @@
 #include "config/fixed_text.h"
 #include "platform/file_io.h"
 
+namespace {
+bool g_line_held_nul = false;
+}  // namespace
+
 int read_key_file_line(std::FILE* file, char* out, int max_len) {
   // Zero first so that the line feed can be found even when the line holds
   // NUL bytes: text_gets stops at the first line feed, so any line feed in
   // the buffer is the one that ends the line.
   std::memset(out, 0, static_cast<std::size_t>(max_len) + 1);
-  if (platform::text_gets(out, max_len + 1, file) == nullptr) return -1;
+  g_line_held_nul = false;
+  int read = 0;
+  if (platform::text_gets(out, max_len + 1, file, &read) == nullptr) return -1;
   char* lf = static_cast<char*>(std::memchr(out, '\n', static_cast<std::size_t>(max_len)));
+  const std::size_t kept = lf != nullptr ? static_cast<std::size_t>(lf - out) : static_cast<std::size_t>(read);
+  // A NUL byte among the bytes kept would end the text early.
+  g_line_held_nul = std::memchr(out, '\0', kept) != nullptr;
   if (lf != nullptr) {
     *lf = '\0';
     return 0;
@@ -24,6 +33,8 @@ int read_key_file_line(std::FILE* file, char* out, int max_len) {
   }
   return 0;
 }
+
+bool key_file_line_held_nul() { return g_line_held_nul; }
 
 std::int32_t key_file_atoi(const char* line) {
   const char* p = line;

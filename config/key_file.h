@@ -41,6 +41,10 @@ struct prm_rec {
 // nothing read (out is then empty).
 int read_key_file_line(std::FILE* file, char* out, int max_len);
 
+// Whether the line that read_key_file_line read last held a NUL byte among
+// the bytes it kept (so that its text, as a C string, ends early).
+bool key_file_line_held_nul();
+
 // The value of a line's leading decimal integer: leading blanks and a sign are
 // allowed, a line without digits gives 0, and a value beyond the 32-bit range
 // gives the nearest limit.

@@ -17,6 +17,7 @@ const char* g_temp_folder = g_program_folder;
 namespace {
 char g_temp_variable[kPathSize];
 std::vector<std::string> g_save_notes;
+std::vector<std::string> g_handoff_notes;
 }  // namespace
 std::int16_t g_ml_mode = 0;
 
@@ -81,10 +82,21 @@ int init_folders(int mode) {
   g_save_notes.clear();
   platform::recover_stale_saves(&g_save_notes);
   platform::remove_abandoned_temporaries(g_program_folder);
+  // The static-analysis hand-off files of runs that were killed: those that
+  // no running program holds.
+  g_handoff_notes.clear();
+  const platform::handoff_kind kinds[] = {{kPavlDataFilePrefix, kPavlDataFileMagic, sizeof kPavlDataFileMagic},
+                                          {kPavlErrorsFilePrefix, nullptr, 0}};
+  std::vector<std::string> removed;
+  platform::remove_abandoned_handoff_files(g_temp_folder, kinds, 2, &removed);
+  for (const std::string& name : removed)
+    g_handoff_notes.push_back("removed " + name + ", a static-analysis hand-off file that a run which did not end left");
   return 0;
 }
 
 const std::vector<std::string>& startup_save_notes() { return g_save_notes; }
+
+const std::vector<std::string>& startup_handoff_notes() { return g_handoff_notes; }
 
 int help_file_path(char* out, std::size_t size) {
   const std::string path = std::string(g_program_folder) + "/vidazudor.oza";

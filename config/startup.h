@@ -39,13 +39,20 @@ int set_program_folder_from(const char* exe_path);
 // instead of ending the program, and the saves that a killed run left are
 // settled: their temporary files are removed (also those in the program
 // folder that no journal names), and a file cut by an in-place save gets its
-// old contents back (see startup_save_notes). Any other mode does nothing.
+// old contents back (see startup_save_notes); the static-analysis hand-off
+// files that killed runs left in the TEMP folder and nothing holds are
+// removed (startup_handoff_notes). Any other mode does nothing.
 // Returns 0.
 int init_folders(int mode);
 
 // What settling the saves of killed runs restored or kept, one CP932 line
 // each, for the user to be told (standard error, the log).
 const std::vector<std::string>& startup_save_notes();
+
+// The static-analysis hand-off files (data files, error files) that a run
+// which was killed left in the TEMP folder and that the start removed, one
+// CP932 line each, for the log.
+const std::vector<std::string>& startup_handoff_notes();
 
 // out = program folder + "/vidazudor.oza", or empty when that does not fit in
 // size bytes. Returns 0.

@@ -135,9 +135,10 @@ std::string utf8_to_cp932(std::string_view text, bool* lossless) {
   return encode(conv(4), u, "?", lossless);
 }
 
-std::string cp932_to_utf8(std::string_view text) {
+std::string cp932_to_utf8(std::string_view text, bool* lossless) {
+  if (lossless) *lossless = true;
   if (is_ascii(text)) return std::string(text);
-  std::u32string u = decode(conv(1), text.data(), text.size(), nullptr);
+  std::u32string u = decode(conv(1), text.data(), text.size(), lossless);
   return encode(conv(5), u, "?", nullptr);
 }
 

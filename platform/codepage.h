@@ -38,8 +38,9 @@ inline const char* cp932_find(const char* text, const char* word) {
 // UTF-8 to CP932. When lossless is given it is set to false if any character
 // was invalid or had no CP932 form (and so became '?').
 std::string utf8_to_cp932(std::string_view text, bool* lossless = nullptr);
-// CP932 to UTF-8.
-std::string cp932_to_utf8(std::string_view text);
+// CP932 to UTF-8. When lossless is given it is set to false if any byte
+// sequence was no CP932 character (and so became U+FFFD).
+std::string cp932_to_utf8(std::string_view text, bool* lossless = nullptr);
 // Whether the bytes are valid UTF-8 (ASCII included).
 bool is_utf8(std::string_view text);
 // Whether the bytes are valid CP932 (ASCII included): every byte a character

@@ -53,7 +53,8 @@ std::FILE* open_file(const char* path, const char* mode) {
   return std::fopen(p.c_str(), m.c_str());
 }
 
-char* text_gets(char* buf, int size, std::FILE* f) {
+char* text_gets(char* buf, int size, std::FILE* f, int* length) {
+  if (length != nullptr) *length = 0;
   if (size <= 0) return nullptr;
   int n = 0;
   while (n < size - 1) {
@@ -71,6 +72,7 @@ char* text_gets(char* buf, int size, std::FILE* f) {
     if (c == '\n') break;
   }
   buf[n] = '\0';
+  if (length != nullptr) *length = n;
   if (n == 0) return nullptr;
   return buf;
 }
@@ -166,15 +168,6 @@ long long file_size_of(const char* path) {
   struct stat st;
   if (!os_path(path, p) || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long long>(st.st_size);
-}
-
-int claim_new_file(const char* path) {
-  std::string p;
-  if (!os_path(path, p)) return -1;
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? 1 : -1;
-  ::close(fd);
-  return 0;
 }
 
 namespace {

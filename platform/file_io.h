@@ -20,8 +20,9 @@ std::FILE* open_file(const char* path, const char* mode);
 
 // Reads a text-mode line the way fgets does: at most size-1 bytes, up to and
 // including the first LF, NUL-terminated; a CR LF pair on disk reads as one LF.
-// Returns buf, or nullptr at end of file with nothing read.
-char* text_gets(char* buf, int size, std::FILE* f);
+// Returns buf, or nullptr at end of file with nothing read. When length is
+// given it takes the number of bytes read (a NUL byte in the line counts).
+char* text_gets(char* buf, int size, std::FILE* f, int* length = nullptr);
 
 // Writes len bytes in text mode (each LF becomes CR LF). Returns len, or -1
 // when the write failed.
@@ -51,11 +52,6 @@ int folder_writable(const char* path);
 int make_folders(const char* path);
 // The size of a regular file in bytes, or -1 when it cannot be read.
 long long file_size_of(const char* path);
-// Creates an empty file under a name that nothing holds yet, never replacing
-// what is there, so that two processes never get the same name. Returns 0
-// when the file was created, 1 when the name is in use, -1 when it cannot be
-// created for another reason (no such folder, no permission, no room).
-int claim_new_file(const char* path);
 
 // Appends the lines (each ending in LF or CR LF) to the regular file at
 // path, created when missing, whole or not at all: when a write or the flush

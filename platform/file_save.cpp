@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -364,6 +365,115 @@ std::FILE* FileSave::open(const char* target) {
   return file_;
 }
 
+std::FILE* FileSave::open_new(const char* target) {
+  discard();
+  ignore_file_size_signal();
+  reason_.clear();
+  if (target == nullptr || *target == '\0') return refuse("no file name");
+  // The name itself, never what a link there points at: a link holds the
+  // name as much as a file does.
+  target_ = cp932_to_utf8(target);
+  in_place_ = false;
+  new_only_ = true;
+  std::string temp = folder_part(target_) + "/" + kTempPattern;
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return refuse(system_reason(errno));
+  temp_ = temp;
+  lock_fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock_fd_ >= 0) (void)::flock(lock_fd_, LOCK_EX | LOCK_NB);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  journal_ = journal_note(temp_);
+  file_ = g_stream_opener(fd);
+  if (file_ == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    discard();
+    return refuse(system_reason(error));
+  }
+  return file_;
+}
+
+namespace {
+
+// Gives the file at from the name to, never replacing what holds it:
+// 0 done, 1 the name is in use, -1 failed (errno says why).
+int rename_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno == EEXIST) return 1;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  // A file system without that rename: a second link takes the name, then
+  // the temporary name goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return 1;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return -1;
+  // Without hard links either: the name is claimed by creating it, and the
+  // finished file replaces that claim at once.
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? 1 : -1;
+  ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+int FileSave::commit_new(bool writes_ok) {
+  if (file_ == nullptr || !new_only_) return -1;
+  int error = errno;
+  errno = 0;
+  const bool flushed = std::fflush(file_) == 0;
+  if (errno != 0) error = errno;
+  bool ok = writes_ok && flushed && std::ferror(file_) == 0;
+  // On disk before it takes the name.
+  if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    ok = false;
+    error = errno;
+  }
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  file_ = nullptr;
+  if (!ok) {
+    reason_ = error != 0 ? system_reason(error) : "a write failed";
+    discard();
+    return -1;
+  }
+  finished_ = true;
+  return place();
+}
+
+int FileSave::place_new(const char* target) {
+  if (!finished_ || target == nullptr || *target == '\0') return -1;
+  target_ = cp932_to_utf8(target);
+  return place();
+}
+
+int FileSave::place() {
+  const int r = rename_without_replacing(temp_, target_);
+  if (r == 1) {
+    reason_ = "the name is in use";
+    return 1;
+  }
+  if (r < 0) {
+    reason_ = system_reason(errno);
+    discard();
+    return -1;
+  }
+  reason_.clear();
+  temp_.clear();
+  discard();
+  return 0;
+}
+
 int FileSave::commit(bool writes_ok) {
   if (file_ == nullptr) return -1;
   // A failed write left its reason in errno; flushing what is still
@@ -502,6 +612,8 @@ void FileSave::discard() {
   copy_.clear();
   new_.clear();
   touched_ = false;
+  new_only_ = false;
+  finished_ = false;
 }
 
 namespace {

@@ -56,6 +56,24 @@ class FileSave {
   // that fails, kept for recover_stale_saves.
   int commit(bool writes_ok);
 
+  // Starts saving a new file (a report) that takes the name target only
+  // while nothing holds it, never replacing what is there: the contents go
+  // into a temporary file beside it, which takes the name whole in one step
+  // (commit_new), so that the name never holds less than the whole file.
+  // Never written in place: where the folder takes no temporary file, the
+  // save is refused. Returns the stream to write, or nullptr.
+  std::FILE* open_new(const char* target);
+
+  // Ends a save begun with open_new. With writes_ok, and when the flush and
+  // the close succeed, the file takes its name: returns 0. Returns 1 when
+  // something holds the name (the finished file is kept for place_new under
+  // another name, or discarded with the save), -1 when the save failed.
+  int commit_new(bool writes_ok);
+
+  // Gives the finished file of a commit_new that found its name in use
+  // another name (CP932): 0 placed, 1 that name is in use too, -1 failed.
+  int place_new(const char* target);
+
   // Whether the save writes the target in place (no temporary file).
   bool in_place() const { return in_place_; }
 
@@ -69,6 +87,7 @@ class FileSave {
   void discard();
   bool keep_old_contents(const std::string& folder);
   bool write_in_place();
+  int place();
 
   std::FILE* file_ = nullptr;
   std::string target_;   // the file replaced, symlinks resolved (UTF-8)
@@ -79,6 +98,8 @@ class FileSave {
   file_id id_;            // in place: the target written
   int lock_fd_ = -1;      // holds the lock on temp_ until the rename
   bool in_place_ = false;
+  bool new_only_ = false;  // open_new: the name is never replaced
+  bool finished_ = false;  // commit_new: written whole, waiting for a name
   bool created_ = false;  // in place: the target did not exist before
   bool touched_ = false;  // in place: the target has been cut
   std::string reason_;    // why the last open or commit failed

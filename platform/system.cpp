@@ -5,7 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +74,103 @@ std::FILE* create_temp_file(const char* folder, const char* prefix, char* out, s
     if (size > 0) out[0] = '\0';
   }
   return f;
+}
+
+namespace {
+
+// The lock of each hand-off file this process made, by its name (UTF-8).
+std::map<std::string, int>& handoff_locks() {
+  static std::map<std::string, int> locks;
+  return locks;
+}
+
+}  // namespace
+
+std::FILE* create_handoff_file(const char* folder, const char* prefix, char* out, std::size_t size) {
+  // A start that clears abandoned files may take a new file for one between
+  // its creation and its lock: such a file is made again.
+  for (int tries = 0; tries < 8; ++tries) {
+    std::FILE* f = create_temp_file(folder, prefix, out, size);
+    if (f == nullptr) return nullptr;
+    const std::string path = cp932_to_utf8(out);
+    const int lock = ::fcntl(::fileno(f), F_DUPFD_CLOEXEC, 0);
+    struct stat st;
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &st) == 0 && st.st_nlink > 0) {
+      handoff_locks()[path] = lock;
+      return f;
+    }
+    if (lock >= 0) ::close(lock);
+    std::fclose(f);
+    ::unlink(path.c_str());
+    if (lock < 0) break;
+  }
+  if (size > 0) out[0] = '\0';
+  return nullptr;
+}
+
+int release_handoff_file(const char* path) {
+  const std::string p = cp932_to_utf8(path);
+  const int removed = ::unlink(p.c_str()) == 0 ? 0 : -1;
+  auto& locks = handoff_locks();
+  if (auto it = locks.find(p); it != locks.end()) {
+    ::close(it->second);
+    locks.erase(it);
+  }
+  return removed;
+}
+
+namespace {
+
+// Whether the name is the prefix and the six characters that mkstemp puts
+// after it.
+bool handoff_name(const char* name, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  if (std::strncmp(name, prefix, n) != 0 || std::strlen(name) != n + 6) return false;
+  for (const char* p = name + n; *p != '\0'; ++p)
+    if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) return false;
+  return true;
+}
+
+// Whether the open file begins as its kind does (or is empty, or holds a
+// beginning of the magic).
+bool begins_as(int fd, const handoff_kind& kind) {
+  if (kind.magic == nullptr) return true;
+  std::string head(kind.magic_size, '\0');
+  const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+  return n >= 0 && std::memcmp(head.data(), kind.magic, static_cast<std::size_t>(n)) == 0;
+}
+
+}  // namespace
+
+int remove_abandoned_handoff_files(const char* folder, const handoff_kind* kinds, std::size_t count,
+                                   std::vector<std::string>* removed) {
+  if (folder == nullptr || *folder == '\0') return 0;
+  const std::string where = cp932_to_utf8(folder);
+  DIR* dir = ::opendir(where.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::pair<std::string, std::size_t>> names;
+  while (const dirent* e = ::readdir(dir)) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (handoff_name(e->d_name, kinds[i].prefix)) names.emplace_back(e->d_name, i);
+  }
+  ::closedir(dir);
+  int done = 0;
+  for (const auto& [name, kind] : names) {
+    const std::string path = where + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st, now;
+    // Only the user's own file, as this program makes them, that no running
+    // program holds, and still the file that was opened.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600 &&
+        begins_as(fd, kinds[kind]) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+        now.st_ino == st.st_ino && now.st_dev == st.st_dev && ::unlink(path.c_str()) == 0) {
+      ++done;
+      if (removed != nullptr) removed->push_back(utf8_to_cp932(path));
+    }
+    ::close(fd);
+  }
+  return done;
 }
 
 local_time now_local() { return local_time_at(wall_clock_ms()); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +42,32 @@ int last_write_time(const char* path, file_time* out);
 // written reaches the file that was created and nobody else reads it.
 // Returns nullptr when the file cannot be created or the name does not fit.
 std::FILE* create_temp_file(const char* folder, const char* prefix, char* out, std::size_t size);
+
+// Hand-off files: files of the TEMP folder that another program reads while
+// this one runs (the static-analysis tool's data file and the file that
+// takes its standard error). create_handoff_file makes one as
+// create_temp_file does and holds a lock (flock) on it until
+// release_handoff_file removes it; the lock ends with the process, so that
+// the files of a killed run are known by it: remove_abandoned_handoff_files
+// removes them.
+std::FILE* create_handoff_file(const char* folder, const char* prefix, char* out, std::size_t size);
+// Removes a file that create_handoff_file made and lets go of its lock.
+// Returns 0, or -1 when the file could not be removed.
+int release_handoff_file(const char* path);
+// A kind of hand-off file: its name's prefix and, when not null, the bytes
+// that its contents begin with (a file cut short holds a beginning of them).
+struct handoff_kind {
+  const char* prefix;
+  const char* magic;
+  std::size_t magic_size;
+};
+// Removes the hand-off files in folder (CP932) that a run which was killed
+// left: named as create_handoff_file names them (a prefix of the kinds and
+// six more characters), the user's own, private (mode 0600), beginning as
+// their kind does, and held by no running program. Their names (CP932) are
+// added to *removed when given. Returns how many were removed.
+int remove_abandoned_handoff_files(const char* folder, const handoff_kind* kinds, std::size_t count,
+                                   std::vector<std::string>* removed);
 
 struct local_time {
   int year, month, day, hour, minute, second;

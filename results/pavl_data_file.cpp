@@ -73,7 +73,8 @@ int pavl_data_write() {
   pavl_data_remove();
   // The file is written through the stream that created it, private to the
   // user from creation to hand-off.
-  std::FILE* f = platform::create_temp_file(g_temp_folder, kPavlDataPrefix, g_pavl_data_name, sizeof g_pavl_data_name);
+  std::FILE* f =
+      platform::create_handoff_file(g_temp_folder, kPavlDataPrefix, g_pavl_data_name, sizeof g_pavl_data_name);
   if (f == nullptr) {
     g_pavl_data_name[0] = '\0';
     return 0;
@@ -89,7 +90,7 @@ int pavl_data_write() {
 }
 
 int pavl_data_remove() {
-  if (g_pavl_data_name[0] != '\0') platform::remove_file(g_pavl_data_name);
+  if (g_pavl_data_name[0] != '\0') platform::release_handoff_file(g_pavl_data_name);
   g_pavl_data_name[0] = '\0';
   return 0;
 }

@@ -18,9 +18,9 @@
 #include "config/pavl_state.h"
 #include "config/settings_block.h"
 
-constexpr const char kPavlMagic[12] = {'P', 'a', 'v', 'l', 'D', 'a', 't', '1', '6', '8', 'r', '1'};
+inline constexpr const auto& kPavlMagic = kPavlDataFileMagic;
 // Prefix of the data file's temporary name in the TEMP folder.
-constexpr const char* kPavlDataPrefix = "Pa_";
+constexpr const char* kPavlDataPrefix = kPavlDataFilePrefix;
 
 // One side's record as the tool reads it; all zero when the side has no
 // current record.

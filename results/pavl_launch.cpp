@@ -15,7 +15,7 @@ int g_wait_limit_ms = kPavlWaitMs;
 
 // The prefix of the file in the TEMP folder that takes a batch row's
 // standard error.
-constexpr const char* kToolErrorsPrefix = "Pe_";
+constexpr const char* kToolErrorsPrefix = kPavlErrorsFilePrefix;
 // The longest part of the tool's first line of standard error that a batch
 // keeps as a row's reason.
 constexpr std::size_t kReasonMax = 400;
@@ -94,7 +94,7 @@ int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& p
   // TEMP folder keeps that for the batch. Without one, the tool's standard
   // error is this program's.
   char errors[kPathSize] = "";
-  if (std::FILE* f = platform::create_temp_file(g_temp_folder, kToolErrorsPrefix, errors, sizeof errors)) {
+  if (std::FILE* f = platform::create_handoff_file(g_temp_folder, kToolErrorsPrefix, errors, sizeof errors)) {
     platform::close_file(f);
     g_pavl_process = procs.launch_logging_errors(tool.c_str(), line.c_str(), g_program_folder, errors);
   } else {
@@ -113,7 +113,7 @@ int pavl_launch_wait(int row, const char* subfolder, const platform::WaitPump& p
     g_pavl_process = platform::kNoProcess;
   }
   const std::string said = errors[0] != '\0' ? first_line_of(errors) : std::string();
-  if (errors[0] != '\0') platform::remove_file(errors);
+  if (errors[0] != '\0') platform::release_handoff_file(errors);
   if (failure != nullptr && waited != 1) {
     if (!started) {
       *failure = "the static-analysis tool cannot be started: " + tool;

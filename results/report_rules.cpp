@@ -169,8 +169,19 @@ int html_page_name(int n, const pair_rec& row, char* out) {
   return 1;
 }
 
+namespace {
+bool g_stamp_written = false;
+}  // namespace
+
+bool report_stamp_written(bool clear) {
+  const bool written = g_stamp_written;
+  if (clear) g_stamp_written = false;
+  return written;
+}
+
 int report_path_join(char* out) {
   if (pavlen_auto_enabled() == 2 && g_auto_stamp[0] != '\0') {
+    g_stamp_written = true;
     std::snprintf(out, kReportFolderSize, "%s/%s", g_autoexec.pavlpath, g_auto_stamp);
   } else {
     copy_cut(out, kReportFolderSize, g_autoexec.pavlpath);

@@ -121,6 +121,11 @@ int html_page_name(int n, const pair_rec& row, char* out);
 // time stamp when the effective [PAVLAUTO] is 2 and a stamp is set. out
 // holds kReportFolderSize bytes. Returns 0.
 int report_path_join(char* out);
+// Whether report_path_join has put the run's time stamp into a folder since
+// the last clearing call (clear true clears it after the answer): a report
+// whose rows name that folder must be written again when it takes another
+// stamp's name.
+bool report_stamp_written(bool clear);
 // 1 when a compare save with this auto flag carries the "Result comparison"
 // column: the flag is 1 and the static-analysis tool is usable
 // (pavlen_auto_enabled).

@@ -1,6 +1,8 @@
 // The save dispatch: file creation, the writer by kind and level, closing.
 #include "results/report_save.h"
 
+#include "config/autoexec_file.h"
+#include "config/fixed_text.h"
 #include "config/log_file.h"
 #include "config/settings_block.h"
 #include "platform/file_save.h"
@@ -96,7 +98,51 @@ int save_report(const char* file_name, Writer write) {
   return kReportWriteFailed;
 }
 
+// Saves a new report of an unattended run: the finished file takes the name
+// only while nothing holds it; where something took it meanwhile (another
+// run that finished in the same second), the report goes under the next
+// free name, written again when its rows name the stamp.
+template <typename Writer>
+int save_new_report(char* name, Writer write) {
+  g_report_failure.clear();
+  for (;;) {
+    platform::FileSave save;
+    std::FILE* f = save.open_new(name);
+    if (f == nullptr) {
+      g_report_failure = save.reason();
+      return -1;
+    }
+    report_stamp_written(true);
+    const int written = write(f);
+    const bool stamped = report_stamp_written(true);
+    int placed = save.commit_new(written == 0);
+    while (placed == 1) {
+      char next[kPathSize];
+      if (next_result_file_name(next) < 0) {
+        g_report_failure = "every report name of the next hour is in use";
+        return kReportWriteFailed;
+      }
+      copy_cut(name, kPathSize, next);
+      if (stamped) break;
+      placed = save.place_new(name);
+    }
+    if (placed == 0) return 0;
+    if (placed < 0) {
+      g_report_failure = save.reason();
+      return kReportWriteFailed;
+    }
+  }
+}
+
 }  // namespace
+
+int save_new_count_report(int kind, char* name, DEdEvar* conv) {
+  return save_new_report(name, [&](std::FILE* f) { return write_count(f, kind, conv); });
+}
+
+int save_new_compare_report(int kind, char* name, DEdEvar* conv, int auto_flag) {
+  return save_new_report(name, [&](std::FILE* f) { return write_compare(f, kind, conv, auto_flag); });
+}
 
 int save_count_report(int kind, const char* file_name, DEdEvar* conv) {
   return save_report(file_name, [&](std::FILE* f) { return write_count(f, kind, conv); });

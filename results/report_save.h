@@ -21,6 +21,17 @@ int save_count_report(int kind, const char* file_name, DEdEvar* conv);
 // as save_count_report.
 int save_compare_report(int kind, const char* file_name, DEdEvar* conv, int auto_flag);
 
+// Saves a new report of an unattended run under name (kPathSize bytes, from
+// make_result_file_name) as save_count_report / save_compare_report do, but
+// never replacing anything: the finished report takes the name in one step
+// while nothing holds it, so that the name never holds less than the whole
+// report. Where something took the name meanwhile, the report goes under the
+// next free name (next_result_file_name), which replaces name. Returns 0;
+// -1 when no temporary file can be created beside it; -2 when a write or
+// the placing failed (nothing is left under any name).
+int save_new_count_report(int kind, char* name, DEdEvar* conv);
+int save_new_compare_report(int kind, char* name, DEdEvar* conv, int auto_flag);
+
 // Why the last report save failed: the system's reason ("No space left on
 // device", "File name too long" ...) or what the save refused; empty after
 // one that succeeded.

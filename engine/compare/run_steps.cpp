@@ -22,12 +22,16 @@
 #include "platform/user_message.h"
 #include "results/marks.h"
 #include "results/pavl_data_file.h"
+#include "results/report_rules.h"
 #include "results/report_save.h"
 #include "results/result_store.h"
 
 autoexec_outcome g_autoexec_outcome;
 
 namespace {
+
+constexpr const char* kTagOfCompare =
+    "[RSLMODE] 3 asks for the tag report, which only a count ([EXEMODE] 2 or 3) gives, not a compare";
 
 // Why the unattended end of a run saved no report: the report type, the
 // result folder or, when everything looks usable, the keyword file or the
@@ -42,6 +46,8 @@ std::string no_report_reason() {
     return "the result folder leaves no room for a report's name in 521 bytes: " + folder;
   // The system's reason of a save that failed.
   const std::string why = report_save_failure().empty() ? "" : " (" + report_save_failure() + ")";
+  if (!auto_failed_report_name().empty())
+    return "the report " + auto_failed_report_name() + " could not be written" + why;
   if (autoexec_schpath_len() > 0)
     return std::string("no report was saved: the keyword file ") + g_autoexec.schpath +
            " gave no keyword or could not be read, or the report could not be written into " + folder + why;
@@ -261,8 +267,16 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
       const int side = kind == kAutoAftpath ? 0 : 1;
       omission why = omission::path_too_long;
       if (copy_if_fits(path, entry)) {
+        const std::size_t named = g_autoexec_outcome.left_out.size();
         if (host.add_path(side, path, host.row_count(side), side == 0 ? after_entries : before_entries) != -1)
           continue;
+        // The registration named it already (a pipe or device listed as it
+        // is): it exists and is told once, and, listed but not counted, it
+        // fails the run as a path that cannot be read does.
+        if (g_autoexec_outcome.left_out.size() != named) {
+          ++g_autoexec_outcome.listed_uncounted;
+          continue;
+        }
         why = omission::missing;
       }
       log_write(omission_text(why), "AutoExecute", entry);
@@ -304,8 +318,14 @@ int autoexec_run(char (&file)[kPathSize], int from_menu, std::uint8_t* batch_run
   } else if (*no_auto_run == 0 && *batch_run != 0 && !g_autoexec_outcome.settings_failure.empty()) {
     log_write(g_autoexec_outcome.settings_failure.c_str(), "AutoExecute", nullptr);
   } else if (*no_auto_run == 0 && *batch_run != 0 && autoexec_rslname_refusal()[0] != '\0') {
-    g_autoexec_outcome.name_refusal = autoexec_rslname_refusal();
-    log_write(g_autoexec_outcome.name_refusal.c_str(), "AutoExecute", nullptr);
+    g_autoexec_outcome.report_refusal = autoexec_rslname_refusal();
+    log_write(g_autoexec_outcome.report_refusal.c_str(), "AutoExecute", nullptr);
+  } else if (*no_auto_run == 0 && *batch_run != 0 && autoexec_exemode() == kRunCompare &&
+             g_autoexec.rslmode == tag_file) {
+    // The tag report lists the modules of one side's count: a compare has
+    // none to give, and an empty file is no report.
+    g_autoexec_outcome.report_refusal = kTagOfCompare;
+    log_write(kTagOfCompare, "AutoExecute", nullptr);
   } else if (*no_auto_run == 0) {
     const bool ask = from_menu == 1 && g_sys_settings.autostop == 1;
     if (!ask || platform::ask_yes_no(kMsgAutoConfirm)) {
@@ -333,8 +353,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     if (outcome.batch != 0 || no_display) why = outcome.value_failure;
   } else if (!outcome.settings_failure.empty() && (outcome.batch != 0 || no_display)) {
     why = outcome.settings_failure;
-  } else if (!outcome.name_refusal.empty() && outcome.batch != 0) {
-    why = outcome.name_refusal;
+  } else if (!outcome.report_refusal.empty() && outcome.batch != 0) {
+    why = outcome.report_refusal;
   } else if (outcome.lists_only != 0) {
     if (no_display) why = "with \"/na\" the lists were filled and nothing ran";
   } else if (outcome.action == 0) {
@@ -349,7 +369,8 @@ int autoexec_exit_status(const autoexec_outcome& outcome, bool no_display, std::
     why = no_report_reason();
   }
   if (why.empty() && (outcome.batch != 0 || no_display)) {
-    const auto unread = std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
+    const auto unread = outcome.listed_uncounted +
+                        std::count_if(outcome.left_out.begin(), outcome.left_out.end(),
                                       [](const left_out_path& p) { return omission_fails_run(p.why); });
     if (unread > 0) why = std::to_string(unread) + " listed file(s) or folder(s) could not be read or counted";
   }

@@ -77,9 +77,11 @@ struct autoexec_outcome {
   // Why the [SYSPATH] settings file (or a definition it registers) did not
   // load, when it did not; the defaults were loaded instead.
   std::string settings_failure;
-  // Why the file's [RSLNAME] was refused, when it was: a batch run is then
-  // not started, as it could write nowhere but outside its result folder.
-  std::string name_refusal;
+  // Why the file's report was refused, when it was (an [RSLNAME] that
+  // cannot name a report in the result folder, or the tag report that only
+  // count results have asked of a compare): a batch run is then not
+  // started, so that nothing is written.
+  std::string report_refusal;
   // The registered definition files that did not load when the run started:
   // their languages were not counted.
   std::vector<std::string> lost_definitions;
@@ -87,6 +89,9 @@ struct autoexec_outcome {
   // it could not be read, is no regular file or has a name the program
   // cannot hold (an unattended run names them on standard error).
   std::vector<left_out_path> left_out;
+  // The paths among them that the file listed themselves and that are no
+  // regular file (a pipe, a device): named once, they fail the run.
+  int listed_uncounted = 0;
   // The rows that its static-analysis batch could not analyse, each with
   // why (an unattended run names them on standard error).
   std::vector<std::string> rows_not_analysed;

@@ -20,6 +20,7 @@ constexpr int kFindingsTally = 5;
 
 int g_saved_reports = 0;
 std::vector<std::string> g_saved_report_names;
+std::string g_failed_report_name;
 
 class AutoSave {
  public:
@@ -30,6 +31,7 @@ class AutoSave {
     g_auto_stamp[0] = '\0';
     g_saved_reports = 0;
     g_saved_report_names.clear();
+    g_failed_report_name.clear();
     // What a killed save of an earlier run left in the result folder, where
     // no journal could name it, goes before new reports are written there.
     platform::remove_abandoned_temporaries(g_autoexec.rslpath);
@@ -96,10 +98,10 @@ class AutoSave {
     return before ? csvtally_before(progress_) : csvtally_after(progress_);
   }
 
-  int save(const char* name) {
+  int save(char* name) {
     const int kind = g_autoexec.rslmode;
-    const int r = compare_ ? save_compare_report(kind, name, &converter_, 1)
-                           : save_count_report(kind, name, &converter_);
+    const int r = compare_ ? save_new_compare_report(kind, name, &converter_, 1)
+                           : save_new_count_report(kind, name, &converter_);
     const char* label = compare_ ? "auto_save_compare" : "auto_save_count";
     if (r == 0) {
       ++g_saved_reports;
@@ -107,8 +109,7 @@ class AutoSave {
       log_write("The report was saved.", label, name);
       return 0;
     }
-    // The name was claimed for this report; nothing else may be left under it.
-    release_result_file_name(name);
+    g_failed_report_name = name;
     return report_save_failed(name, r, autoexec_msgmode(), label);
   }
 
@@ -130,3 +131,5 @@ int auto_save_compare(platform::Progress& progress, DEdEvar& converter) {
 int auto_saved_reports() { return g_saved_reports; }
 
 const std::vector<std::string>& auto_saved_report_names() { return g_saved_report_names; }
+
+const std::string& auto_failed_report_name() { return g_failed_report_name; }

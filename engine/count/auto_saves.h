@@ -41,3 +41,6 @@ int auto_save_compare(platform::Progress& progress, DEdEvar& converter);
 int auto_saved_reports();
 // Their names (CP932), in the order saved; each is also logged.
 const std::vector<std::string>& auto_saved_report_names();
+// The name of the report whose save failed last in the last auto_save_count
+// or auto_save_compare, empty when none failed.
+const std::string& auto_failed_report_name();

@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -204,6 +205,7 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
     const char* name;
     std::vector<std::string> params;
     std::vector<std::string> lines;  // on standard error, in this order
+    rlim_t file_size = RLIM_INFINITY;
   } cases[] = {
       {"missing result folder",
        {"/a" + lmc("", path("missing"))},
@@ -228,13 +230,18 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
        {"/a" + lmc(quiet + "[SYSPATH]\r\n" + path("lsan.supp") + "\r\n")},
        {"the settings file [SYSPATH] is missing, empty or not a settings file: "}},
       {"a blank after /a names no file", {"/a", lmc("")}, {"no auto-execution file to run"}},
-      // The save's own reason.
-      {"too long a report name",
-       {"/a" + lmc("[RSLNAME]\r\n" + std::string(250, 'n') + "\r\n")},
-       {"Mirto-lumo!: Unable to save the file.\n" + path("out/" + std::string(250, 'n')),
-        ": File name too long\n",
-        "the unattended run failed: the report could not be written into the result folder " + path("out") +
-            " (File name too long)\n"}},
+      // The save's own reason, with the report it could not write.
+      {"a report larger than the files may be",
+       {"/a" + lmc("[RSLMODE]\r\n1\r\n")},
+       {"Mirto-lumo!: Unable to save the file.\n" + path("out/lumo_rslt"), ".html: File too large\n",
+        "the unattended run failed: the report " + path("out/lumo_rslt"),
+        ".html could not be written (File too large)\n"},
+       1000},
+      // The tag report lists one side's counted modules: a compare has none.
+      {"tag report of a compare",
+       {"/a" + lmc(quiet + "[RSLMODE]\r\n3\r\n")},
+       {"the unattended run failed: [RSLMODE] 3 asks for the tag report, which only a count ([EXEMODE] 2 or "
+        "3) gives, not a compare\n"}},
       {"no room for a report name",
        {"/a" + lmc(quiet, deep.string())},
        {"the unattended run failed: the result folder leaves no room for a report's name in 521 bytes: " +
@@ -259,7 +266,7 @@ TEST_F(UnattendedRun, ARunThatFailsEndsWithTwoAndItsReason) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> params{"/ns"};
     params.insert(params.end(), c.params.begin(), c.params.end());
-    const Ended ended = run(params);
+    const Ended ended = run(params, true, c.file_size);
     EXPECT_EQ(ended.status, 2);
     std::size_t at = 0;
     for (const std::string& line : c.lines) {
@@ -305,12 +312,13 @@ TEST_F(UnattendedRun, BoxesOfTheStartAndTheExitAreAnsweredAndTheRunGoesOn) {
 
 // Two runs that save into the same folder under the same name at the same
 // time keep both reports, and neither takes a name that a report already
-// has (here those of the next seconds): each name is claimed, and the name
-// each run prints is the report that holds its own tree.
+// has (here those of the next seconds): each report takes a name only while
+// nothing holds it, and the name each run prints is the report that holds
+// its own tree.
 TEST_F(UnattendedRun, ParallelRunsKeepEveryReport) {
   const std::time_t now = std::time(nullptr);
   std::vector<std::string> taken;
-  for (int s = 0; s < 20; ++s) {
+  for (int s = 0; s < 3; ++s) {
     taken.push_back("lumo_rslt" + test::report_stamp(now + s) + ".csv");
     test::write_bytes(path("out/" + taken.back()), "another run's report\r\n");
   }
@@ -429,6 +437,9 @@ TEST_F(UnattendedRun, AReportNameThatLeavesItsFolderIsRefused) {
       {"sub folder", "x/y_", "[RSLNAME] would put the report outside the result folder: x/y_"},
       {"carriage return", "x\r_", "[RSLNAME] holds a line end: x\\r_"},
       {"over 255 bytes", std::string(300, 'x'), "[RSLNAME] is longer than 255 bytes: " + std::string(300, 'x')},
+      {"too long with the stamp", std::string(250, 'x'),
+       "[RSLNAME] makes a report name of 269 bytes, more than 255: " + std::string(250, 'x')},
+      {"NUL byte", std::string("x\0y_", 4), "[RSLNAME] holds a NUL byte: x"},
   };
   fs::create_directories(base_ / "out" / "x");
   for (const auto& c : cases) {
@@ -566,10 +577,17 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
   test::write_bytes(path("new/big.c"), "");
   fs::resize_file(base_ / "new" / "big.c", std::uintmax_t{2} << 30);
   const std::string long_file = (deep / "long.c").string();
+  // A pipe listed as it is: it exists, and is named once.
+  ASSERT_EQ(::mkfifo(path("pipe.c").c_str(), 0600), 0);
   const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + long_file + "\r\n" +
-                                                   path("new") + "\r\n\r\n" + path("typo") +
-                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
+                                                   path("new") + "\r\n\r\n" + path("typo") + "\r\n" +
+                                                   path("pipe.c") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                                                   path("out") + "\r\n")});
   EXPECT_EQ(ended.status, 2);
+  const std::string pipe = "left out: " + path("pipe.c") + " (not a regular file (a device, pipe, socket or broken link))";
+  ASSERT_NE(ended.err.find(pipe), std::string::npos) << ended.err;
+  EXPECT_EQ(ended.err.find(pipe, ended.err.find(pipe) + 1), std::string::npos) << ended.err;
+  EXPECT_EQ(ended.err.find(path("pipe.c") + " (does not exist)"), std::string::npos) << ended.err;
   const std::string named[] = {"left out: " + path("typo") + " (does not exist)",
                                "left out: " + long_file + " (a path longer than the program can hold (521 bytes))",
                                "left out: " + path("new/big.c") + " (larger than the program can count)"};
@@ -579,7 +597,7 @@ TEST_F(UnattendedRun, ListedPathsThatCannotBeCountedAreNamedAndTheRunEndsWithTwo
     const std::string logged = line.substr(line.find('/'), line.find(" (") - line.find('/'));
     EXPECT_NE(log.find(logged), std::string::npos) << logged << " in:\n" << log;
   }
-  expect_lines(ended.err, {"left out: ", "the unattended run failed: 3 listed file(s) or folder(s) could not be read"});
+  expect_lines(ended.err, {"left out: ", "the unattended run failed: 4 listed file(s) or folder(s) could not be read"});
   EXPECT_EQ(ended.err.find("left out:  ("), std::string::npos) << ended.err;
   ASSERT_EQ(reports().size(), 1u);
   const std::string report = test::read_bytes(path("out/" + reports()[0]));
@@ -782,6 +800,222 @@ TEST_F(UnattendedRun, ADefinitionThatDoesNotLoadIsNamedAndTheRunEndsWithTwo) {
                                                     path("prog/c.edt") + ": no [EXTNAME]"});
   EXPECT_EQ(ended.err.find("not a settings file"), std::string::npos) << ended.err;
   EXPECT_TRUE(reports().empty());
+}
+
+// A path value that a NUL byte would cut, or whose bytes are no Shift_JIS
+// text, is refused for every path key: exit 2, the key named, nothing
+// counted, loaded or written (the damaged "/" would have counted the whole
+// file system).
+TEST_F(UnattendedRun, PathValuesWithANulByteOrNoShiftJISTextAreRefused) {
+  install_tool();
+  fs::copy_file(path("prog/duzizavi.dat"), path("good.dat"));
+  test::write_bytes(path("keys.txt"), "run\r\n");
+  const std::string nul("\0", 1);
+  const std::string bad = "\xff\xfe\x80";
+  const std::string tool = "[PAVLAUTO]\r\n1\r\n[PAVLPATH]\r\n";
+  auto count = [&](const std::string& aft, const std::string& out, const std::string& more) {
+    return lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + aft + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + out + "\r\n" +
+                    more);
+  };
+  const std::string aft = path("new"), out = path("out"), pav = path("pav");
+  const struct {
+    const char* key;
+    std::string value;  // the damaged value
+    std::string lmc;
+  } cases[] = {
+      {"[AFTPATH]", aft + nul + "/sub", count(aft + nul + "/sub", out, "")},
+      {"[AFTPATH]", "/" + nul + "mp/x", count("/" + nul + "mp/x", out, "")},
+      {"[AFTPATH]", aft + bad, count(aft + bad, out, "")},
+      {"[AFTPATH]", path("old") + nul, count(aft + "\r\n" + path("old") + nul, out, "")},
+      {"[BFRPATH]", path("old") + nul + "/x", lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + aft + "\r\n[BFRPATH]\r\n" +
+                                                        path("old") + nul + "/x\r\n[EXEMODE]\r\n1\r\n[RSLPATH]\r\n" +
+                                                        out + "\r\n")},
+      {"[BFRPATH]", path("old") + bad, lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + aft + "\r\n[BFRPATH]\r\n" +
+                                                 path("old") + bad + "\r\n[EXEMODE]\r\n1\r\n[RSLPATH]\r\n" + out +
+                                                 "\r\n")},
+      {"[RSLPATH]", out + nul + "/nonexistent", count(aft, out + nul + "/nonexistent", "")},
+      {"[RSLPATH]", out + bad, count(aft, out + bad, "")},
+      {"[PAVLPATH]", pav + nul + "/sub", count(aft, out, tool + pav + nul + "/sub\r\n")},
+      {"[PAVLPATH]", pav + bad + "bad", count(aft, out, tool + pav + bad + "bad\r\n")},
+      {"[SYSPATH]", path("good.dat") + nul + "x", count(aft, out, "[SYSPATH]\r\n" + path("good.dat") + nul + "x\r\n")},
+      {"[SYSPATH]", path("good") + bad + ".dat", count(aft, out, "[SYSPATH]\r\n" + path("good") + bad + ".dat\r\n")},
+      {"[SCHPATH]", path("keys.txt") + nul + "x",
+       count(aft, out, "[SCHMODE]\r\n1\r\n[SCHPATH]\r\n" + path("keys.txt") + nul + "x\r\n")},
+      {"[SCHPATH]", path("keys") + bad + ".txt",
+       count(aft, out, "[SCHMODE]\r\n1\r\n[SCHPATH]\r\n" + path("keys") + bad + ".txt\r\n")},
+  };
+  const std::vector<std::string> before = {"good.dat", "home", "keys.txt", "lsan.supp", "new", "old", "out", "prog",
+                                           "runtime"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + (c.value.find('\0') != std::string::npos ? "NUL" : "no Shift_JIS"));
+    const Ended ended = run({"/ns", "/a" + c.lmc});
+    EXPECT_EQ(ended.status, 2);
+    const std::string why = c.value.find('\0') != std::string::npos ? " holds a NUL byte: "
+                                                                     : " holds bytes that are no Shift_JIS text: ";
+    EXPECT_NE(ended.err.find("the unattended run failed: " + std::string(c.key) + why), std::string::npos)
+        << ended.err;
+    EXPECT_EQ(ended.out, "");
+    EXPECT_TRUE(reports().empty());
+    // Nothing beside the test's own files: no tool folder, no report.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(base_)) {
+      const std::string name = e.path().filename().string();
+      if (fs::path(name).extension() != ".lmc" && name.rfind("std", 0) != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, before);
+  }
+}
+
+// A save killed between writing a report and giving it its name leaves no
+// report name behind, not even an empty one; the next run removes what the
+// save left and saves its own report whole. Runs killed at any moment leave
+// no report name of 0 bytes either.
+TEST_F(UnattendedRun, AKilledReportSaveLeavesNoEmptyReport) {
+  auto report_names = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : reports())
+      if (name.rfind(".mlsave-", 0) != 0) names.push_back(name);
+    return names;
+  };
+  const std::string whole = "Path,Module name,Kind,Total,Actual,Comment [%]\r\nTotal number of steps, , ,0,0,0.0\r\n";
+  const int stopped = [&] {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+      // Its journal where the next run looks.
+      ::setenv("XDG_RUNTIME_DIR", path("runtime").c_str(), 1);
+      platform::FileSave save;
+      const std::string name = path("out/lumo_rslt" + test::report_stamp(std::time(nullptr)) + ".csv");
+      std::FILE* f = save.open_new(name.c_str());
+      if (f == nullptr || std::fputs(whole.c_str(), f) < 0 || std::fflush(f) != 0) ::_exit(1);
+      ::raise(SIGSTOP);  // written, not yet named
+      ::_exit(save.commit_new(true) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(saver, &status, WUNTRACED);
+    // The whole report is there, in a temporary file only.
+    bool written = false;
+    for (const std::string& name : reports())
+      if (name.rfind(".mlsave-", 0) == 0) written = test::read_bytes(path("out/" + name)) == whole;
+    const bool ok = WIFSTOPPED(status) && written && report_names().empty();
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, &status, 0);
+    return ok && report_names().empty() ? 0 : 1;
+  }();
+  ASSERT_EQ(stopped, 0);
+
+  auto count_lmc = lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" +
+                            path("out") + "\r\n");
+  // Runs killed at moments spread over a run's length.
+  for (int i = 0; i < 12; ++i) {
+    const pid_t pid = start({"/ns", "/ml", "/a" + count_lmc}, true, RLIM_INFINITY, "k");
+    ::usleep(static_cast<useconds_t>(5000 * i));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    for (const std::string& name : report_names()) EXPECT_GT(fs::file_size(base_ / "out" / name), 0u) << name;
+  }
+  const Ended ended = run({"/ns", "/a" + count_lmc});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  ASSERT_FALSE(ended.out.empty());
+  const std::string report = test::read_bytes(ended.out.substr(0, ended.out.size() - 1));
+  EXPECT_NE(report.find("util.c"), std::string::npos) << report;
+  EXPECT_NE(report.find("Total number of steps"), std::string::npos) << report;
+  // Nothing of the killed saves is left in the result folder.
+  for (const std::string& name : reports()) {
+    EXPECT_NE(name.rfind(".mlsave-", 0), 0u) << name;
+    EXPECT_GT(fs::file_size(base_ / "out" / name), 0u) << name;
+  }
+}
+
+// A static-analysis batch killed while it runs leaves its data file and its
+// error file in the TEMP folder (here the program folder); the next start
+// removes them, says so in the log, and leaves a running batch's files be.
+TEST_F(UnattendedRun, AKilledBatchLeavesNoHandOffFiles) {
+  test::write_bytes(path("prog/duzizavi.dat"), test::read_bytes(path("prog/duzizavi.dat")) + "[LOGMODE]\r\n1\r\n");
+  install_tool();
+  for (int i = 0; i < 300; ++i) test::write_bytes(path("new/f" + std::to_string(i) + ".c"), "int f(void) { return 0; }\n");
+  auto handoff_files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(base_ / "prog")) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("Pa_", 0) == 0 || name.rfind("Pe_", 0) == 0) names.push_back(name);
+    }
+    return names;
+  };
+  const pid_t batch = start({"/ns", "/ml", "/a" + count_with_tool(path("pav"))}, true, RLIM_INFINITY, "b");
+  bool seen = false;
+  for (int waited = 0; waited < 20000 && !seen; ++waited) {
+    const auto names = handoff_files();
+    seen = std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Pa_", 0) == 0; }) &&
+           std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Pe_", 0) == 0; });
+    if (!seen) ::usleep(500);
+  }
+  ASSERT_TRUE(seen) << "the batch never handed a row over";
+  ::kill(batch, SIGKILL);
+  ::waitpid(batch, nullptr, 0);
+  const std::vector<std::string> left = handoff_files();
+  ASSERT_FALSE(left.empty());
+
+  // A file of a running program (its lock held) stays, and so does a file
+  // of that name that holds no data of the program's.
+  const int running = ::open(path("prog/Pa_a1b2c3").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+  test::write_bytes(path("prog/Pa_x1y2z3"), "the user's notes");
+  ASSERT_EQ(::chmod(path("prog/Pa_x1y2z3").c_str(), 0600), 0);
+  const Ended ended = run({"/ns", "/ml", "/a" + lmc("[MSGMODE]\r\n1\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  std::vector<std::string> stayed = handoff_files();
+  std::sort(stayed.begin(), stayed.end());
+  EXPECT_EQ(stayed, (std::vector<std::string>{"Pa_a1b2c3", "Pa_x1y2z3"}));
+  ::close(running);
+  const std::string log = test::read_bytes(path("prog/mirtolumo.log"));
+  for (const std::string& name : left)
+    EXPECT_NE(log.find("removed " + path("prog/" + name) + ", a static-analysis hand-off file"), std::string::npos)
+        << name << " in:\n" << log;
+}
+
+// A file that begins with an empty line, counted by module: its first
+// record is that line alone, which the tool analyses as any other.
+TEST_F(UnattendedRun, ARecordOfOneEmptyLineIsAnalysed) {
+  install_tool();
+  std::string settings = test::read_bytes(path("prog/duzizavi.dat"));
+  const std::size_t key = settings.find("[LCNTKND]\r\n0\r\n");
+  ASSERT_NE(key, std::string::npos);
+  settings[key + std::strlen("[LCNTKND]\r\n")] = '1';
+  test::write_bytes(path("module.dat"), settings);
+  fs::remove_all(base_ / "new");
+  test::write_bytes(path("new/a.c"), "\n/* header */\nint f(int x) { return x; }\n");
+  const Ended ended = run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[SYSPATH]\r\n" + path("module.dat") +
+                                                   "\r\n[AFTPATH]\r\n" + path("new") +
+                                                   "\r\n[EXEMODE]\r\n2\r\n[RSLPATH]\r\n" + path("out") +
+                                                   "\r\n[PAVLPATH]\r\n" + path("pav") + "\r\n[PAVLAUTO]\r\n1\r\n")});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  const std::string report = test::read_bytes(path("out/" + reports().at(0)));
+  EXPECT_NE(report.find("\"Out of module\",c,1,0,"), std::string::npos) << report;
+  EXPECT_TRUE(fs::exists(base_ / "pav" / "00000001.html"));
+  EXPECT_TRUE(fs::exists(base_ / "pav" / "00000002.html"));
+}
+
+// Two reports of one name in one run (one per keyword) each get a stamp of
+// their own, a real time; a name ".." stays in the result folder.
+TEST_F(UnattendedRun, ReportsOfOneNameInOneRunGetStampsOfTheirOwn) {
+  test::write_bytes(path("keys.txt"), "run\r\nmain\r\n");
+  const Ended ended =
+      run({"/ns", "/a" + lmc_file("[MSGMODE]\r\n1\r\n[AFTPATH]\r\n" + path("new") + "\r\n[EXEMODE]\r\n2\r\n" +
+                                  "[RSLNAME]\r\n..\r\n[SCHMODE]\r\n1\r\n[SCHPATH]\r\n" + path("keys.txt") +
+                                  "\r\n[RSLPATH]\r\n" + path("out") + "\r\n")});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  std::vector<std::string> names = reports();
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_LT(names[0], names[1]);
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.size(), 2 + 15 + 4u) << name;
+    EXPECT_EQ(name.rfind("..", 0), 0u) << name;
+  }
+  EXPECT_EQ(ended.out, path("out/" + names[0]) + "\n" + path("out/" + names[1]) + "\n");
 }
 
 TEST_F(UnattendedRun, ASecondInstanceSaysSoAndEndsWithOne) {

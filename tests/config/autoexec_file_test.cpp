@@ -1,6 +1,7 @@
 #include "config/autoexec_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -298,44 +299,63 @@ TEST_F(AutoexecFile, ResultFileNames) {
   autoexec_reset();
   copy_cut(g_autoexec.rslpath, "/out");
   g_autoexec.rslmode = 1;
-  char a[kPathSize], b[kPathSize];
+  char a[kPathSize];
   ASSERT_EQ(make_result_file_name(a), 1);
-  ASSERT_EQ(make_result_file_name(b), 1);
-  std::string sa(a), sb(b);
+  std::string sa(a);
   ASSERT_EQ(sa.size(), std::strlen("/out/lumo_rslt") + 15 + 5);
   EXPECT_EQ(sa.rfind("/out/lumo_rslt", 0), 0u);
   EXPECT_EQ(sa.substr(sa.size() - 5), ".html");
-  EXPECT_NE(sa, sb);  // stamps of one run never repeat
-  EXPECT_EQ(sb.substr(14, 15), std::string(g_auto_stamp));
+  EXPECT_EQ(sa.substr(14, 15), std::string(g_auto_stamp));
 
   g_autoexec.rslmode = 11;
   EXPECT_EQ(make_result_file_name(a), -1);
   EXPECT_STREQ(a, "");
+  EXPECT_EQ(next_result_file_name(a), -1);
 }
 
-// The name is claimed as an empty file; names in use (here those of the
-// next seconds) are passed over, and a claimed name is given back only
-// while nothing was written under it.
-TEST_F(AutoexecFile, ResultNamesAreClaimed) {
+// A name is taken by the current second's stamp; one that something holds
+// (a report of this run, or of another run in the same second: here the
+// name of this second), or whose stamp names an existing folder of the
+// tool's pages (here the next second's), passes to a later second's stamp,
+// of the time it is made. Nothing is created under the name.
+TEST_F(AutoexecFile, ResultNamesInUseArePassedOver) {
   autoexec_reset();
   const std::string folder = std::filesystem::path(dir_.file("x")).parent_path().string();
   copy_cut(g_autoexec.rslpath, folder.c_str());
+  copy_cut(g_autoexec.pavlpath, (folder + "/pv").c_str());
+  g_autoexec.pavlauto = 2;
   g_autoexec.rslmode = 0;
-  std::vector<std::string> taken;
   const std::time_t now = std::time(nullptr);
-  for (int s = 0; s < 5; ++s) {
-    taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now + s) + ".csv");
-    test::write_bytes(taken.back(), "a report");
-  }
+  std::vector<std::string> taken;
+  taken.push_back(folder + "/lumo_rslt" + test::report_stamp(now) + ".csv");
+  test::write_bytes(taken.back(), "a report");
+  std::filesystem::create_directories(folder + "/pv/" + test::report_stamp(now + 1));
   char name[kPathSize];
   ASSERT_EQ(make_result_file_name(name), 0);
+  // time() may lag the clock by a tick: the precise clock is read.
+  const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
-  EXPECT_EQ(test::read_bytes(name), "");
-  EXPECT_EQ(std::string(name).substr(folder.size() + 10, 15), g_auto_stamp);
-  for (const std::string& t : taken) EXPECT_EQ(test::read_bytes(t), "a report");
-  EXPECT_EQ(release_result_file_name(taken[0].c_str()), -1);
-  EXPECT_EQ(release_result_file_name(name), 0);
   EXPECT_FALSE(std::filesystem::exists(name));
+  const std::string stamp = std::string(name).substr(folder.size() + 10, 15);
+  EXPECT_EQ(stamp, g_auto_stamp);
+  // A real time, of the second it was made in.
+  EXPECT_GE(stamp, test::report_stamp(now + 2));
+  EXPECT_LE(stamp, test::report_stamp(after));
+  for (const std::string& t : taken) EXPECT_EQ(test::read_bytes(t), "a report");
+
+  // A name taken before its report was placed: the next one is of a later
+  // second.
+  char next[kPathSize];
+  ASSERT_EQ(next_result_file_name(next), 0);
+  EXPECT_GT(std::string(next), std::string(name));
+  EXPECT_FALSE(std::filesystem::exists(next));
+}
+
+// n times the Shift_JIS form of U+65E5.
+std::string repeat_sjis(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "\x93\xfa";
+  return out;
 }
 
 // An [RSLNAME] that would put the report anywhere but in the result folder,
@@ -349,11 +369,20 @@ TEST_F(AutoexecFile, ReportNamesThatLeaveTheFolderAreRefused) {
   } cases[] = {
       {"run_", "run_", ""},
       {"..x_", "..x_", ""},
-      {longest, longest, ""},
+      // The stamp follows: "..<stamp>.csv" is a file of the result folder.
+      {"..", "..", ""},
+      // With the stamp, the dot and "csv", 255 bytes of file name.
+      {std::string(236, 'n'), std::string(236, 'n'), ""},
+      {std::string(237, 'n'), std::string(237, 'n'),
+       "[RSLNAME] makes a report name of 256 bytes, more than 255: " + std::string(237, 'n')},
+      // Two bytes in Shift_JIS, three in the name the system gets.
+      {std::string(118, 'n') + repeat_sjis(59), std::string(118, 'n') + repeat_sjis(59),
+       "[RSLNAME] makes a report name of 314 bytes, more than 255: " + std::string(118, 'n') + repeat_sjis(59)},
+      {longest, longest, "[RSLNAME] makes a report name of 274 bytes, more than 255: " + longest},
       {"../x_", "", "[RSLNAME] would put the report outside the result folder: ../x_"},
       {"sub/x_", "", "[RSLNAME] would put the report outside the result folder: sub/x_"},
-      {"..", "", "[RSLNAME] would put the report outside the result folder: .."},
       {"x\r_", "", "[RSLNAME] holds a line end: x\\r_"},
+      {std::string("x\0y_", 4), "", "[RSLNAME] holds a NUL byte: x"},
       {longest + "n", "", "[RSLNAME] is longer than 255 bytes: " + longest + "n"},
   };
   for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "config/fixed_text.h"
 #include "platform/file_save.h"
 #include "report_fixture.h"
 #include "results/marks.h"
@@ -172,6 +173,51 @@ TEST_F(ReportSave, TemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
   EXPECT_EQ(listing(scratch_.path())[0].rfind(".mlsave-", 0), 0u);
   EXPECT_GE(platform::recover_stale_saves(), 1);
   EXPECT_TRUE(listing(scratch_.path()).empty());
+}
+
+// A new report of an unattended run takes its name only while nothing holds
+// it: a name taken after it was made (by another run, or a link put there)
+// passes to the next second's, and the report is written again when its
+// rows name the stamp (the pages' dated folder); a report of file level,
+// whose save consumes the marks, goes whole under the next name.
+TEST_F(ReportSave, NewReportsNeverTakeANameInUse) {
+  std::strcpy(g_program_folder, scratch_.path().c_str());
+  test::write_bytes(scratch_.file("zoridudevo"), "tool");
+  copy_cut(g_autoexec.rslpath, scratch_.file("out").c_str());
+  std::filesystem::create_directory(g_autoexec.rslpath);
+  std::strcpy(g_autoexec.pavlpath, "/out/pv");
+  g_autoexec.pavlauto = 2;
+  g_autoexec.rslmode = result_csv;
+  fill_compare();
+  mark_pair_by_kind(select_all);
+  char name[kPathSize];
+  ASSERT_EQ(make_result_file_name(name), result_csv);
+  const std::string first = name;
+  const std::string first_stamp = g_auto_stamp;
+  test::write_bytes(first, "another run's report");
+  ASSERT_EQ(save_new_compare_report(result_csv, name, nullptr, 1), 0);
+  EXPECT_EQ(test::read_bytes(first), "another run's report");
+  ASSERT_NE(std::string(name), first);
+  ASSERT_NE(std::string(g_auto_stamp), first_stamp);
+  const std::string text = test::read_bytes(name);
+  EXPECT_NE(text.find("/out/pv/" + std::string(g_auto_stamp) + "/00000001.html"), std::string::npos) << text;
+  EXPECT_EQ(text.find(first_stamp), std::string::npos) << text;
+
+  result_free();
+  ASSERT_EQ(result_alloc(), 0);
+  fill_count();
+  mark_all_mod();
+  g_autoexec.rslmode = file_result_csv;
+  ASSERT_EQ(make_result_file_name(name), file_result_csv);
+  const std::string linked = name;
+  std::filesystem::create_symlink(scratch_.file("elsewhere.csv"), linked);
+  ASSERT_EQ(save_new_count_report(file_result_csv, name, nullptr), 0);
+  EXPECT_NE(std::string(name), linked);
+  EXPECT_FALSE(std::filesystem::exists(scratch_.file("elsewhere.csv")));
+  const std::string files = test::read_bytes(name);
+  EXPECT_NE(files.find("\"/src/new/b.c\""), std::string::npos) << files;
+  for (const auto& e : std::filesystem::directory_iterator(g_autoexec.rslpath))
+    EXPECT_NE(e.path().filename().string().rfind(".mlsave-", 0), 0u) << e.path();
 }
 
 TEST_F(ReportSave, FileThatCannotBeCreatedIsLeftAlone) {

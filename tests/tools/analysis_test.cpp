@@ -224,27 +224,41 @@ TEST_F(ToolAnalysis, RecordsThatCannotBeRead) {
     const char* name;
     int has_record;
     const char* path;
-    std::uint32_t start, end;
+    std::uint32_t start, end, length;
     int status;
+    std::size_t lines;  // of an analysed record
   };
   const std::string file = dir_.file("s.c");
   test::write_bytes(file, "int a;\nint b;\n");
+  // A file that begins with an empty line: its first record ("Out of
+  // module") is that line alone, the range 0 to 0.
+  const std::string head = dir_.file("h.c");
+  test::write_bytes(head, "\n/* header */\nint f(int x) { return x; }\n");
+  const std::string empty = dir_.file("e.c");
+  test::write_bytes(empty, "");
   const Reading cases[] = {
-      {"no record", 0, "", 0, 0, -1},
-      {"file gone", 1, "/no/such/file.c", 0, 5, -2},
-      {"range past the end", 1, file.c_str(), 4, 400, -3},
-      {"empty range", 1, file.c_str(), 0, 0, -4},
-      {"whole file", 1, file.c_str(), 0, 13, 0},
+      {"no record", 0, "", 0, 0, 0, -1, 0},
+      {"file gone", 1, "/no/such/file.c", 0, 5, 6, -2, 0},
+      {"range past the end", 1, file.c_str(), 4, 400, 397, -3, 0},
+      {"range never set", 1, file.c_str(), 0, 0, 0, -4, 0},
+      {"end before the start", 1, file.c_str(), 7, 3, 0, -4, 0},
+      {"whole file", 1, file.c_str(), 0, 13, 14, 0, 2},
+      {"one empty line at the head", 1, head.c_str(), 0, 0, 1, 0, 1},
+      {"an empty file", 1, empty.c_str(), 0, 0xFFFFFFFFu, 0, 0, 0},
   };
   for (const Reading& c : cases) {
     pavl_data_image& im = image(0, c.path);
     im.after.has_record = static_cast<std::uint32_t>(c.has_record);
     im.after.range_start = c.start;
     im.after.range_end = c.end;
+    im.after.range_length = c.length;
     analysis_result r;
     EXPECT_EQ(analyse_record(im, 0, r), c.status) << c.name;
     if (c.status != 0) {
       EXPECT_NE(std::string(analysis_message(c.status)), "") << c.name;
+    } else {
+      EXPECT_EQ(r.lines.size(), c.lines) << c.name;
+      EXPECT_TRUE(r.findings.empty()) << c.name;
     }
   }
   image(0, file);

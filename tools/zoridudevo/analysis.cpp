@@ -389,13 +389,19 @@ int analyse_record(const pavl_data_image& image, int side, analysis_result& resu
   if (side != 0 && side != 1) return result.status = -1;
   const pavl_side_block& block = side == 0 ? image.after : image.before;
   if (block.has_record != 1) return result.status = -1;
-  const long long size = static_cast<long long>(block.range_end) - block.range_start + 1;
-  if ((block.range_start == 0 && block.range_end == 0) || size < 1) return result.status = -4;
+  // A range of 0 to 0 is the first byte of the file (a record of one empty
+  // line at its head): only with a length of 0 too was it never set. An
+  // empty file's record ends at -1, before its start: no text, no finding.
+  const bool empty_file = block.range_start == 0 && block.range_end == 0xFFFFFFFFu;
+  const long long size =
+      empty_file ? 0 : static_cast<long long>(block.range_end) - block.range_start + 1;
+  if ((block.range_start == 0 && block.range_end == 0 && block.range_length == 0) || (size < 1 && !empty_file))
+    return result.status = -4;
   std::FILE* f = platform::open_file(block.path, "rb");
   if (f == nullptr) return result.status = -2;
   // The range is checked against the file before any memory is sized by it.
   const long long file_size = platform::file_size_of(block.path);
-  if (file_size < 0 || block.range_end >= file_size || size > INT_MAX / 2) {
+  if (file_size < 0 || (!empty_file && block.range_end >= file_size) || size > INT_MAX / 2) {
     platform::close_file(f);
     return result.status = -3;
   }

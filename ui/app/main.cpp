@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     load_sysext(nullptr, 0);
     if (!unguarded.empty()) log_write(unguarded.c_str(), "main", nullptr);
     for (const std::string& note : startup_save_notes()) log_write(note.c_str(), "main", nullptr);
+    for (const std::string& note : startup_handoff_notes()) log_write(note.c_str(), "main", nullptr);
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();
