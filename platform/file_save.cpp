@@ -425,23 +425,32 @@ int rename_without_replacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-int FileSave::commit_new(bool writes_ok) {
-  if (file_ == nullptr || !new_only_) return -1;
-  int error = errno;
+bool FileSave::close_written(bool writes_ok, int* error) {
+  // A failed write left its reason in errno; flushing what is still
+  // buffered gives it afresh.
+  *error = errno;
   errno = 0;
   const bool flushed = std::fflush(file_) == 0;
-  if (errno != 0) error = errno;
+  if (errno != 0) *error = errno;
   bool ok = writes_ok && flushed && std::ferror(file_) == 0;
-  // On disk before it takes the name.
+  // The data reaches the disk before a rename gives it its name, or before
+  // the kept copy of an in-place save is let go.
   if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
     ok = false;
-    error = errno;
+    *error = errno;
   }
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
-    error = errno;
+    *error = errno;
   }
   file_ = nullptr;
+  return ok;
+}
+
+int FileSave::commit_new(bool writes_ok) {
+  if (file_ == nullptr || !new_only_) return -1;
+  int error = 0;
+  const bool ok = close_written(writes_ok, &error);
   if (!ok) {
     reason_ = error != 0 ? system_reason(error) : "a write failed";
     discard();
@@ -476,24 +485,8 @@ int FileSave::place() {
 
 int FileSave::commit(bool writes_ok) {
   if (file_ == nullptr) return -1;
-  // A failed write left its reason in errno; flushing what is still
-  // buffered gives it afresh.
-  int error = errno;
-  errno = 0;
-  const bool flushed = std::fflush(file_) == 0;
-  if (errno != 0) error = errno;
-  bool ok = writes_ok && flushed && std::ferror(file_) == 0;
-  // The data reaches the disk before the rename makes it the file, or before
-  // the kept copy of an in-place save is let go.
-  if (ok && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
-    ok = false;
-    error = errno;
-  }
-  if (std::fclose(file_) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  file_ = nullptr;
+  int error = 0;
+  bool ok = close_written(writes_ok, &error);
   if (ok && !copy_.empty()) {
     errno = 0;
     if (!write_in_place()) {

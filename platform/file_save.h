@@ -88,6 +88,9 @@ class FileSave {
   bool keep_old_contents(const std::string& folder);
   bool write_in_place();
   int place();
+  // Flushes, syncs and closes file_; false with *error set when any of it,
+  // or a write before (writes_ok false), failed.
+  bool close_written(bool writes_ok, int* error);
 
   std::FILE* file_ = nullptr;
   std::string target_;   // the file replaced, symlinks resolved (UTF-8)
