@@ -66,6 +66,7 @@ int list(const char* folder, const char* pattern, std::vector<folder_entry>& out
     if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
     folder_entry e{};
     e.name = utf8_to_cp932(d->d_name, &e.lossless);
+    if (!e.lossless) e.system_name = d->d_name;
     if (pattern != nullptr && !wildcard_match(e.name.c_str(), pattern)) continue;
     std::string full = os_folder;
     if (full.empty() || full.back() != '/') full += '/';

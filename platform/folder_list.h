@@ -22,6 +22,9 @@ enum class entry_kind {
 struct folder_entry {
   std::string name;   // CP932, without folder
   bool lossless;      // false when the name did not convert to CP932 exactly
+  // When not lossless: the name as the system spells it (UTF-8), so that
+  // what cannot be listed can still be named as the user knows it.
+  std::string system_name;
   entry_kind kind;    // what the entry names, through a symbolic link
   bool link;          // the entry itself is a symbolic link
   bool readable;      // a file: the user may read it (always true otherwise)

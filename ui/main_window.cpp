@@ -64,6 +64,13 @@
 
 namespace {
 
+// A left-out path and why, as the user knows the path: the name the system
+// gives it where CP932 cannot hold it.
+QString left_out_line(const left_out_path& p) {
+  const QString path = p.system_path.empty() ? from_cp932(p.path) : QString::fromUtf8(p.system_path);
+  return path + " (" + QString::fromUtf8(omission_text(p.why)) + ")";
+}
+
 constexpr const char* kIdleText = "Under suspension";
 constexpr const char* kDefinitionError = "Unable to add extension information file.";
 
@@ -571,8 +578,7 @@ void TSDIAppForm::startup_run_done(const char* not_started) {
       for (const std::string& name : g_autoexec_outcome.report_names) write_to_stdout(name.c_str());
     // Nobody sees the unregistered-files list of an unattended run.
     if (g_autoexec_outcome.batch != 0 || no_display_) {
-      for (const left_out_path& p : g_autoexec_outcome.left_out)
-        write_to_stderr(("left out: " + p.path + " (" + omission_text(p.why) + ")").c_str());
+      for (const left_out_path& p : g_autoexec_outcome.left_out) write_line_to_stderr("left out: " + left_out_line(p));
       for (const std::string& row : g_autoexec_outcome.rows_not_analysed)
         write_to_stderr(("not analysed: " + row).c_str());
     }
@@ -749,8 +755,7 @@ void TSDIAppForm::show_left_out(const std::vector<left_out_path>& paths) {
     return;
   }
   QStringList lines;
-  for (const left_out_path& p : paths)
-    lines << from_cp932(p.path) + " (" + QString::fromUtf8(omission_text(p.why)) + ")";
+  for (const left_out_path& p : paths) lines << left_out_line(p);
   const QString count = paths.size() == 1 ? QString("1 file") : QString::number(paths.size()) + " files";
   QString text = "Left out of the list: " + count + ": " + lines.first();
   if (lines.size() > 1) text += QString(" and %1 more").arg(lines.size() - 1);
@@ -758,9 +763,10 @@ void TSDIAppForm::show_left_out(const std::vector<left_out_path>& paths) {
   LeftOutLabel->setToolTip(lines.join('\n'));
 }
 
-void TSDIAppForm::leave_out_unholdable(const std::string& shown) {
+void TSDIAppForm::leave_out_unholdable(const std::string& shown, const QString& given) {
   Memo1.push_back(shown);
-  left_out_.push_back({one_line_path(shown), omission::unholdable_name});
+  const std::string system_path = from_cp932(shown) == given ? std::string() : one_line_path(given.toStdString());
+  left_out_.push_back({one_line_path(shown), omission::unholdable_name, system_path});
 }
 
 void TSDIAppForm::MemoDisp() {
@@ -836,7 +842,7 @@ void TSDIAppForm::folder_select(int side) {
   if (usable)
     set_file_list(side, path, list_of(side)->topLevelItemCount(), 1);
   else
-    leave_out_unholdable(shown);
+    leave_out_unholdable(shown, chosen);
   MemoDisp();
   first_row_focus(side);
   recheck_definitions();
@@ -931,7 +937,7 @@ void TSDIAppForm::list_paste(int side) {
     if (program_path(line, path, &shown))
       set_file_list(side, path, start, static_cast<int>(lines.size()));
     else
-      leave_out_unholdable(shown);
+      leave_out_unholdable(shown, line);
   }
   MemoDisp();
 }
@@ -955,7 +961,7 @@ void TSDIAppForm::drop_paths(int side, const QStringList& paths) {
     if (program_path(p, path, &shown))
       set_file_list(side, path, start, static_cast<int>(paths.size()));
     else
-      leave_out_unholdable(shown);
+      leave_out_unholdable(shown, p);
     if (view->topLevelItemCount() >= kMaxListRows) break;
   }
   MemoDisp();

@@ -229,7 +229,7 @@ class TSDIAppForm : public QMainWindow {
                     std::vector<left_out_path>* omitted = nullptr);
   // A chosen, dropped or pasted path that the program cannot hold: in the
   // unregistered files, and named as left out.
-  void leave_out_unholdable(const std::string& shown);
+  void leave_out_unholdable(const std::string& shown, const QString& given);
   // What the registrations of the last user action left out, with why.
   std::vector<left_out_path> left_out_;
   void side_reset(int side);

@@ -5,8 +5,10 @@
 
 #include "ui/text_convert.h"
 
-void write_to_stderr(const char* text) {
-  const QByteArray line = (QString(kMessageTitle) + ": " + from_cp932(text) + "\n").toLocal8Bit();
+void write_to_stderr(const char* text) { write_line_to_stderr(from_cp932(text)); }
+
+void write_line_to_stderr(const QString& text) {
+  const QByteArray line = (QString(kMessageTitle) + ": " + text + "\n").toLocal8Bit();
   std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
   std::fflush(stderr);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/user_message.h"
 
+class QString;
 class QWidget;
 
 class QtMessages : public platform::UserMessages {
@@ -31,5 +32,7 @@ inline constexpr const char* kMessageTitle = "Mirto-lumo!";
 
 // Writes "Mirto-lumo!: " and a CP932 text as a line to standard error.
 void write_to_stderr(const char* text);
+// The same for a text already in Unicode (a name CP932 cannot hold).
+void write_line_to_stderr(const QString& text);
 // Writes a CP932 line to standard output as it stands, for a script to read.
 void write_to_stdout(const char* text);

@@ -30,6 +30,8 @@ constexpr const char* kTooManyFiles = "Unable to select some files as there are 
 // Bytes of a project-file line that are read; the rest of a longer line is skipped.
 constexpr int kProjectLineMax = 1023;
 
+std::string join(const std::string& folder, const std::string& name);
+
 // The state of one registration step: its target, the rows present before
 // it, and (built on first use) the set of their paths for the duplicate test.
 struct registration_op {
@@ -47,10 +49,15 @@ struct registration_op {
   }
   // A path the walk could not or would not take: listed as left out, and
   // named with the reason for whoever reports it.
-  void omit(const std::string& path, omission why) {
+  void omit(const std::string& path, omission why, const std::string& system_path = {}) {
     const std::string shown = one_line_path(path);
     leave_out(shown);
-    if (t.omitted != nullptr) t.omitted->push_back({shown, why});
+    if (t.omitted != nullptr) t.omitted->push_back({shown, why, one_line_path(system_path)});
+  }
+  // An entry of folder whose name CP932 cannot hold (or that makes no
+  // listable path): named with the name the system gives it where it has one.
+  void omit_unholdable(const std::string& folder, const std::string& path, const platform::folder_entry& e) {
+    omit(path, omission::unholdable_name, e.lossless ? std::string() : join(platform::cp932_to_utf8(folder), e.system_name));
   }
 };
 
@@ -129,9 +136,10 @@ int serving_slot(const char* path, bool* excluded) {
 // list can hold; else it is left out and named. A name that CP932 cannot
 // hold, a path too long for the program's path buffers or one with a line
 // end could only be listed mangled, cut or split.
-bool regular_file_entry(const std::string& path, const platform::folder_entry& e, registration_op& op) {
+bool regular_file_entry(const std::string& folder, const std::string& path, const platform::folder_entry& e,
+                        registration_op& op) {
   if (!e.lossless || !listable_path(path)) {
-    op.omit(path, omission::unholdable_name);
+    op.omit_unholdable(folder, path, e);
     return false;
   }
   if (e.kind != platform::entry_kind::file) {
@@ -157,7 +165,7 @@ int scan_folder(const std::string& folder, int* running, bool cleared, std::size
     // Sub-folders are collected (or left out) separately.
     if (is_skipped_name(e.name) || e.kind == platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
-    if (!regular_file_entry(path, e, op)) continue;
+    if (!regular_file_entry(folder, path, e, op)) continue;
     bool excluded = false;
     const int slot = serving_slot(path.c_str(), &excluded);
     if (slot < 0 || excluded) {
@@ -203,7 +211,7 @@ void collect_subfolders(const std::string& folder, std::vector<std::string>& wor
     if (is_skipped_name(e.name) || e.kind != platform::entry_kind::folder) continue;
     const std::string path = join(folder, e.name);
     if (!e.lossless || !listable_path(path)) {
-      op.omit(path, omission::unholdable_name);
+      op.omit_unholdable(folder, path, e);
       continue;
     }
     if (e.link) {
@@ -318,7 +326,7 @@ int lumoscrfileset_op(int type, const char* project_file, registration_op& op) {
       if (g_stop_flag != 0) break;
       if (m.kind == platform::entry_kind::folder) continue;
       const std::string path = join(member_folder, m.name);
-      if (!regular_file_entry(path, m, op)) continue;
+      if (!regular_file_entry(member_folder, path, m, op)) continue;
       bool excluded = false;
       const int slot = serving_slot(path.c_str(), &excluded);
       if (slot < 0 || excluded || flist_is_duplicate(path.c_str(), op) == 0) continue;

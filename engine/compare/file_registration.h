@@ -80,6 +80,9 @@ bool omission_fails_run(omission why);
 struct left_out_path {
   std::string path;  // CP932, as the unregistered-files list shows it
   omission why;
+  // The path as the system spells it (UTF-8, line ends written as in path)
+  // where CP932 cannot hold it; else empty.
+  std::string system_path = {};
 };
 
 // The reason as a short English text, for standard error and the log.

@@ -141,7 +141,9 @@ TEST_F(MainWindowTest, AFileLeftOutOfTheListIsNamedInTheStatusBar) {
   EXPECT_EQ(rows(0), (std::vector<std::string>{"a.c"}));
   const QString note = w().LeftOutLabel->text();
   EXPECT_TRUE(w().LeftOutLabel->isVisibleTo(&w()));
-  EXPECT_TRUE(note.startsWith("Left out of the list: 1 file: " + QString::fromStdString(dir_.file("src/?n?code.c"))))
+  // Named as the system spells it, not in its mangled Shift_JIS form.
+  EXPECT_TRUE(
+      note.startsWith("Left out of the list: 1 file: " + QString::fromStdString(dir_.file("src/\u00fcn\u00efcode.c"))))
       << note.toStdString();
   EXPECT_TRUE(note.contains("a character without a Shift_JIS form")) << note.toStdString();
   EXPECT_FALSE(note.contains("readme")) << note.toStdString();
@@ -152,6 +154,8 @@ TEST_F(MainWindowTest, AFileLeftOutOfTheListIsNamedInTheStatusBar) {
   EXPECT_TRUE(w().LeftOutLabel->text().startsWith("Left out of the list: 2 files: "));
   EXPECT_TRUE(w().LeftOutLabel->text().endsWith(" and 1 more"));
   EXPECT_EQ(w().LeftOutLabel->toolTip().split('\n').size(), 2);
+  EXPECT_TRUE(w().LeftOutLabel->toolTip().contains(QString::fromStdString(dir_.file("ok/\u00e9t\u00e9.c"))))
+      << w().LeftOutLabel->toolTip().toStdString();
 
   answer_folder(dir_.file("ok"));
   w().Bfoldersel1->trigger();
