@@ -496,8 +496,15 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "export const toNumber = (\n  val: any,\n): any => {\n  return val\n}\nexport const isOn = (key: string) => {\n"
        "  return key\n}\nconst href: Action<E> = (node) => {\n  node.href = ''\n}\n"
        "export const render = ((...args) => {\n  go(args)\n}) as R\n",
-       {"toNumber", "isOn", "const href: Action<E> = (node) =>", "render"}, "15/14/0", false,
-       "toNumber|1|5/5/0\nisOn|6|3/3/0\nconst href: Action<E> = (node) =>|9|3/3/0\nrender|12|4/3/0\n"},
+       {"toNumber", "isOn", "href", "render"}, "15/14/0", false,
+       "toNumber|1|5/5/0\nisOn|6|3/3/0\nhref|9|3/3/0\nrender|12|4/3/0\n"},
+      {"typed names over several lines; callbacks among a call's arguments are none", "cb.tsx",
+       "const Section: React.FC<Props> = ({\n  open,\n}: Props) => {\n  return open\n}\n"
+       "export const isArray: typeof Array.isArray = Array.isArray\nconst y: number = 5\nfoo(() => {\n  bar()\n})\n"
+       "describe('x', () => {\n  function helper(a) {\n    return a\n  }\n  it('y', () => {\n    helper(1)\n  })\n})\n"
+       "jest.mock('./hooks', () => ({\n  use: jest.fn(() => false),\n}))\nexport default (a) => {\n  return a\n}\n",
+       {"Section", "function helper(a)", "export default (a) =>"}, "25/24/0", false,
+       "Section|1|11/11/0\nfunction helper(a)|12|10/10/0\nexport default (a) =>|22|4/3/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
