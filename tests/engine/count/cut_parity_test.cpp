@@ -505,6 +505,12 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "jest.mock('./hooks', () => ({\n  use: jest.fn(() => false),\n}))\nexport default (a) => {\n  return a\n}\n",
        {"Section", "function helper(a)", "export default (a) =>"}, "25/24/0", false,
        "Section|1|11/11/0\nfunction helper(a)|12|10/10/0\nexport default (a) =>|22|4/3/0\n"},
+      {"the rest of an arrow head over several lines is no head of its own", "rs.ts",
+       "export const t = (\n  a: A,\n): { x: number; y: number } => {\n  return a\n}\n"
+       "const g = (\n  a: A,\n): Pick<\n  X,\n  'a'\n> => {\n  return a\n}\n"
+       "export default ({ a }) => {\n  return a\n}\n",
+       {"Out of module", "export default ({ a }) =>"}, "17/16/0", false,
+       "Out of module|1|13/13/0\nexport default ({ a }) =>|14|4/3/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
