@@ -511,6 +511,12 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "export default ({ a }) => {\n  return a\n}\n",
        {"Out of module", "export default ({ a }) =>"}, "17/16/0", false,
        "Out of module|1|13/13/0\nexport default ({ a }) =>|14|4/3/0\n"},
+      {"methods with type parameters; a for await loop is no method", "gm.ts",
+       "class Bus {\n  private get<K extends keyof E>(name: K): E[K] {\n    return this.m[name]\n  }\n"
+       "  static same<T extends {}>(\n    a: T,\n  ): boolean {\n    return true\n  }\n"
+       "  async run(src) {\n    for await (const x of src) {\n      use(x)\n    }\n  }\n}\n",
+       {"class Bus", "get<K extends keyof E>", "same<T extends {}>", "run"}, "16/15/0", false,
+       "class Bus|1|1/1/0\nget<K extends keyof E>|2|3/3/0\nsame<T extends {}>|5|5/5/0\nrun|10|7/6/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
