@@ -496,8 +496,30 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "export const toNumber = (\n  val: any,\n): any => {\n  return val\n}\nexport const isOn = (key: string) => {\n"
        "  return key\n}\nconst href: Action<E> = (node) => {\n  node.href = ''\n}\n"
        "export const render = ((...args) => {\n  go(args)\n}) as R\n",
-       {"toNumber", "isOn", "const href: Action<E> = (node) =>", "render"}, "15/14/0", false,
-       "toNumber|1|5/5/0\nisOn|6|3/3/0\nconst href: Action<E> = (node) =>|9|3/3/0\nrender|12|4/3/0\n"},
+       {"toNumber", "isOn", "href", "render"}, "15/14/0", false,
+       "toNumber|1|5/5/0\nisOn|6|3/3/0\nhref|9|3/3/0\nrender|12|4/3/0\n"},
+      {"typed names over several lines; callbacks among a call's arguments are none", "cb.tsx",
+       "const Section: React.FC<Props> = ({\n  open,\n}: Props) => {\n  return open\n}\n"
+       "export const isArray: typeof Array.isArray = Array.isArray\nconst y: number = 5\nfoo(() => {\n  bar()\n})\n"
+       "describe('x', () => {\n  function helper(a) {\n    return a\n  }\n  it('y', () => {\n    helper(1)\n  })\n})\n"
+       "jest.mock('./hooks', () => ({\n  use: jest.fn(() => false),\n}))\nexport default (a) => {\n  return a\n}\n",
+       {"Section", "function helper(a)", "export default (a) =>"}, "25/24/0", false,
+       "Section|1|11/11/0\nfunction helper(a)|12|10/10/0\nexport default (a) =>|22|4/3/0\n"},
+      {"the rest of an arrow head over several lines is no head of its own", "rs.ts",
+       "export const t = (\n  a: A,\n): { x: number; y: number } => {\n  return a\n}\n"
+       "const g = (\n  a: A,\n): Pick<\n  X,\n  'a'\n> => {\n  return a\n}\n"
+       "export default ({ a }) => {\n  return a\n}\n",
+       {"Out of module", "export default ({ a }) =>"}, "17/16/0", false,
+       "Out of module|1|13/13/0\nexport default ({ a }) =>|14|4/3/0\n"},
+      {"methods with type parameters; a for await loop is no method", "gm.ts",
+       "class Bus {\n  private get<K extends keyof E>(name: K): E[K] {\n    return this.m[name]\n  }\n"
+       "  static same<T extends {}>(\n    a: T,\n  ): boolean {\n    return true\n  }\n"
+       "  async run(src) {\n    for await (const x of src) {\n      use(x)\n    }\n  }\n}\n",
+       {"class Bus", "get<K extends keyof E>", "same<T extends {}>", "run"}, "16/15/0", false,
+       "class Bus|1|1/1/0\nget<K extends keyof E>|2|3/3/0\nsame<T extends {}>|5|5/5/0\nrun|10|7/6/0\n"},
+      {"a JSX attribute named class is no class", "jx.tsx",
+       "const a = <div class={undefined} />\nconst b = <p class={['x', y]}>t</p>\nclass A {\n  m() {\n    return 1\n  }\n}\n",
+       {"Out of module", "class A", "m"}, "8/7/0", false, "Out of module|1|2/2/0\nclass A|3|1/1/0\nm|4|5/4/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
