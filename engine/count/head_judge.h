@@ -21,6 +21,10 @@
 // conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
 // types 0 and 2) are tested only when the body starts.
 //
+// A rejecting text (types 0 and 1) that lies inside a longer [CNTSTR] token
+// beginning before it, of an item that no [HEADJDG] entry names, rejects
+// nothing: the walk passes such a token whole ("operator = (" in C++).
+//
 // Two entries of value -1, which compare nothing, say more:
 // - type 1 naming the item's body-start token (its opening text): the bodies
 //   that the item's heads open hold no heads. From the body start until that
