@@ -1439,6 +1439,17 @@ bool ends_line(const cut_context& c, int q) {
   return true;
 }
 
+// Whether [from, to) holds the text of a [CLSJDG] item of kind 0, which
+// names a member of a class ("A::~A"): a macro's name holds none.
+bool holds_member_mark(const lang_def* d, const char* t, int from, int to) {
+  const std::string_view text(t + from, static_cast<std::size_t>(to - from));
+  for (int i = 0; i < clsjdg_items(d); ++i) {
+    const clsjdg_rec& r = d->clsjdgs[i];
+    if (r.kind == 0 && r.name[0] != '\0' && text.find(r.name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // The move of a waiting head to a head token of its item on a following
 // line (see head_judge.h), asked at the first token of the item after the
 // move text that closed the head token (move_close) at the end of its line
@@ -1464,9 +1475,12 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   if (!bytes::is_word(ub(c.text[first])) && ub(c.text[first]) < 0x80) return false;
   // A lone word before the parenthesis is an annotation of a head that
   // waits ("f(int a)" and "LOCKS_EXCLUDED(mu)" below it), unless the head
-  // that waits is a lone word too (a macro line above a constructor).
-  if (lone_word(c.text, first, position) && !lone_word(c.text, line_start_of(c.text, c.head_match, 0), c.head_match))
-    return false;
+  // that waits is a lone word too (a macro line above a constructor) that
+  // names no member of a class ("A::~A()" is a destructor's head).
+  if (lone_word(c.text, first, position)) {
+    const int waiting = line_start_of(c.text, c.head_match, 0);
+    if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
+  }
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_match = position;
   c.head_line = c.line;

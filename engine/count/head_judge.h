@@ -35,7 +35,8 @@
 //   and comments after it), the next token of the head token's item, when
 //   it is a head token that begins a head on a later line, and that line
 //   begins with a word and holds two words before the token (a result type
-//   and a name; one word will do after a head of one word, a macro line),
+//   and a name; one word will do after a head of one word, a macro line,
+//   that holds no [CLSJDG] text of kind 0: "A::~A()" is no macro line),
 //   moves the waiting head there. The head keeps its start, so that the
 //   lines before (a macro such as "EXPORT(2)" above a function) stay with
 //   the head that follows them, and the name is taken at the new head
