@@ -409,6 +409,11 @@ function blankMacroLines(text) {
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
+    // An access specifier spelt as a macro ("JSON_PRIVATE_UNLESS_TESTED:").
+    if (!pp.has(i) && /^\s*[A-Z][A-Z0-9_]*_[A-Z0-9_]*\s*:\s*(\/\/.*)?\r?$/.test(lines[i])) {
+      lines[i] = lines[i].replace(/[^\r]/g, " ");
+      continue;
+    }
     const m = pp.has(i) ? null : /^\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*(\((.*)\))?\s*(\/\/.*)?\r?$/.exec(lines[i]);
     if (!m || (m[2] !== undefined && !balanced(m[2]))) continue;
     if (!nextCode(i).startsWith("{")) lines[i] = lines[i].endsWith("\r") ? "\r" : "";
