@@ -409,8 +409,10 @@ function blankMacroLines(text) {
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
-    // An access specifier spelt as a macro ("JSON_PRIVATE_UNLESS_TESTED:").
-    if (!pp.has(i) && /^\s*[A-Z][A-Z0-9_]*_[A-Z0-9_]*\s*:\s*(\/\/.*)?\r?$/.test(lines[i])) {
+    // An access specifier spelt as a macro ("JSON_PRIVATE_UNLESS_TESTED:"),
+    // where a statement or a member may begin (not "O_TRUNC :" of "a ? b :").
+    if (!pp.has(i) && /^\s*[A-Z][A-Z0-9_]*_[A-Z0-9_]*\s*:\s*(\/\/.*)?\r?$/.test(lines[i]) &&
+        /(^|[;{}])\s*$/.test(previousCode(lines, pp, i))) {
       lines[i] = lines[i].replace(/[^\r]/g, " ");
       continue;
     }
@@ -443,6 +445,16 @@ function endMacroBlockLines(text) {
     ended.add(i + 1);
   }
   return [lines.join("\n"), ended];
+}
+
+// The last line before line i that holds code, without a line comment ("" when none).
+function previousCode(lines, pp, i) {
+  for (let j = i - 1; j >= 0; j--) {
+    if (pp.has(j)) continue;
+    const code = lines[j].replace(/\/\/.*$/, "").trim();
+    if (code !== "" && !code.startsWith("/*") && !code.startsWith("*")) return code;
+  }
+  return "";
 }
 
 function balanced(text) {
