@@ -18,7 +18,8 @@ or a tag report saved before instead of running them.
 A module record counts unless it is "Out of module" or a class record (a
 name headed "class", "interface", "enum", "struct", "record" or
 "namespace" and a blank and a name: "class Foo"; a record named "class"
-alone, as for an object key "class:", or "record" is counted). A function and a module of the same file are paired when
+alone, as for an object key "class:", or "record" is counted, but in a C or
+C++ file, where "struct" or "class" alone names an anonymous struct). A function and a module of the same file are paired when
 the module's start line S and the line L of the function's name satisfy
 S <= L <= S + 5 (a head over several lines: a result type, a template or
 an attribute line above the name) and their names agree. Names agree
@@ -63,6 +64,9 @@ TOLERANCE = 5
 # precision.
 NOT_FUNCTIONS = {"out:block"}
 TYPE_HEAD = re.compile(r"^(?:[\w\s]*\s)?(?:class|interface|enum|struct|record|namespace)\s+[^\s(]")
+# In these files a record named "struct" or "class" alone is the class record
+# of an anonymous struct ("static const struct {").
+C_FAMILY = {"c", "h", "cpp", "cc", "cxx", "hpp", "hh", "hxx"}
 TAG_LINE = re.compile(r"^(.*)\((\d+)\) : (.*)$")
 
 
@@ -212,7 +216,8 @@ def main():
     figures = collections.defaultdict(collections.Counter)
     disagreements = []
     for path in sorted(records):
-        modules = [(s, n) for s, n in records[path] if n != "Out of module" and not TYPE_HEAD.match(n)]
+        modules = [(s, n) for s, n in records[path] if n != "Out of module" and not TYPE_HEAD.match(n) and
+                   not (n in ("struct", "class", "union") and path.rsplit(".", 1)[-1] in C_FAMILY)]
         wanted = functions.get(path, [])
         pairs = pair(wanted, modules)
         paired_f = {i for i, _ in pairs}

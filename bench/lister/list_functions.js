@@ -57,6 +57,9 @@
 //                    module cutting looks for no head there;
 //   out:nested       in a .h file, a function inside braces (a class, a
 //                    namespace, extern "C"): the .h rule is C's;
+//   out:local        in C++, a method of a class declared inside a
+//                    function's body: the rule takes no head inside a body,
+//                    so the method is part of that function;
 //   out:callback     a JavaScript/TypeScript function or block arrow passed
 //                    as an argument;
 //   out:argument     a method of an object literal that is an argument of a
@@ -329,11 +332,32 @@ const SPECIFIERS = new Set(["static", "extern", "inline", "const", "volatile", "
 const C_TYPE_WORDS = new Set(["int", "char", "long", "short", "unsigned", "signed", "float", "double", "void", "struct",
                               "union", "enum", "const", "register", "volatile", "bool"]);
 
+// An upper-case macro call between a function's parameter list (or a
+// qualifier after it) and its body, on the head's line or alone before the
+// brace: "void f() const GTEST_LOCK_EXCLUDED_(mutex_) {".
+const TRAILING_MACRO = /[A-Z][A-Z0-9]*_[A-Z0-9_]*\s*\((?:[^()]|\([^()]*\))*\)/;
+const TRAILING_AFTER_HEAD = new RegExp("(\\)\\s*(?:(?:const|noexcept|override|final)\\s*)*)(" + TRAILING_MACRO.source + ")(?=\\s*\\{)", "g");
+const TRAILING_LINE = new RegExp("^(\\s*)(" + TRAILING_MACRO.source + ")(?=\\s*\\{)");
+
 function blankDecorations(text) {
   const lines = text.split("\n");
   const pp = preprocessorLines(lines);
+  let previous = "";  // the last line with code before this one
   for (let i = 0; i < lines.length; i++) {
     if (pp.has(i)) continue;
+    const blank = (all) => " ".repeat(all.length);
+    lines[i] = lines[i].replace(TRAILING_AFTER_HEAD, (all, head, macro) => head + blank(macro));
+    if (/(\)|\bconst|\boverride|\bnoexcept)\s*$/.test(previous))
+      lines[i] = lines[i].replace(TRAILING_LINE, (all, lead, macro) => lead + blank(macro));
+    // An export mark between "class" and the class's name ("class GTEST_API_
+    // UnitTest {"), which the grammar would read as the name of a function's
+    // result type; and try and catch spelt as macros ("JSON_TRY {",
+    // "JSON_CATCH (std::out_of_range&)"), which it would read as calls.
+    lines[i] = lines[i].replace(/(\b(?:class|struct)\s+)([A-Z][A-Z0-9]*_[A-Z0-9_]*)(?=\s+[A-Za-z_]\w*\s*(?:[:{]|final\b|$))/,
+                                (all, kw, macro) => kw + blank(macro));
+    lines[i] = lines[i].replace(/\b[A-Z][A-Z0-9_]*_TRY\b(?=\s*(?:\{|$))/g, (all) => "try" + blank(all.slice(3)));
+    lines[i] = lines[i].replace(/\b[A-Z][A-Z0-9_]*_CATCH(?=\s*\()/g, (all) => "catch" + blank(all.slice(5)));
+    if (lines[i].trim() !== "" && !/^\s*\/\//.test(lines[i])) previous = lines[i].replace(/\/\/.*$/, "");
     // "__attribute ((always_inline))", which the grammar knows only with
     // trailing underscores, and a word that closes a prototype
     // ("int f(int a) internal_function;"), which it would read as the start
@@ -385,6 +409,13 @@ function blankMacroLines(text) {
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
+    // An access specifier spelt as a macro ("JSON_PRIVATE_UNLESS_TESTED:"),
+    // where a statement or a member may begin (not "O_TRUNC :" of "a ? b :").
+    if (!pp.has(i) && /^\s*[A-Z][A-Z0-9_]*_[A-Z0-9_]*\s*:\s*(\/\/.*)?\r?$/.test(lines[i]) &&
+        /(^|[;{}])\s*$/.test(previousCode(lines, pp, i))) {
+      lines[i] = lines[i].replace(/[^\r]/g, " ");
+      continue;
+    }
     const m = pp.has(i) ? null : /^\s*[A-Z][A-Z0-9_]*[A-Z0-9_]\s*(\((.*)\))?\s*(\/\/.*)?\r?$/.exec(lines[i]);
     if (!m || (m[2] !== undefined && !balanced(m[2]))) continue;
     if (!nextCode(i).startsWith("{")) lines[i] = lines[i].endsWith("\r") ? "\r" : "";
@@ -416,6 +447,16 @@ function endMacroBlockLines(text) {
   return [lines.join("\n"), ended];
 }
 
+// The last line before line i that holds code, without a line comment ("" when none).
+function previousCode(lines, pp, i) {
+  for (let j = i - 1; j >= 0; j--) {
+    if (pp.has(j)) continue;
+    const code = lines[j].replace(/\/\/.*$/, "").trim();
+    if (code !== "" && !code.startsWith("/*") && !code.startsWith("*")) return code;
+  }
+  return "";
+}
+
 function balanced(text) {
   let depth = 0;
   for (const c of text) {
@@ -439,7 +480,14 @@ function listC(root, emit, family, source, ended) {
         name = { text: type.text, node: type };  // "name (void) {" read as a type and a declarator
       if (name && !KEYWORD_NAME.test(name.text)) {
         const nested = fileScopeRule && insideBraces(node);
-        emit(lineOf(name.node), nested ? "out:nested" : "function", name.text, cScope(node), node);
+        // A method of a class declared inside a function body (or a macro
+        // block's) belongs to that function: the C++ rule takes no head
+        // inside a body.
+        // (Not where the grammar's error recovery put the method there.)
+        let local = false;
+        for (let p = node.parent; p && !fileScopeRule && !local; p = p.parent)
+          local = p.type === "compound_statement" && !p.hasError;
+        emit(lineOf(name.node), nested ? "out:nested" : local ? "out:local" : "function", name.text, cScope(node), node);
       }
     } else if (node.type === "expression_statement") {
       // A macro call followed by a block, which the grammar reads as a

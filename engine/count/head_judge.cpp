@@ -349,6 +349,11 @@ struct head_cache {
   std::int16_t move_len[64];  // the length of that text
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
+  // The [CNTSTR] items that no [HEADJDG] entry names but that have an
+  // opening text (texts the walk passes whole, such as "operator =", so that
+  // a rejecting text inside them is none), and the longest of those texts.
+  std::uint64_t passed_tokens = 0;
+  int passed_len = 0;
 
   void reset() {
     def = nullptr;
@@ -367,12 +372,41 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.head_tokens = 0;
   k.stepjoin_len = std::strlen(c.def->stepjoin);
   k.items = headjdg_items(c.def);
+  std::uint64_t named = 0;
+  auto name = [&](int token) {
+    if (valid_token(c.def, token)) named |= std::uint64_t{1} << token;
+  };
   for (int i = 0; i < k.items; ++i) {
     const headjdg_rec& h = c.def->headjdgs[i];
     if (valid_token(c.def, h.head_item)) k.head_tokens |= std::uint64_t{1} << h.head_item;
     k.gates[i].build(c.def, h);
     k.after_conds[i] = has_cond_type(h, 3);
+    name(h.head_item);
+    for (int e = 0; e < clamp_count(h.body_count, 8); ++e) name(h.body_item[e]);
+    for (int e = 0; e < clamp_count(h.cond_count, 16); ++e) name(h.cond_item[e]);
   }
+  k.passed_tokens = 0;
+  k.passed_len = 0;
+  for (int i = 0; i < token_items(c.def); ++i) {
+    const int len = static_cast<int>(std::strlen(c.def->cntstrs[i].texts[0]));
+    if ((named >> i) & 1 || len == 0) continue;
+    k.passed_tokens |= std::uint64_t{1} << i;
+    k.passed_len = std::max(k.passed_len, len);
+  }
+}
+
+// Whether the text at i lies inside a longer token that no [HEADJDG] entry
+// names and that begins before i: the walk passes such a token whole
+// ("operator = (", "operator == ("), so a rejecting text inside it is none.
+bool inside_passed_token(const cut_context& c, const head_cache& k, int i) {
+  if (k.passed_tokens == 0) return false;
+  for (int j = i - 1; j >= 0 && i - j < k.passed_len; --j) {
+    for (std::uint64_t items = k.passed_tokens; items != 0; items &= items - 1) {
+      const int item = std::countr_zero(items);
+      if (token_text_len(c.def, item, 0, c.text + j, j) > i - j) return true;
+    }
+  }
+  return false;
 }
 
 inline head_cache& cache_for(const cut_context& c) {
@@ -907,7 +941,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
       if (found) break;
     }
     if (walls.longest(d, t + i, i) > 0 &&
-        begins_char(t, i, c.encoding)) {
+        begins_char(t, i, c.encoding) && !inside_passed_token(c, k, i)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
@@ -1405,6 +1439,17 @@ bool ends_line(const cut_context& c, int q) {
   return true;
 }
 
+// Whether [from, to) holds the text of a [CLSJDG] item of kind 0, which
+// names a member of a class ("A::~A"): a macro's name holds none.
+bool holds_member_mark(const lang_def* d, const char* t, int from, int to) {
+  const std::string_view text(t + from, static_cast<std::size_t>(to - from));
+  for (int i = 0; i < clsjdg_items(d); ++i) {
+    const clsjdg_rec& r = d->clsjdgs[i];
+    if (r.kind == 0 && r.name[0] != '\0' && text.find(r.name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // The move of a waiting head to a head token of its item on a following
 // line (see head_judge.h), asked at the first token of the item after the
 // move text that closed the head token (move_close) at the end of its line
@@ -1430,9 +1475,12 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   if (!bytes::is_word(ub(c.text[first])) && ub(c.text[first]) < 0x80) return false;
   // A lone word before the parenthesis is an annotation of a head that
   // waits ("f(int a)" and "LOCKS_EXCLUDED(mu)" below it), unless the head
-  // that waits is a lone word too (a macro line above a constructor).
-  if (lone_word(c.text, first, position) && !lone_word(c.text, line_start_of(c.text, c.head_match, 0), c.head_match))
-    return false;
+  // that waits is a lone word too (a macro line above a constructor) that
+  // names no member of a class ("A::~A()" is a destructor's head).
+  if (lone_word(c.text, first, position)) {
+    const int waiting = line_start_of(c.text, c.head_match, 0);
+    if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
+  }
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
   c.head_match = position;
   c.head_line = c.line;

@@ -21,6 +21,10 @@
 // conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
 // types 0 and 2) are tested only when the body starts.
 //
+// A rejecting text (types 0 and 1) that lies inside a longer [CNTSTR] token
+// beginning before it, of an item that no [HEADJDG] entry names, rejects
+// nothing: the walk passes such a token whole ("operator = (" in C++).
+//
 // Two entries of value -1, which compare nothing, say more:
 // - type 1 naming the item's body-start token (its opening text): the bodies
 //   that the item's heads open hold no heads. From the body start until that
@@ -31,7 +35,8 @@
 //   and comments after it), the next token of the head token's item, when
 //   it is a head token that begins a head on a later line, and that line
 //   begins with a word and holds two words before the token (a result type
-//   and a name; one word will do after a head of one word, a macro line),
+//   and a name; one word will do after a head of one word, a macro line,
+//   that holds no [CLSJDG] text of kind 0: "A::~A()" is no macro line),
 //   moves the waiting head there. The head keeps its start, so that the
 //   lines before (a macro such as "EXPORT(2)" above a function) stay with
 //   the head that follows them, and the name is taken at the new head

@@ -295,6 +295,13 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "DEFINE_TYPE(person, age, name)\n\nclass P\n{\n  public:\n    bool operator==(const P& rhs) const\n    {\n"
        "        return true;\n    }\n};\n",
        {"Out of module", "class P", "operator=="}, "11/9/1"},
+      {"an annotation below a destructor's head", "d.cpp",
+       "A::~A()\n    LOCK_EXCLUDED(&B::mu) {\n  g();\n}\nNON_NULL(1)\nA::A(int a)\n{\n}\n",
+       {"A::~A", "A::A"}, "9/8/0"},
+      {"operators named with blanks and the call operator", "o.cpp",
+       "M& M::operator = (const M& r)\n{\n    return *this;\n}\nbool operator == (const M& a, int b)\n{\n"
+       "    return true;\n}\nint G::operator()(int a)\n{\n    x = (a);\n    return a;\n}\n",
+       {"=", "==", "G::operator()"}, "14/13/0"},
       {"a macro above a namespace", "n.cpp",
        "PUSH_WARNINGS(4251)\nnamespace testing {\nint f(int a)\n{\n    return a;\n}\n}\n",
        {"Out of module", "f"}, "8/7/0"},
