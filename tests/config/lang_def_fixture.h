@@ -16,12 +16,16 @@ namespace test {
 
 class LangDefTest : public SettingsFixture {
  protected:
+  // The failures kept for a message are taken before and after each test,
+  // so that no test sees another's.
   void SetUp() override {
     SettingsFixture::SetUp();
     edt_clear_all();
+    edt_take_failures();
   }
   void TearDown() override {
     edt_clear_all();
+    edt_take_failures();
     SettingsFixture::TearDown();
   }
 
