@@ -250,6 +250,7 @@ struct head_cache {
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
+  std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   int items = 0;                  // [HEADJDG] items
   head_gate gates[64];
   bool after_conds[64];  // the item has type-3 conditions
@@ -275,11 +276,15 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.tables = c.tables;
   k.encoding = c.encoding;
   k.head_tokens = 0;
+  std::memset(k.gates_of, 0, sizeof k.gates_of);
   k.stepjoin_len = std::strlen(c.def->stepjoin);
   k.items = headjdg_items(c.def);
   for (int i = 0; i < k.items; ++i) {
     const headjdg_rec& h = c.def->headjdgs[i];
-    if (valid_token(c.def, h.head_item)) k.head_tokens |= std::uint64_t{1} << h.head_item;
+    if (valid_token(c.def, h.head_item)) {
+      k.head_tokens |= std::uint64_t{1} << h.head_item;
+      k.gates_of[h.head_item] |= std::uint64_t{1} << i;
+    }
     k.gates[i].build(c.def, h);
     k.after_conds[i] = has_cond_type(h, 3);
   }
@@ -295,8 +300,10 @@ inline head_cache& cache_for(const cut_context& c) {
 int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
   if (!valid_token(d, token_item)) return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
-  for (int i = 0; i < k.items; ++i)
+  for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
     if (k.gates[i].opens(token_item, token_text, depth)) return i;
+  }
   return -1;
 }
 

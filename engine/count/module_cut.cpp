@@ -65,6 +65,7 @@ struct walk_prep {
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
   bool head_words = false;  // some [HEADJDG] item has type-4 words
+  bool kind4_items = false;  // some [HEADJDG] item is of kind 4
 };
 
 // Copied whole, with the gates of no item among them.
@@ -249,6 +250,9 @@ class cut_walk {
     build_quick(d);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
+    own_.kind4_items = false;
+    for (int k = 0; k < headjdg_items(d); ++k)
+      if (d->headjdgs[k].kind == 4) own_.kind4_items = true;
     for (int k = 0; k < headjdg_items(d); ++k) {
       const headjdg_rec& h = d->headjdgs[k];
       for (int e = 0; e < clamp_count(h.cond_count, 16); ++e)
@@ -628,7 +632,7 @@ class cut_walk {
     int item = -1, kind = 0;
     int advance = 0;
     if (p_->second[ub(*p)].has(ub(p[1])))
-      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
+      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
     if (advance > 0) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + advance);
@@ -647,7 +651,8 @@ class cut_walk {
   void token_met(int pos, int item, int kind) {
     lang_def* d = c_.def;
     const char* p = c_.text + pos;
-    if (kind == 2 && c_.last_item >= 0 && c_.last_item < d->headjdg_count && d->headjdgs[c_.last_item].kind == 4) {
+    if (kind == 2 && p_->kind4_items && c_.last_item >= 0 && c_.last_item < d->headjdg_count &&
+        d->headjdgs[c_.last_item].kind == 4) {
       clear_token_counters(d);
       c_.last_item = -1;
     }
@@ -711,6 +716,7 @@ class cut_walk {
   walk_prep own_;               // built by enter()
   const walk_prep* p_ = &own_;  // the preparation walked by
   stop_finder search_;          // p_'s stop search, as this text moves it
+  cut_class_stack* const classes_ = &g_cut_classes();
   cut_context& c_;
   int* added_;
   lang_def* file_def_;
