@@ -401,6 +401,23 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
   return n;
 }
 
+// The first offset in [from, to) whose byte is above 0x20, to when none:
+// the indentation before a head is passed sixteen bytes at a time.
+int first_nonblank(const char* t, int from, int to) {
+  int q = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(0x20);
+  while (q + 16 <= to) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + q));
+    const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, blank), x)));
+    if (low != 0xFFFFu) return q + std::countr_zero(~low & 0xFFFFu);
+    q += 16;
+  }
+#endif
+  while (q < to && ub(t[q]) <= 0x20) ++q;
+  return q;
+}
+
 // The last offset in [floor, from] whose byte is 0x20 or less, floor - 1
 // when none.
 int last_blank(const char* t, int from, int floor) {
@@ -709,11 +726,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   const cond_texts& words = k.words[item];
   if (words.n == 0) return start;
   int result = start;
-  for (int q = start; q < match;) {
-    if (ub(t[q]) <= 0x20) {
-      ++q;
-      continue;
-    }
+  for (int q = first_nonblank(t, start, match); q < match; q = first_nonblank(t, q, match)) {
     const int len = words.longest(d, t + q, q);
     if (len == 0) return start;
     result = -1;

@@ -61,6 +61,9 @@ struct walk_prep {
   head_gate gates[64];
   std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   std::uint8_t quick[256];
+  // Per kQuickClassToken byte: 1 when its [CLSEND] opening text, 2 when its
+  // [CLSEND] closing text, may pop the class stack.
+  std::uint8_t class_pop[256];
   // The [CLRSTCMT] token holds no byte above 0x20 (a line end): it drops a
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
@@ -144,6 +147,10 @@ class cut_walk {
         const std::uint8_t quick = w.quick[ub(text[pos])];
         if (quick == kQuickToken) {
           pos = token_byte(pos);
+          continue;
+        }
+        if (quick == kQuickClassToken) {
+          pos = class_token_byte(pos);
           continue;
         }
         if (quick == kQuickLineEnd) {
@@ -358,6 +365,7 @@ class cut_walk {
   // does.
   void build_quick(const lang_def* d) {
     std::memset(own_.quick, 0, sizeof own_.quick);
+    std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
@@ -373,9 +381,44 @@ class cut_walk {
       }
       const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
-      if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+      if (!(kinds & kScanToken) || !any_next || !t.token_single[b]) continue;
+      if (single_byte_token_at(t, d, u, d->clsend.flag == 1)) {
         own_.quick[b] = kQuickToken;
+        continue;
+      }
+      // The [CLSEND] token is among the byte's items: the byte still decides
+      // them alone, and whether the text that the class stack names is the
+      // one that matches here is known now.
+      own_.quick[b] = kQuickClassToken;
+      own_.class_pop[b] = class_pop_at(d, u);
     }
+  }
+
+  // The [CLSEND] texts among those that match at a token_single byte b:
+  // 1 the item's opening text, 2 its closing text (the first closing text
+  // that matches b, as token_scan takes it), 0 neither.
+  static std::uint8_t class_pop_at(const lang_def* d, unsigned char b) {
+    const int ci = d->clsend.item;
+    if (ci < 0 || ci >= token_items(d)) return 0;
+    const cntstr_rec& c = d->cntstrs[ci];
+    std::uint8_t pop = 0;
+    // The item is among the byte's openings only where its opening text matches.
+    if (d->clsend.text == 0) pop |= 1;
+    for (int j = 1; j <= closing_texts(c); ++j) {
+      if (c.texts[j][0] == '\0' || !loosely_equal(b, c.texts[j][0], c.options)) continue;
+      if (d->clsend.text == j) pop |= 2;
+      break;
+    }
+    return pop;
+  }
+
+  // Whether a one-byte text t matches the byte b by token_scan's rules.
+  static bool loosely_equal(unsigned char b, char t, int options) {
+    unsigned char variants[4];
+    const int n = loose_variants(static_cast<unsigned char>(t), options, variants);
+    for (int k = 0; k < n; ++k)
+      if (variants[k] == b) return true;
+    return false;
   }
 
   // step() at a kQuickToken byte: the token's counters move and the judges
@@ -389,6 +432,54 @@ class cut_walk {
     }
     ++column_;
     return pos + 1;
+  }
+
+  // token_byte() at a kQuickClassToken byte: as token_scan's general scan
+  // takes it, the counters move item by item and the class stack is popped
+  // right after the [CLSEND] item's own move.
+  int class_token_byte(int pos) {
+    const unsigned char b = ub(c_.text[pos]);
+    lang_def* d = c_.def;
+    const int ci = d->clsend.item;
+    const std::uint8_t pop = p_->class_pop[b];
+    int item = -1, kind = 0;
+    for (std::uint64_t opens = c_.tables->token_open[b]; opens; opens &= opens - 1) {
+      const int i = __builtin_ctzll(opens);
+      cntstr_rec& c = d->cntstrs[i];
+      if ((c.options & 1) && c.depth != 0) continue;
+      ++c.depth;
+      ++c.openings;
+      if (item < 0) {
+        item = i;
+        kind = 1;
+      }
+      if (i == ci && (pop & 1)) pop_class(d, c);
+    }
+    for (std::uint64_t closes = c_.tables->token_close[b]; closes;) {
+      const int i = 63 - __builtin_clzll(closes);
+      closes &= ~(std::uint64_t{1} << i);
+      cntstr_rec& c = d->cntstrs[i];
+      if (c.depth < 1) continue;
+      --c.depth;
+      if (item < 0) {
+        item = i;
+        kind = 2;
+      }
+      if (i == ci && (pop & 2)) pop_class(d, c);
+    }
+    if (item >= 0) {
+      token_met(pos, item, kind);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
+    }
+    ++column_;
+    return pos + 1;
+  }
+
+  // Pops the top class entry when the [CLSEND] item's depth, less the depth
+  // saved with that entry, equals the [CLSEND] value.
+  void pop_class(const lang_def* d, const cntstr_rec& c) {
+    std::int32_t saved = 0;
+    if (classes_->top_saved_depth(&saved) && c.depth - saved == d->clsend.value) classes_->pop();
   }
 
   // Whether a followed body has ended (its token's depth has fallen below
@@ -722,7 +813,7 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2 };
+  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickClassToken = 3 };
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
