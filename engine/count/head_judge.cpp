@@ -176,9 +176,32 @@ struct back_stops {
   // The last offset in [floor, from] whose byte is in the set, floor - 1
   // when none.
   int last(const char* t, int from, int floor) const {
+    cursor none;
+    return last(t, from, floor, none);
+  }
+
+  // The sixteen bytes that a backward walk looked at last, with their stops
+  // (bit k for the byte at base + k), so that the walk's next call takes the
+  // next stop from them; base -1 when none are kept.
+  struct cursor {
+    int base = -1;
+    unsigned mask = 0;
+  };
+
+  // last() for a walk that goes on backwards from its previous stop, with
+  // the bytes at or after `from` unchanged since that call.
+  int last(const char* t, int from, int floor, cursor& at) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor) : blocks<kMax>(t, i, floor))) return i;
+    if (at.base >= 0 && i >= at.base && i - at.base < 16) {
+      const unsigned rest = at.mask & ((2u << (i - at.base)) - 1u);
+      if (rest != 0) return at.base + std::bit_width(rest) - 1;
+      i = at.base - 1;
+    }
+    at.base = -1;
+    if (count > 0 && (count <= 6 ? blocks<6>(t, i, floor, at) : blocks<kMax>(t, i, floor, at))) return i;
+#else
+    (void)at;
 #endif
     while (i >= floor && !set.has(ub(t[i]))) --i;
     return i;
@@ -189,13 +212,15 @@ struct back_stops {
   // n values: true with i at the stop found, else false with i where fewer
   // than sixteen bytes above floor are left.
   template <int n>
-  bool blocks(const char* t, int& i, int floor) const {
+  bool blocks(const char* t, int& i, int floor, cursor& at) const {
     while (i - 15 >= floor) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
       __m128i eq = _mm_cmpeq_epi8(x, v[0]);
       for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
       if (mask != 0) {
+        at.base = i - 15;
+        at.mask = mask;
         i = i - 15 + std::bit_width(mask) - 1;
         return true;
       }
@@ -673,7 +698,8 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   auto nuls_above = [&](int i) { return i + 1 < match ? static_cast<int>(std::count(t + i + 1, t + match, '\0')) : 0; };
   const back_stops& stops = k.stops[item];
   const char end_byte = line_end_first(c.code);
-  for (int i = stops.last(t, match - 1, c.floor); i >= c.floor; i = stops.last(t, i - 1, c.floor)) {
+  back_stops::cursor at;
+  for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
