@@ -322,7 +322,7 @@ inline head_cache& cache_for(const cut_context& c) {
 }
 
 // headjdg_find over the cached gates of the definition.
-int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
+inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
   if (!valid_token(d, token_item)) return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
   for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
