@@ -163,6 +163,13 @@ class cut_walk {
             continue;
           }
         }
+        if (quick == kQuickLineEndToken) {
+          const int le = line_end_len(text + pos, c_.code);
+          if (le > 0) {
+            pos = line_end_token(pos, le);
+            continue;
+          }
+        }
         // Where nothing but a token may begin (such as ")" before the
         // longer texts ");" and ") ;"), step() would find no comment,
         // string, script block or line end there.
@@ -377,6 +384,12 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
+        // A line end that is a token of its own (Dlmt): its token decided
+        // by the byte alone.
+        const byte_set& after = own_.second[b];
+        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
+        if (u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+          own_.quick[b] = kQuickLineEndToken;
         continue;
       }
       const byte_set& next = own_.second[b];
@@ -432,6 +445,27 @@ class cut_walk {
     }
     ++column_;
     return pos + 1;
+  }
+
+  // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
+  // the line counts, then the token there moves its counters and the judges
+  // see it on the new line.
+  int line_end_token(int pos, int le) {
+    ++c_.line;
+    ++c_.line_ends_since_comment;
+    const unsigned char b = ub(c_.text[pos]);
+    int item = -1, kind = 0;
+    int advance;
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+      token_met(pos, item, kind);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
+      advance = 1;
+    } else {
+      advance = char_step(c_.text + pos, c_.encoding);
+    }
+    if (advance < le) advance = le;
+    column_ = advance - le;
+    return pos + advance;
   }
 
   // token_byte() at a kQuickClassToken byte: as token_scan's general scan
@@ -813,7 +847,13 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickClassToken = 3 };
+  enum : std::uint8_t {
+    kQuickNone = 0,
+    kQuickToken = 1,
+    kQuickLineEnd = 2,
+    kQuickClassToken = 3,
+    kQuickLineEndToken = 4,
+  };
 };
 
 void start_record(module_rec* rec, const lang_def* def) {
