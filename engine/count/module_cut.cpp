@@ -33,6 +33,15 @@
 
 using namespace count_detail;
 
+// CUT_INLINE: the token handling that every way of the walk to a token
+// shares, kept inside each of them (a call per token costs more than the
+// copies).
+#if defined(__GNUC__)
+#define CUT_INLINE inline __attribute__((always_inline))
+#else
+#define CUT_INLINE inline
+#endif
+
 namespace {
 
 // Offsets are ints: a file must leave room for the five guard bytes.
@@ -149,24 +158,22 @@ class cut_walk {
           pos = token_byte(pos);
           continue;
         }
-        if (quick == kQuickClassToken) {
-          pos = class_token_byte(pos);
-          continue;
-        }
-        if (quick == kQuickLineEnd) {
+        if (quick != kQuickNone) {
+          if (quick == kQuickClassToken) {
+            pos = class_token_byte(pos);
+            continue;
+          }
+          // A line end, plain or a token of its own.
           const int le = line_end_len(text + pos, c_.code);
           if (le > 0) {
+            if (quick == kQuickLineEndToken) {
+              pos = line_end_token(pos, le);
+              continue;
+            }
             ++c_.line;
             ++c_.line_ends_since_comment;
             column_ = 0;
             pos += le;
-            continue;
-          }
-        }
-        if (quick == kQuickLineEndToken) {
-          const int le = line_end_len(text + pos, c_.code);
-          if (le > 0) {
-            pos = line_end_token(pos, le);
             continue;
           }
         }
@@ -752,7 +759,7 @@ class cut_walk {
 
   // The token at pos, whose counters move and which the judges see, or
   // else the character there: the bytes passed.
-  int token_or_char(int pos) {
+  CUT_INLINE int token_or_char(int pos) {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
@@ -773,7 +780,7 @@ class cut_walk {
     return pos + advance;
   }
 
-  void token_met(int pos, int item, int kind) {
+  CUT_INLINE void token_met(int pos, int item, int kind) {
     lang_def* d = c_.def;
     const char* p = c_.text + pos;
     if (kind == 2 && p_->kind4_items && c_.last_item >= 0 && c_.last_item < d->headjdg_count &&
