@@ -761,7 +761,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
-int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
+inline int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;
