@@ -409,10 +409,11 @@ void close_record(module_rec* rec, int end, int alt_end) {
 int normalise_name(const char* from, const char* to, char* out, int size, bool keep_escape) {
   int n = 0;
   bool blank = false;
-  for (const char* q = from; q < to && n < size - 1; ++q) {
-    unsigned char b = ub(*q);
-    if (b < 0x21 && !(keep_escape && b == 0x1B)) {
+  const auto is_blank = [keep_escape](unsigned char b) { return b < 0x21 && !(keep_escape && b == 0x1B); };
+  for (const char* q = from; q < to && n < size - 1;) {
+    if (is_blank(ub(*q))) {
       blank = n > 0;
+      ++q;
       continue;
     }
     if (blank) {
@@ -420,7 +421,27 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
       blank = false;
       if (n >= size - 1) break;
     }
-    out[n++] = static_cast<char>(b);
+    // The run of other bytes from q, copied at once.
+    const char* e = q + 1;
+#if defined(__SSE2__)
+    if (!keep_escape) {
+      const __m128i space = _mm_set1_epi8(0x20);
+      while (e + 16 <= to) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e));
+        const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x)));
+        if (low != 0) {
+          e += std::countr_zero(low);
+          break;
+        }
+        e += 16;
+      }
+    }
+#endif
+    while (e < to && !is_blank(ub(*e))) ++e;
+    const int run = static_cast<int>(std::min<std::ptrdiff_t>(e - q, size - 1 - n));
+    std::memcpy(out + n, q, static_cast<std::size_t>(run));
+    n += run;
+    q += run;
   }
   out[n] = '\0';
   return n;
