@@ -286,8 +286,13 @@ struct back_stops {
       }
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
       if (mask != 0) {
-        at.base = i - 15;
-        at.mask = mask;
+        // Kept for the next call only where every lane's word stop was
+        // tested against its byte before: the sixteen bytes at the text's
+        // start are searched again from the byte below the stop.
+        if (words == 0 || i - 16 >= 0) {
+          at.base = i - 15;
+          at.mask = mask;
+        }
         i = i - 15 + std::bit_width(mask) - 1;
         return true;
       }
