@@ -35,7 +35,8 @@ using namespace count_detail;
 
 // CUT_INLINE: the token handling that every way of the walk to a token
 // shares, kept inside each of them (a call per token costs more than the
-// copies).
+// copies); the general scan's way (token_or_char) is left to the compiler,
+// as forcing it into the walk makes the walk's own loop dearer.
 #if defined(__GNUC__)
 #define CUT_INLINE inline __attribute__((always_inline))
 #else
@@ -841,7 +842,7 @@ class cut_walk {
 
   // The token at pos, whose counters move and which the judges see, or
   // else the character there: the bytes passed.
-  CUT_INLINE int token_or_char(int pos) {
+  int token_or_char(int pos) {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
