@@ -220,12 +220,35 @@ struct back_stops {
   // The last offset in [floor, from] whose byte is a stop, floor - 1 when
   // none.
   int last(const char* t, int from, int floor) const {
+    cursor none;
+    return last(t, from, floor, none);
+  }
+
+  // The sixteen bytes that a backward walk looked at last, with their stops
+  // (bit k for the byte at base + k), so that the walk's next call takes the
+  // next stop from them; base -1 when none are kept.
+  struct cursor {
+    int base = -1;
+    unsigned mask = 0;
+  };
+
+  // last() for a walk that goes on backwards from its previous stop, with
+  // the bytes at or after `from` unchanged since that call.
+  int last(const char* t, int from, int floor, cursor& at) const {
     int i = from;
 #if defined(__SSE2__)
-    if (count > 0 && (count <= 6   ? blocks<6>(t, i, floor)
-                      : count <= 8 ? blocks<8>(t, i, floor)
-                                   : blocks<kMax>(t, i, floor)))
+    if (at.base >= 0 && i >= at.base && i - at.base < 16) {
+      const unsigned rest = at.mask & ((2u << (i - at.base)) - 1u);
+      if (rest != 0) return at.base + std::bit_width(rest) - 1;
+      i = at.base - 1;
+    }
+    at.base = -1;
+    if (count > 0 && (count <= 6   ? blocks<6>(t, i, floor, at)
+                      : count <= 8 ? blocks<8>(t, i, floor, at)
+                                   : blocks<kMax>(t, i, floor, at)))
       return i;
+#else
+    (void)at;
 #endif
     while (i >= floor && !stops_at(t, i)) --i;
     return i;
@@ -245,7 +268,7 @@ struct back_stops {
   // n values and the word values: true with i at the stop found, else false
   // with i where fewer than sixteen bytes above floor are left.
   template <int n>
-  bool blocks(const char* t, int& i, int floor) const {
+  bool blocks(const char* t, int& i, int floor, cursor& at) const {
     while (i - 15 >= floor) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
       __m128i eq = _mm_cmpeq_epi8(x, v[0]);
@@ -263,6 +286,13 @@ struct back_stops {
       }
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
       if (mask != 0) {
+        // Kept for the next call only where every lane's word stop was
+        // tested against its byte before: the sixteen bytes at the text's
+        // start are searched again from the byte below the stop.
+        if (words == 0 || i - 16 >= 0) {
+          at.base = i - 15;
+          at.mask = mask;
+        }
         i = i - 15 + std::bit_width(mask) - 1;
         return true;
       }
@@ -325,6 +355,7 @@ struct head_cache {
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
+  std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   int items = 0;                  // [HEADJDG] items
   head_gate gates[64];
   bool after_conds[64];  // the item has type-3 conditions
@@ -370,6 +401,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.tables = c.tables;
   k.encoding = c.encoding;
   k.head_tokens = 0;
+  std::memset(k.gates_of, 0, sizeof k.gates_of);
   k.stepjoin_len = std::strlen(c.def->stepjoin);
   k.items = headjdg_items(c.def);
   std::uint64_t named = 0;
@@ -378,7 +410,10 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   };
   for (int i = 0; i < k.items; ++i) {
     const headjdg_rec& h = c.def->headjdgs[i];
-    if (valid_token(c.def, h.head_item)) k.head_tokens |= std::uint64_t{1} << h.head_item;
+    if (valid_token(c.def, h.head_item)) {
+      k.head_tokens |= std::uint64_t{1} << h.head_item;
+      k.gates_of[h.head_item] |= std::uint64_t{1} << i;
+    }
     k.gates[i].build(c.def, h);
     k.after_conds[i] = has_cond_type(h, 3);
     name(h.head_item);
@@ -416,11 +451,13 @@ inline head_cache& cache_for(const cut_context& c) {
 }
 
 // headjdg_find over the cached gates of the definition.
-int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
+inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
   if (!valid_token(d, token_item)) return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
-  for (int i = 0; i < k.items; ++i)
+  for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
     if (k.gates[i].opens(token_item, token_text, depth)) return i;
+  }
   return -1;
 }
 
@@ -544,10 +581,11 @@ void close_record(module_rec* rec, int end, int alt_end) {
 int normalise_name(const char* from, const char* to, char* out, int size, bool keep_escape) {
   int n = 0;
   bool blank = false;
-  for (const char* q = from; q < to && n < size - 1; ++q) {
-    unsigned char b = ub(*q);
-    if (b < 0x21 && !(keep_escape && b == 0x1B)) {
+  const auto is_blank = [keep_escape](unsigned char b) { return b < 0x21 && !(keep_escape && b == 0x1B); };
+  for (const char* q = from; q < to && n < size - 1;) {
+    if (is_blank(ub(*q))) {
       blank = n > 0;
+      ++q;
       continue;
     }
     if (blank) {
@@ -555,10 +593,47 @@ int normalise_name(const char* from, const char* to, char* out, int size, bool k
       blank = false;
       if (n >= size - 1) break;
     }
-    out[n++] = static_cast<char>(b);
+    // The run of other bytes from q, copied at once.
+    const char* e = q + 1;
+#if defined(__SSE2__)
+    if (!keep_escape) {
+      const __m128i space = _mm_set1_epi8(0x20);
+      while (e + 16 <= to) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e));
+        const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x)));
+        if (low != 0) {
+          e += std::countr_zero(low);
+          break;
+        }
+        e += 16;
+      }
+    }
+#endif
+    while (e < to && !is_blank(ub(*e))) ++e;
+    const int run = static_cast<int>(std::min<std::ptrdiff_t>(e - q, size - 1 - n));
+    std::memcpy(out + n, q, static_cast<std::size_t>(run));
+    n += run;
+    q += run;
   }
   out[n] = '\0';
   return n;
+}
+
+// The first offset in [from, to) whose byte is above 0x20, to when none:
+// the indentation before a head is passed sixteen bytes at a time.
+int first_nonblank(const char* t, int from, int to) {
+  int q = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(0x20);
+  while (q + 16 <= to) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + q));
+    const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, blank), x)));
+    if (low != 0xFFFFu) return q + std::countr_zero(~low & 0xFFFFu);
+    q += 16;
+  }
+#endif
+  while (q < to && ub(t[q]) <= 0x20) ++q;
+  return q;
 }
 
 // The last offset in [floor, from] whose byte is 0x20 or less, floor - 1
@@ -910,7 +985,8 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   auto nuls_above = [&](int i) { return i + 1 < match ? static_cast<int>(std::count(t + i + 1, t + match, '\0')) : 0; };
   const back_stops& stops = k.stops[item];
   const char end_byte = line_end_first(c.code);
-  for (int i = stops.last(t, match - 1, c.floor); i >= c.floor; i = stops.last(t, i - 1, c.floor)) {
+  back_stops::cursor at;
+  for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
@@ -963,11 +1039,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   const cond_texts& words = k.words[item];
   if (words.n == 0) return start;
   int result = start;
-  for (int q = start; q < match;) {
-    if (ub(t[q]) <= 0x20) {
-      ++q;
-      continue;
-    }
+  for (int q = first_nonblank(t, start, match); q < match; q = first_nonblank(t, q, match)) {
     const int len = words.longest(d, t + q, q);
     if (len == 0) return start;
     result = -1;
@@ -976,8 +1048,8 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
-int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
-                     bool body_allowed) {
+inline int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
+                            bool body_allowed) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   *entry = -1;

@@ -33,6 +33,16 @@
 
 using namespace count_detail;
 
+// CUT_INLINE: the token handling that every way of the walk to a token
+// shares, kept inside each of them (a call per token costs more than the
+// copies); the general scan's way (token_or_char) is left to the compiler,
+// as forcing it into the walk makes the walk's own loop dearer.
+#if defined(__GNUC__)
+#define CUT_INLINE inline __attribute__((always_inline))
+#else
+#define CUT_INLINE inline
+#endif
+
 namespace {
 
 // Offsets are ints: a file must leave room for the five guard bytes.
@@ -61,6 +71,9 @@ struct walk_prep {
   head_gate gates[64];
   std::uint64_t gates_of[64];  // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   std::uint8_t quick[256];
+  // Per kQuickClassToken byte: 1 when its [CLSEND] opening text, 2 when its
+  // [CLSEND] closing text, may pop the class stack.
+  std::uint8_t class_pop[256];
   // The [CLRSTCMT] token holds no byte above 0x20 (a line end): it drops a
   // pending header comment only once code has come after the comment.
   bool clear_after_code = false;
@@ -160,23 +173,22 @@ class cut_walk {
           pos = token_byte(pos);
           continue;
         }
-        if (quick == kQuickLineEnd) {
-          const int le = line_end_len(text + pos, c_.code);
-          if (le > 0) {
-            ++c_.line;
-            ++c_.line_ends_since_comment;
-            column_ = 0;
-            pos += le;
+        if (quick != kQuickNone) {
+          if (quick == kQuickClassToken) {
+            pos = class_token_byte(pos);
             continue;
           }
-        }
-        if (quick == kQuickLineEndToken) {
+          // A line end, plain or a token of its own.
           const int le = line_end_len(text + pos, c_.code);
           if (le > 0) {
+            if (quick == kQuickLineEndByteToken) {
+              pos = line_end_token(pos, le);
+              continue;
+            }
             ++c_.line;
             ++c_.line_ends_since_comment;
             int advance = le;
-            if (c_.head_item >= 0 || closers_open_now()) {
+            if (quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now())) {
               advance = token_or_char(pos);
               if (advance < le) advance = le;
             }
@@ -390,6 +402,7 @@ class cut_walk {
     std::memset(own_.quick, 0, sizeof own_.quick);
     own_.line_end_closers = 0;
     own_.closer_count = 0;
+    std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
     const unsigned char line_end = static_cast<unsigned char>(line_end_first(c_.code));
@@ -407,13 +420,28 @@ class cut_walk {
           own_.closer_count = 0;
           for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
             own_.closer_depth[own_.closer_count++] = &d->cntstrs[__builtin_ctzll(m)].depth;
+          continue;
         }
+        // Else a line end that is a token of its own (Dlmt): its token
+        // decided by the byte alone.
+        const byte_set& after = own_.second[b];
+        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
+        if (u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+          own_.quick[b] = kQuickLineEndByteToken;
         continue;
       }
       const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
-      if ((kinds & kScanToken) && any_next && single_byte_token_at(t, d, u, d->clsend.flag == 1))
+      if (!(kinds & kScanToken) || !any_next || !t.token_single[b]) continue;
+      if (single_byte_token_at(t, d, u, d->clsend.flag == 1)) {
         own_.quick[b] = kQuickToken;
+        continue;
+      }
+      // The [CLSEND] token is among the byte's items: the byte still decides
+      // them alone, and whether the text that the class stack names is the
+      // one that matches here is known now.
+      own_.quick[b] = kQuickClassToken;
+      own_.class_pop[b] = class_pop_at(d, u);
     }
   }
 
@@ -466,6 +494,33 @@ class cut_walk {
     return false;
   }
 
+  // The [CLSEND] texts among those that match at a token_single byte b:
+  // 1 the item's opening text, 2 its closing text (the first closing text
+  // that matches b, as token_scan takes it), 0 neither.
+  static std::uint8_t class_pop_at(const lang_def* d, unsigned char b) {
+    const int ci = d->clsend.item;
+    if (ci < 0 || ci >= token_items(d)) return 0;
+    const cntstr_rec& c = d->cntstrs[ci];
+    std::uint8_t pop = 0;
+    // The item is among the byte's openings only where its opening text matches.
+    if (d->clsend.text == 0) pop |= 1;
+    for (int j = 1; j <= closing_texts(c); ++j) {
+      if (c.texts[j][0] == '\0' || !loosely_equal(b, c.texts[j][0], c.options)) continue;
+      if (d->clsend.text == j) pop |= 2;
+      break;
+    }
+    return pop;
+  }
+
+  // Whether a one-byte text t matches the byte b by token_scan's rules.
+  static bool loosely_equal(unsigned char b, char t, int options) {
+    unsigned char variants[4];
+    const int n = loose_variants(static_cast<unsigned char>(t), options, variants);
+    for (int k = 0; k < n; ++k)
+      if (variants[k] == b) return true;
+    return false;
+  }
+
   // step() at a kQuickToken byte: the token's counters move and the judges
   // see it.
   int token_byte(int pos) {
@@ -478,6 +533,77 @@ class cut_walk {
     }
     ++column_;
     return pos + 1;
+  }
+
+  // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
+  // the line counts, then the token there moves its counters and the judges
+  // see it on the new line.
+  int line_end_token(int pos, int le) {
+    ++c_.line;
+    ++c_.line_ends_since_comment;
+    const unsigned char b = ub(c_.text[pos]);
+    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    int item = -1, kind = 0;
+    int advance;
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+      token_met(pos, item, kind);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
+      advance = 1;
+    } else {
+      advance = char_step(c_.text + pos, c_.encoding);
+    }
+    if (advance < le) advance = le;
+    column_ = advance - le;
+    return pos + advance;
+  }
+
+  // token_byte() at a kQuickClassToken byte: as token_scan's general scan
+  // takes it, the counters move item by item and the class stack is popped
+  // right after the [CLSEND] item's own move.
+  int class_token_byte(int pos) {
+    const unsigned char b = ub(c_.text[pos]);
+    lang_def* d = c_.def;
+    const int ci = d->clsend.item;
+    const std::uint8_t pop = p_->class_pop[b];
+    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    int item = -1, kind = 0;
+    for (std::uint64_t opens = c_.tables->token_open[b]; opens; opens &= opens - 1) {
+      const int i = __builtin_ctzll(opens);
+      cntstr_rec& c = d->cntstrs[i];
+      if ((c.options & 1) && c.depth != 0) continue;
+      ++c.depth;
+      ++c.openings;
+      if (item < 0) {
+        item = i;
+        kind = 1;
+      }
+      if (i == ci && (pop & 1)) pop_class(d, c);
+    }
+    for (std::uint64_t closes = c_.tables->token_close[b]; closes;) {
+      const int i = 63 - __builtin_clzll(closes);
+      closes &= ~(std::uint64_t{1} << i);
+      cntstr_rec& c = d->cntstrs[i];
+      if (c.depth < 1) continue;
+      --c.depth;
+      if (item < 0) {
+        item = i;
+        kind = 2;
+      }
+      if (i == ci && (pop & 2)) pop_class(d, c);
+    }
+    if (item >= 0) {
+      token_met(pos, item, kind);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
+    }
+    ++column_;
+    return pos + 1;
+  }
+
+  // Pops the top class entry when the [CLSEND] item's depth, less the depth
+  // saved with that entry, equals the [CLSEND] value.
+  void pop_class(const lang_def* d, const cntstr_rec& c) {
+    std::int32_t saved = 0;
+    if (classes_->top_saved_depth(&saved) && c.depth - saved == d->clsend.value) classes_->pop();
   }
 
   // Whether a followed body has ended (its token's depth has fallen below
@@ -721,7 +847,7 @@ class cut_walk {
     int item = -1, kind = 0;
     int advance = 0;
     if (p_->second[ub(*p)].has(ub(p[1])))
-      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, &g_cut_classes());
+      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
     if (advance > 0) {
       if (c_.tables->token_open[ub(*p)] & p_->line_end_closers) closers_may_be_open_ = true;
       token_met(pos, item, kind);
@@ -738,7 +864,7 @@ class cut_walk {
     return pos + advance;
   }
 
-  void token_met(int pos, int item, int kind) {
+  CUT_INLINE void token_met(int pos, int item, int kind) {
     lang_def* d = c_.def;
     const char* p = c_.text + pos;
     if (kind == 2 && p_->kind4_items && c_.last_item >= 0 && c_.last_item < d->headjdg_count &&
@@ -808,6 +934,7 @@ class cut_walk {
   walk_prep own_;               // built by enter()
   const walk_prep* p_ = &own_;  // the preparation walked by
   stop_finder search_;          // p_'s stop search, as this text moves it
+  cut_class_stack* const classes_ = &g_cut_classes();
   cut_context& c_;
   int* added_;
   lang_def* file_def_;
@@ -817,8 +944,17 @@ class cut_walk {
   // closers_open_now).
   bool closers_may_be_open_ = true;
   // kQuickLineEndToken: a line end that begins a token (line-end tokens
-  // that nothing reads while no head waits) and nothing else.
-  enum : std::uint8_t { kQuickNone = 0, kQuickToken = 1, kQuickLineEnd = 2, kQuickLineEndToken = 3 };
+  // that nothing reads while no head waits) and nothing else;
+  // kQuickLineEndByteToken: a line end that begins a token decided by its
+  // byte alone (one that may be read).
+  enum : std::uint8_t {
+    kQuickNone = 0,
+    kQuickToken = 1,
+    kQuickLineEnd = 2,
+    kQuickClassToken = 3,
+    kQuickLineEndToken = 4,
+    kQuickLineEndByteToken = 5,
+  };
 };
 
 void start_record(module_rec* rec, const lang_def* def) {

@@ -71,9 +71,12 @@ int count_detail::token_scan_here(const scan_tables& t, lang_def* def, const cha
     int i = 63 - __builtin_clzll(closes);
     closes &= ~(std::uint64_t{1} << i);
     cntstr_rec& c = def->cntstrs[i];
+    // A closing text is passed over while the depth is below 1, and the
+    // depth moves only at the text accepted, which ends the item's turn.
+    if (c.depth < 1) continue;
     const bool whole_word = (c.options & 3) >= 2;
     for (int j = 1; j <= closing_texts(c); ++j) {
-      if (c.texts[j][0] == 0 || c.depth < 1) continue;
+      if (c.texts[j][0] == 0) continue;
       int n = 0;
       if (token_match(c.options, p, c.texts[j], &n) != 0) continue;
       if (whole_word && is_identifier_boundary(p, n, position) != 0) continue;
