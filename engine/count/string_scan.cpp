@@ -74,7 +74,11 @@ int string_tag_end(const char* p, int rest, const string_rec& item, const char* 
   const int term_len = bounded_len(terminator, kStartBytes);
   int max_tag = kMaxTag - end_len;
   if (max_tag > rest) max_tag = rest;
-  int tag = 0;
+  // Blanks between the start text and the word belong to the string but not
+  // to the word ("<<- EOF"), even when the terminator is a blank.
+  int lead = 0;
+  while (lead < max_tag && (p[lead] == ' ' || p[lead] == '\t')) ++lead;
+  int tag = lead;
   while (tag < max_tag && !line_end_len(p + tag, code) &&
          !(term_len > 0 && term_len <= rest - tag && std::memcmp(p + tag, terminator, term_len) == 0))
     ++tag;
@@ -95,7 +99,7 @@ int string_tag_end(const char* p, int rest, const string_rec& item, const char* 
   // The word without the escape texts that quote it.
   const int esc_len = bounded_len(item.escape, kStartBytes);
   int kept = 0;
-  for (int k = 0; k < tag;) {
+  for (int k = lead; k < tag;) {
     if (esc_len > 0 && esc_len <= tag - k && std::memcmp(p + k, item.escape, esc_len) == 0) {
       k += esc_len;
       continue;

@@ -44,10 +44,11 @@ int string_start_kind(const string_rec& item, int* start_length, const char** te
 int string_template_of(const string_rec& item, int fields[6]);
 
 // Reads the tag of a tagged string at p (the byte after its start text): the
-// bytes up to the terminator or a line end of the code, within rest bytes and
-// at most 128 - (length of the item's end) bytes. Writes the end text into
-// end_text (room for 160 bytes): the item's end with "%s" replaced by the tag
-// trimmed of leading and trailing bytes up to 0x2F, or the item's end as it
+// blanks there, then the word, the bytes up to the terminator or a line end
+// of the code, within rest bytes and at most 128 - (length of the item's end)
+// bytes. Writes the end text into end_text (room for 160 bytes): the item's
+// end with "%s" replaced by the word trimmed of leading and trailing bytes up
+// to 0x2F, or the item's end as it
 // stands. An item with an escape text quotes its word with it: the escape
 // texts in the tag are dropped before the trim (a shell "<<\EOF" ends at
 // "EOF"). Returns the tag's length.

@@ -559,6 +559,8 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        {"f", "y"}, "16/14/1", false, "f|1|9/9/0\ny|10|7/5/1\n"},
       {"an indented here-document without its end line", "u.sh",
        "cat <<-EOF\n\tz() {\n\t# c\n\tEOFX\n", {"Out of module"}, "5/5/0"},
+      {"an indented here-document with a blank before its word", "s.sh",
+       "cat <<- 'E' >x\nz() {\n# c\n\t E\n\tE\ny() {\n  :\n}\n", {"Out of module", "y"}, "9/8/0"},
       {"a here-document after a blank and a backslash", "b.sh",
        "x=$(cat << \\EOF\nz () {\n# c\n}\nEOF\n)\ny() {\n  :\n}\n", {"Out of module", "y"}, "10/9/0"},
       {"a function inside another", "i.sh", "outer() {\n  inner() {\n    :\n  }\n  inner\n}\n",

@@ -161,6 +161,7 @@ TEST(ScanStringLiteral, HereDocumentsWithIndentedEndsAndQuotedWords) {
       {"word in quotes", "<<-'EOF'\n\ta\n\tEOF\n", "<<-'EOF'\n\ta\n\tEOF"},
       {"blanks before the word, a longer word and text before it are no end",
        "<<-EOF\n  EOF\n\tEOFX\nx\tEOF\n\tEOF\n", "<<-EOF\n  EOF\n\tEOFX\nx\tEOF\n\tEOF"},
+      {"blanks before the word", "<<- 'EOF' >f\n\tx\n\tEOF\n", "<<- 'EOF' >f\n\tx\n\tEOF"},
       {"end line in CR LF", "<<-EOF\r\n\tx\r\n\tEOF\r\ny\r\n", "<<-EOF\r\n\tx\r\n\tEOF"},
       {"without its end: to the end of the text", "<<-EOF\n\tx\n", "<<-EOF\n\tx\n"},
       {"<< takes no TABs", "<<\\EOF\n\tEOF\nEOF\n", "<<\\EOF\n\tEOF\nEOF"},
