@@ -142,8 +142,10 @@ void build(scan_tables& t, const lang_def* d) {
     if (!tagged && string_template_of(s, fields)) {
       in.add(static_cast<unsigned char>(s.end[fields[0]]));
       in.add(static_cast<unsigned char>(s.end[fields[2]]));
-    } else if (s.end[0] == 0 || (tagged && s.end[0] == '%' && s.end[1] == 's')) {
-      in.add_all();  // an empty end matches at once; a tag's first byte is not known
+    } else if (s.end[0] == 0 || (tagged && ((s.end[0] == '%' && s.end[1] == 's') || s.end[0] == '\t'))) {
+      // An empty end matches at once; a tag's first byte is not known, nor
+      // is the first byte after an end's leading TABs matched apart.
+      in.add_all();
     } else {
       in.add(static_cast<unsigned char>(s.end[0]));
     }
@@ -310,6 +312,7 @@ void build(scan_tables& t, const lang_def* d) {
     info.end_len = static_cast<std::int8_t>(bounded_length(sr.end, 15));
     info.escape_len = static_cast<std::int8_t>(bounded_length(sr.escape, 15));
     info.region_open = info.region_open_len = info.region_close = info.region_close_len = 0;
+    info.end_tabs = static_cast<std::int8_t>(string_tag_end_tabs(sr));
     int fields[6];
     if (info.kind == 0 && string_template_of(sr, fields)) {
       info.end_at = static_cast<std::int8_t>(fields[0]);

@@ -129,6 +129,7 @@ struct scan_tables {
     std::int8_t region_open_len;
     std::int8_t region_close;
     std::int8_t region_close_len;
+    std::int8_t end_tabs;  // string_tag_end_tabs
   };
   string_info strings[8];
 };

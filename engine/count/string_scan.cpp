@@ -74,7 +74,11 @@ int string_tag_end(const char* p, int rest, const string_rec& item, const char* 
   const int term_len = bounded_len(terminator, kStartBytes);
   int max_tag = kMaxTag - end_len;
   if (max_tag > rest) max_tag = rest;
-  int tag = 0;
+  // Blanks between the start text and the word belong to the string but not
+  // to the word ("<<- EOF"), even when the terminator is a blank.
+  int lead = 0;
+  while (lead < max_tag && (p[lead] == ' ' || p[lead] == '\t')) ++lead;
+  int tag = lead;
   while (tag < max_tag && !line_end_len(p + tag, code) &&
          !(term_len > 0 && term_len <= rest - tag && std::memcmp(p + tag, terminator, term_len) == 0))
     ++tag;
@@ -92,8 +96,17 @@ int string_tag_end(const char* p, int rest, const string_rec& item, const char* 
   }
   char raw[kMaxTag + 1];
   char trimmed[kMaxTag + 1];
-  std::memcpy(raw, p, tag);
-  raw[tag] = 0;
+  // The word without the escape texts that quote it.
+  const int esc_len = bounded_len(item.escape, kStartBytes);
+  int kept = 0;
+  for (int k = lead; k < tag;) {
+    if (esc_len > 0 && esc_len <= tag - k && std::memcmp(p + k, item.escape, esc_len) == 0) {
+      k += esc_len;
+      continue;
+    }
+    raw[kept++] = p[k++];
+  }
+  raw[kept] = 0;
   trim_copy(raw, trimmed, 0x2F);
   int tl = static_cast<int>(std::strlen(trimmed));
   int n = 0;
@@ -107,10 +120,22 @@ int string_tag_end(const char* p, int rest, const string_rec& item, const char* 
   return tag;
 }
 
-int string_tag_end_ok(const char* p, int position, int end_length) {
-  char before = position > 0 ? p[-1] : 0;
+int string_tag_end_ok(const char* p, int position, int end_length, bool after_tabs) {
+  int back = 0;
+  if (after_tabs)
+    while (back < position && p[-1 - back] == '\t') ++back;
+  char before = position - back > 0 ? p[-1 - back] : 0;
   if (before != '\r' && before != '\n' && before != 0) return 0;
   return ub(p[end_length]) <= 0x20 ? 1 : 0;
+}
+
+int string_tag_end_tabs(const string_rec& item) {
+  int start_length = 0;
+  const char* terminator = nullptr;
+  if (string_start_kind(item, &start_length, &terminator) != 1) return 0;
+  int n = 0;
+  while (n < kStartBytes && item.end[n] == '\t') ++n;
+  return n;
 }
 
 namespace {
@@ -344,8 +369,9 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
   int i = position + start_len;
   if (kind == 1) {
     i += string_tag_end(text + i, length - i, s, s.start + info.terminator, code, end_buf);
-    end_text = end_buf;
-    end_len = static_cast<int>(std::strlen(end_buf));
+    // The end line's leading TABs are matched apart, any number of them.
+    end_text = end_buf + info.end_tabs;
+    end_len = static_cast<int>(std::strlen(end_text));
   } else if (end_len == kStartBytes) {
     std::memcpy(end_buf, s.end, end_len);
     end_buf[end_len] = 0;
@@ -384,7 +410,7 @@ int count_detail::scan_string_here(const scan_tables& t, const char* text, int p
       continue;
     }
     if (end_len <= length - i && same_bytes(text + i, end_text, end_len) &&
-        (kind == 0 || string_tag_end_ok(text + i, i, end_len))) {
+        (kind == 0 || string_tag_end_ok(text + i, i, end_len, info.end_tabs > 0))) {
       // In a literal without escapes a doubled one-byte end text stands for
       // that byte ('it''s', @"say ""hi"""): the literal goes on. Read as two
       // literals side by side it would cover the same bytes, were it not for

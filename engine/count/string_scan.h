@@ -44,15 +44,25 @@ int string_start_kind(const string_rec& item, int* start_length, const char** te
 int string_template_of(const string_rec& item, int fields[6]);
 
 // Reads the tag of a tagged string at p (the byte after its start text): the
-// bytes up to the terminator or a line end of the code, within rest bytes and
-// at most 128 - (length of the item's end) bytes. Writes the end text into
-// end_text (room for 160 bytes): the item's end with "%s" replaced by the tag
-// trimmed of leading and trailing bytes up to 0x2F, or the item's end as it
-// stands. Returns the tag's length.
+// blanks there, then the word, the bytes up to the terminator or a line end
+// of the code, within rest bytes and at most 128 - (length of the item's end)
+// bytes. Writes the end text into end_text (room for 160 bytes): the item's
+// end with "%s" replaced by the word trimmed of leading and trailing bytes up
+// to 0x2F, or the item's end as it
+// stands. An item with an escape text quotes its word with it: the escape
+// texts in the tag are dropped before the trim (a shell "<<\EOF" ends at
+// "EOF"). Returns the tag's length.
 int string_tag_end(const char* p, int rest, const string_rec& item, const char* terminator, int code,
                    char* end_text);
 
 // 1 when an end text of end_length bytes at p may end a tagged string: the
 // byte before it is CR, LF or NUL (or it begins the text) and the byte after
-// it is 0x20 or below; else 0.
-int string_tag_end_ok(const char* p, int position, int end_length);
+// it is 0x20 or below; else 0. With after_tabs, TABs that stand between the
+// line's start and p are passed over first (the end line of a shell "<<-"
+// here-document may be indented by TABs).
+int string_tag_end_ok(const char* p, int position, int end_length, bool after_tabs = false);
+
+// The TABs that begin a tagged item's end text: the end may stand after any
+// number of TABs (none too) at the start of its line. 0 for a plain item or
+// an end text without them.
+int string_tag_end_tabs(const string_rec& item);

@@ -93,9 +93,12 @@ TEST_F(ShippedDefinitionsTest, TheDefinitionsHoldTheirLanguagesRules) {
   const lang_def& sh = g_lang_defs[edt_find_by_name("sh")];
   EXPECT_STREQ(sh.comments[1].texts[0], " #");  // the leading blank is part of the start
   EXPECT_EQ(sh.comments[0].options, 2);
-  EXPECT_STREQ(sh.strings[3].start, "<<\\%s ");  // before "<<%s ": the backslash is no part of the word
+  EXPECT_STREQ(sh.strings[1].start, "<<-%s ");  // before "<<%s ", which would take "-EOF" as "EOF"
+  EXPECT_STREQ(sh.strings[1].end, "\t%s");      // the leading TAB: the end line may be indented by TABs
+  EXPECT_STREQ(sh.strings[2].start, "<< \\%s ");  // before "<< ", the rest of its line
   EXPECT_STREQ(sh.strings[4].start, "<<%s ");    // the trailing blank ends the tag
   EXPECT_STREQ(sh.strings[4].end, "%s");
+  EXPECT_STREQ(sh.strings[4].escape, "\\");     // "<<\\EOF" ends at "EOF"
   EXPECT_STREQ(sh.multjdgs[0].text, "; ");
 
   const lang_def& py = g_lang_defs[edt_find_by_name("py")];

@@ -553,6 +553,19 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a here-document whose word is quoted by a backslash", "q.sh",
        "cat <<\\EOF\nz() {\nEOF\n# note\ny() {\n  :\n}\n", {"Out of module", "y"}, "8/6/0", false,
        "Out of module|1|3/3/0\ny|5|5/3/0\n"},
+      // "<<-": the end line may be indented by TABs; the word plain, quoted
+      // or after a backslash. The body's "#" lines are text, its heads no
+      // modules.
+      {"an indented here-document's body", "t.sh",
+       "f() {\n\tcat <<-\\EOF >x &&\n\t# text\n\tz() {\n\t\tEOF\n\tcat <<-'E'\n\tw() {\n\tE\n}\n"
+       "y() {\n  cat <<-EOF\n\n  v() {\nEOF\n}\n",
+       {"f", "y"}, "16/14/1", false, "f|1|9/9/0\ny|10|7/5/1\n"},
+      {"an indented here-document without its end line", "u.sh",
+       "cat <<-EOF\n\tz() {\n\t# c\n\tEOFX\n", {"Out of module"}, "5/5/0"},
+      {"an indented here-document with a blank before its word", "s.sh",
+       "cat <<- 'E' >x\nz() {\n# c\n\t E\n\tE\ny() {\n  :\n}\n", {"Out of module", "y"}, "9/8/0"},
+      {"a here-document after a blank and a backslash", "b.sh",
+       "x=$(cat << \\EOF\nz () {\n# c\n}\nEOF\n)\ny() {\n  :\n}\n", {"Out of module", "y"}, "10/9/0"},
       {"a function inside another", "i.sh", "outer() {\n  inner() {\n    :\n  }\n  inner\n}\n",
        {"outer", "inner"}, "7/6/0"},
       {"comment in a Basic procedure", "b5.bas",

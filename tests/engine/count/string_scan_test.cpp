@@ -142,6 +142,44 @@ TEST(ScanStringLiteral, TaggedStrings) {
   EXPECT_EQ("<<EOT; y\nEOT", text2.substr(2, n));
 }
 
+// Shell here-documents: "<<-" lets TABs stand before the end word, and the
+// escape text quotes the word ("<<\\EOF", "<<-\\EOF") without being part of
+// the end text.
+TEST(ScanStringLiteral, HereDocumentsWithIndentedEndsAndQuotedWords) {
+  def_builder d;
+  d.string("<<-%s ", "\t%s", "\\");
+  d.string("<<%s ", "%s", "\\");
+  struct tag_case {
+    const char* name;
+    std::string text;
+    std::string expected;  // the string read at position 0
+  };
+  const tag_case cases[] = {
+      {"end after TABs", "<<-EOF >f\n\tx() {\n\t\tEOF\nafter\n", "<<-EOF >f\n\tx() {\n\t\tEOF"},
+      {"end without TABs", "<<-EOF\n# x\nEOF\nafter\n", "<<-EOF\n# x\nEOF"},
+      {"word quoted by the escape", "<<-\\EOF &&\n\ta\n\tEOF\n", "<<-\\EOF &&\n\ta\n\tEOF"},
+      {"word in quotes", "<<-'EOF'\n\ta\n\tEOF\n", "<<-'EOF'\n\ta\n\tEOF"},
+      {"blanks before the word, a longer word and text before it are no end",
+       "<<-EOF\n  EOF\n\tEOFX\nx\tEOF\n\tEOF\n", "<<-EOF\n  EOF\n\tEOFX\nx\tEOF\n\tEOF"},
+      {"blanks before the word", "<<- 'EOF' >f\n\tx\n\tEOF\n", "<<- 'EOF' >f\n\tx\n\tEOF"},
+      {"end line in CR LF", "<<-EOF\r\n\tx\r\n\tEOF\r\ny\r\n", "<<-EOF\r\n\tx\r\n\tEOF"},
+      {"without its end: to the end of the text", "<<-EOF\n\tx\n", "<<-EOF\n\tx\n"},
+      {"<< takes no TABs", "<<\\EOF\n\tEOF\nEOF\n", "<<\\EOF\n\tEOF\nEOF"},
+      {"escape in the body", "<<EOF\na\\\nEOF\n", "<<EOF\na\\\nEOF"},
+  };
+  for (const tag_case& c : cases) {
+    text_buf t(c.text);
+    const int n = scan_string_literal(t.data(), 0, t.length(), d.get(), nullptr, 2, 0);
+    EXPECT_EQ(c.expected, c.text.substr(0, n)) << c.name;
+  }
+  EXPECT_EQ(1, string_tag_end_tabs(d->strings[0]));
+  EXPECT_EQ(0, string_tag_end_tabs(d->strings[1]));
+  const char line[] = "\n\t\tEND\nx\tEND";
+  EXPECT_EQ(1, string_tag_end_ok(line + 3, 3, 3, true));
+  EXPECT_EQ(0, string_tag_end_ok(line + 3, 3, 3)) << "TABs only with after_tabs";
+  EXPECT_EQ(0, string_tag_end_ok(line + 10, 10, 3, true)) << "text before the TAB";
+}
+
 TEST(ScanStringLiteral, TagSteps) {
   def_builder d;
   d.string("<<%s", "END_%s", "");
