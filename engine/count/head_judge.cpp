@@ -427,17 +427,21 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.passed_len = 0;
   k.passed_first = byte_set{};
   for (int i = 0; i < token_items(c.def); ++i) {
+    if ((named >> i) & 1) continue;
     const int len = static_cast<int>(std::strlen(c.def->cntstrs[i].texts[0]));
-    if ((named >> i) & 1 || len == 0) continue;
+    if (len == 0) continue;
     k.passed_tokens |= std::uint64_t{1} << i;
     k.passed_len = std::max(k.passed_len, len);
     const unsigned char first = ub(c.def->cntstrs[i].texts[0][0]);
-    const bool fold = (c.def->cntstrs[i].options & 4) != 0;
-    for (int b = 1; b < 256; ++b) {
-      const unsigned char u = static_cast<unsigned char>(b);
-      if (u == first || (fold && bytes::fold(u) == bytes::fold(first)) ||
-          (bytes::is_space_tab(u) && bytes::is_space_tab(first)))
-        k.passed_first.add(u);
+    k.passed_first.add(first);
+    if ((c.def->cntstrs[i].options & 4) != 0) {
+      // Folding matches a letter in either case.
+      k.passed_first.add(bytes::fold(first));
+      if (first >= 'A' && first <= 'Z') k.passed_first.add(static_cast<unsigned char>(first - 'A' + 'a'));
+    }
+    if (bytes::is_space_tab(first)) {
+      k.passed_first.add(' ');
+      k.passed_first.add('\t');
     }
   }
 }
