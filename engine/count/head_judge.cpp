@@ -385,6 +385,9 @@ struct head_cache {
   // a rejecting text inside them is none), and the longest of those texts.
   std::uint64_t passed_tokens = 0;
   int passed_len = 0;
+  // The bytes that one of those texts may begin with, under the item's case
+  // option and with space and tab taken as one.
+  byte_set passed_first{};
 
   void reset() {
     def = nullptr;
@@ -422,11 +425,24 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   }
   k.passed_tokens = 0;
   k.passed_len = 0;
+  k.passed_first = byte_set{};
   for (int i = 0; i < token_items(c.def); ++i) {
+    if ((named >> i) & 1) continue;
     const int len = static_cast<int>(std::strlen(c.def->cntstrs[i].texts[0]));
-    if ((named >> i) & 1 || len == 0) continue;
+    if (len == 0) continue;
     k.passed_tokens |= std::uint64_t{1} << i;
     k.passed_len = std::max(k.passed_len, len);
+    const unsigned char first = ub(c.def->cntstrs[i].texts[0][0]);
+    k.passed_first.add(first);
+    if ((c.def->cntstrs[i].options & 4) != 0) {
+      // Folding matches a letter in either case.
+      k.passed_first.add(bytes::fold(first));
+      if (first >= 'A' && first <= 'Z') k.passed_first.add(static_cast<unsigned char>(first - 'A' + 'a'));
+    }
+    if (bytes::is_space_tab(first)) {
+      k.passed_first.add(' ');
+      k.passed_first.add('\t');
+    }
   }
 }
 
@@ -436,6 +452,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
 bool inside_passed_token(const cut_context& c, const head_cache& k, int i) {
   if (k.passed_tokens == 0) return false;
   for (int j = i - 1; j >= 0 && i - j < k.passed_len; --j) {
+    if (!k.passed_first.has(ub(c.text[j]))) continue;
     for (std::uint64_t items = k.passed_tokens; items != 0; items &= items - 1) {
       const int item = std::countr_zero(items);
       if (token_text_len(c.def, item, 0, c.text + j, j) > i - j) return true;
