@@ -325,9 +325,9 @@ function braceDepths(text) {
 // "BOOL WINAPI DllMain("), a memory model before a "*" ("const z_crc_t FAR *
 // ZEXPORT get_crc_table(void)"). Only the text before the first "(" of a
 // line that is no pre-processor line is touched; a word right after a
-// specifier ("static BOOL f(") is the result type and stays.
-const SPECIFIERS = new Set(["static", "extern", "inline", "const", "volatile", "register", "virtual", "friend",
-                            "constexpr", "explicit", "__inline", "__forceinline", "typedef", "return", "else"]);
+// declaration keyword ("static BOOL f(") is the result type and stays.
+const DECL_KEYWORDS = new Set(["static", "extern", "inline", "const", "volatile", "register", "virtual", "friend",
+                               "constexpr", "explicit", "__inline", "__forceinline", "typedef", "return", "else"]);
 
 const C_TYPE_WORDS = new Set(["int", "char", "long", "short", "unsigned", "signed", "float", "double", "void", "struct",
                               "union", "enum", "const", "register", "volatile", "bool"]);
@@ -367,7 +367,7 @@ function blankDecorations(text) {
       C_TYPE_WORDS.has(word) ? all : close + " ".repeat(word.length) + semi);
     lines[i] = line.replace(/^([^(]*)(?=\()/, (head) =>
       head.replace(/([\w$]+|[*&])(\s+)([A-Z][A-Z0-9_]+)(?=\s+\**\s*[A-Za-z_]\w*\s*$|\s*\*)/g,
-                   (all, before, blank, word) => SPECIFIERS.has(before) ? all
+                   (all, before, blank, word) => DECL_KEYWORDS.has(before) ? all
                      : before + blank + " ".repeat(word.length)));
   }
   return lines.join("\n");
@@ -409,7 +409,7 @@ function blankMacroLines(text) {
     return "";
   };
   for (let i = 0; i < lines.length; i++) {
-    // An access specifier spelt as a macro ("JSON_PRIVATE_UNLESS_TESTED:"),
+    // An access label written as a macro ("JSON_PRIVATE_UNLESS_TESTED:"),
     // where a statement or a member may begin (not "O_TRUNC :" of "a ? b :").
     if (!pp.has(i) && /^\s*[A-Z][A-Z0-9_]*_[A-Z0-9_]*\s*:\s*(\/\/.*)?\r?$/.test(lines[i]) &&
         /(^|[;{}])\s*$/.test(previousCode(lines, pp, i))) {

@@ -284,7 +284,7 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "std::string Getter::Trace(int depth,\n                          int skip)\n    LOCK_EXCLUDED(mutex_) {\n"
        "  return s;\n}\n",
        {"Getter::Trace"}, "6/5/0"},
-      {"specifiers on the lines after a parameter list", "q.cpp",
+      {"noexcept and requires lines after a parameter list", "q.cpp",
        "template <class T>\nvoid f(T x)\n    noexcept(g(x))\n{\n}\ntemplate <class T>\nvoid h(T x)\n"
        "    requires (sizeof(T) > 1)\n{\n}\n",
        {"Out of module", "f", "h"}, "11/10/0"},
