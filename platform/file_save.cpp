@@ -281,13 +281,21 @@ std::FILE* FileSave::refuse(const std::string& why) {
   return nullptr;
 }
 
-std::FILE* FileSave::open(const char* target) {
+bool FileSave::start(const char* target) {
   discard();
   ignore_file_size_signal();
   reason_.clear();
-  if (target == nullptr || *target == '\0') return refuse("no file name");
+  if (target == nullptr || *target == '\0') {
+    reason_ = "no file name";
+    return false;
+  }
   target_ = cp932_to_utf8(target);
   in_place_ = false;
+  return true;
+}
+
+std::FILE* FileSave::open(const char* target) {
+  if (!start(target)) return nullptr;
 
   struct stat st;
   if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -366,14 +374,9 @@ std::FILE* FileSave::open(const char* target) {
 }
 
 std::FILE* FileSave::open_new(const char* target) {
-  discard();
-  ignore_file_size_signal();
-  reason_.clear();
-  if (target == nullptr || *target == '\0') return refuse("no file name");
   // The name itself, never what a link there points at: a link holds the
   // name as much as a file does.
-  target_ = cp932_to_utf8(target);
-  in_place_ = false;
+  if (!start(target)) return nullptr;
   new_only_ = true;
   std::string temp = folder_part(target_) + "/" + kTempPattern;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -84,6 +84,9 @@ class FileSave {
 
  private:
   std::FILE* refuse(const std::string& why);
+  // What every open does first: the last save let go, the target named
+  // (UTF-8); false, with the reason, when there is no name.
+  bool start(const char* target);
   void discard();
   bool keep_old_contents(const std::string& folder);
   bool write_in_place();
