@@ -363,10 +363,10 @@ struct head_cache {
   // names (-1 none), and whether the item's head token can close again.
   std::int8_t line_end_cond[64];
   bool head_closes[64];
-  // Per [HEADJDG] item: the item of its wait condition (-1 none), and the
-  // openings that its type-2 conditions count, which count only outside
-  // that condition's nesting.
-  std::int8_t wait_item[64];
+  // Per [HEADJDG] item: the items of its wait conditions (up to four, -1
+  // after the last), and the openings that its type-2 conditions count,
+  // which count only outside those conditions' nesting.
+  std::int8_t wait_item[64][4];
   std::int32_t* outside_counter[64][16];
   std::int8_t outside_count[64];
   // Per kind-7 [HEADJDG] item: its head token moves while the head waits
@@ -514,15 +514,22 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && is_line_end_token(d, h.cond_item[e]))
       k.line_end_cond[item] = static_cast<std::int8_t>(h.cond_item[e]);
   k.head_closes[item] = valid_token(d, h.head_item) && closing_texts(d->cntstrs[h.head_item]) > 0;
-  k.wait_item[item] = -1;
+  std::memset(k.wait_item[item], -1, sizeof k.wait_item[item]);
+  int waits = 0;
   k.outside_count[item] = 0;
   std::uint64_t outside_seen = 0;
   for (int e = 0; e < conds; ++e) {
     const int token = h.cond_item[e];
     if (!valid_token(d, token)) continue;
     if (h.cond_type[e] == 1 && h.cond_value[e] == -1 &&
-        (h.cond_text[e] < 0 || h.cond_text[e] > closing_texts(d->cntstrs[token])))
-      k.wait_item[item] = static_cast<std::int8_t>(token);
+        (h.cond_text[e] < 0 || h.cond_text[e] > closing_texts(d->cntstrs[token]))) {
+      // A second entry on the same item stands for it once; beyond four
+      // items, the last one takes the last place.
+      int w = 0;
+      while (w < waits && k.wait_item[item][w] != token) ++w;
+      if (w == waits) w = waits < 4 ? waits++ : 3;
+      k.wait_item[item][w] = static_cast<std::int8_t>(token);
+    }
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && !is_line_end_token(d, token) &&
         !((outside_seen >> token) & 1)) {
       k.outside_counter[item][k.outside_count[item]++] = &d->cntstrs[token].openings;
@@ -735,17 +742,21 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match);
 
 void wait_outside_counts(cut_context& c, const head_cache& k, int item);
 
-// The depth that a waiting head of item compares with: its wait
-// condition's item before the head token (the head token itself may be
-// that item's opening or closing text).
+// The depths that a waiting head of item compares with: its wait
+// conditions' items before the head token (the head token itself may be
+// such an item's opening or closing text, and another item's opening text
+// may begin with the head token: "= <" of type parameters after "= ").
 void set_wait_base(cut_context& c, const head_cache& k, int item) {
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
-  const int wait = k.wait_item[item];
-  if (wait >= 0) {
+  for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
+    const int wait = k.wait_item[item][w];
     std::int32_t base = d->cntstrs[wait].depth;
-    if (h.head_item == wait) base += h.head_text == 0 ? -1 : 1;
-    c.wait_base = base;
+    if (h.head_item == wait)
+      base += h.head_text == 0 ? -1 : 1;
+    else if (base > 0 && token_text_len(d, wait, 0, c.text + c.head_match, c.head_match) > 0)
+      --base;
+    c.wait_base[w] = base;
   }
   c.wait_inside = false;
   wait_outside_counts(c, k, item);
@@ -758,11 +769,12 @@ bool late_bounds_hold(const head_cache& k, int item) {
   return true;
 }
 
-// Whether a waiting head of item is inside the nesting its wait condition
-// waits out.
+// Whether a waiting head of item is inside a nesting that one of its wait
+// conditions waits out.
 bool waits_inside(const cut_context& c, const head_cache& k, int item) {
-  const int wait = k.wait_item[item];
-  return wait >= 0 && c.def->cntstrs[wait].depth > c.wait_base;
+  for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w)
+    if (c.def->cntstrs[k.wait_item[item][w]].depth > c.wait_base[w]) return true;
+  return false;
 }
 
 // Keeps the counts of the item's type-2 conditions to what was met outside
@@ -771,7 +783,7 @@ bool waits_inside(const cut_context& c, const head_cache& k, int item) {
 // an object type among the parameters, "o: { a: string; }", is no
 // statement's end).
 void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
-  if (k.wait_item[item] < 0) return;
+  if (k.wait_item[item][0] < 0) return;
   const bool inside = waits_inside(c, k, item);
   if (inside) {
     const int n = k.outside_count[item];

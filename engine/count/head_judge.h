@@ -14,9 +14,10 @@
 // same with the depth; 3 the openings after the body's end, up to the end of
 // that line; 4 words that alone do not make a head ("else", "}").
 // A type-1 entry with the value -1 whose text number names no text of its
-// item (so that it neither rejects nor compares) is a wait condition: while
-// its item is deeper than before the head token (inside the parentheses of
-// a parameter list), a body-start token does not start the body yet (unless
+// item (so that it neither rejects nor compares) is a wait condition (an
+// item may have up to four, on different items): while its item is deeper
+// than before the head token (inside the parentheses of a parameter list),
+// a body-start token does not start the body yet (unless
 // the item's lower bounds, below, hold there already) and the item's type-2
 // conditions count nothing. Lower bounds (operator 3 or 5 on the openings of
 // types 0 and 2) are tested only when the body starts.
@@ -103,9 +104,9 @@ struct cut_context {
   // (see the line-end conditions in head_judge.cpp).
   std::int32_t head_depth = 0;
   bool head_line_ended = false;
-  // The depth of the item whose nesting the head waits out (a wait
-  // condition) before the head token.
-  std::int32_t wait_base = 0;
+  // The depths of the items whose nesting the head waits out (its wait
+  // conditions) before the head token.
+  std::int32_t wait_base[4] = {};
   // Whether the last token met while the head waited was inside that
   // nesting, and the counts of the head's type-2 conditions on entering it.
   bool wait_inside = false;

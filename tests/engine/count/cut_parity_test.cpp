@@ -512,12 +512,24 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "jest.mock('./hooks', () => ({\n  use: jest.fn(() => false),\n}))\nexport default (a) => {\n  return a\n}\n",
        {"Section", "function helper(a)", "export default (a) =>"}, "25/24/0", false,
        "Section|1|11/11/0\nfunction helper(a)|12|10/10/0\nexport default (a) =>|22|4/3/0\n"},
-      {"the rest of an arrow head over several lines is no head of its own", "rs.ts",
+      {"arrow heads whose return type holds braces and semicolons or runs over lines", "rs.ts",
        "export const t = (\n  a: A,\n): { x: number; y: number } => {\n  return a\n}\n"
        "const g = (\n  a: A,\n): Pick<\n  X,\n  'a'\n> => {\n  return a\n}\n"
        "export default ({ a }) => {\n  return a\n}\n",
-       {"Out of module", "export default ({ a }) =>"}, "17/16/0", false,
-       "Out of module|1|13/13/0\nexport default ({ a }) =>|14|4/3/0\n"},
+       {"t", "g", "export default ({ a }) =>"}, "17/16/0", false,
+       "t|1|5/5/0\ng|6|8/8/0\nexport default ({ a }) =>|14|4/3/0\n"},
+      {"arrow heads with type parameters; a function's object return type before one", "ty.ts",
+       "export const toMap = <T extends { id: string } | string>(\n  items: T[],\n) => {\n  return items\n}\n"
+       "export const register = <\n  T extends Action<D> = Action<D>,\n>(\n  action: T,\n) => {\n  return action\n}\n"
+       "function rgb(a: string): { r: number; g: number } {\n  return parse(a)\n}\n"
+       "const invert = (\n  p: number,\n): { r: number; g: number } => {\n  return p\n}\n"
+       "export const key = async <\n  T extends \"s\" | \"k\" = \"s\",\n>(as?: T): Promise<T> => {\n  return as\n}\n",
+       {"toMap", "register", "function rgb(a: string):", "invert", "key"}, "26/25/0", false,
+       "toMap|1|5/5/0\nregister|6|7/7/0\nfunction rgb(a: string):|13|3/3/0\ninvert|16|5/5/0\nkey|21|6/5/0\n"},
+      {"JSX and a comparison after a name hold no head open", "jc.tsx",
+       "const icon = <div style={{ width: 1 }} />\nconst small = w < 10\n"
+       "export const f = (a: A): { x: number } => {\n  return a\n}\n",
+       {"Out of module", "f"}, "6/5/0", false, "Out of module|1|2/2/0\nf|3|4/3/0\n"},
       {"methods with type parameters; a for await loop is no method", "gm.ts",
        "class Bus {\n  private get<K extends keyof E>(name: K): E[K] {\n    return this.m[name]\n  }\n"
        "  static same<T extends {}>(\n    a: T,\n  ): boolean {\n    return true\n  }\n"
