@@ -1134,6 +1134,13 @@ inline int judge_body_start(cut_context& c, head_cache& cache, int item, int tok
 
 int head_start_find(cut_context& c, int item, int match) { return find_head_start(c, cache_for(c), item, match); }
 
+bool head_waits_inside(const cut_context& c) {
+  if (c.head_item < 0) return false;
+  head_cache& k = cache_for(c);
+  if (!k.item_built[c.head_item]) build_item(k, c.def, c.head_item);
+  return waits_inside(c, k, c.head_item);
+}
+
 int head_word_len(cut_context& c, int position) {
   head_cache& k = cache_for(c);
   int best = 0;

@@ -235,6 +235,11 @@ int headjdg_min_value(const lang_def* def);
 // but type-4 words.
 int head_start_find(cut_context& ctx, int item, int match);
 
+// Whether a head waits inside a nesting that one of its wait conditions
+// waits out (a parameter list, a return type): a [CLRSTCMT] token met there
+// belongs to the head and keeps its header comment.
+bool head_waits_inside(const cut_context& ctx);
+
 // The length of the longest type-4 word (one that alone makes no head) of
 // any [HEADJDG] item of the definition in force that matches at position,
 // 0 when none does.

@@ -524,8 +524,22 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "function rgb(a: string): { r: number; g: number } {\n  return parse(a)\n}\n"
        "const invert = (\n  p: number,\n): { r: number; g: number } => {\n  return p\n}\n"
        "export const key = async <\n  T extends \"s\" | \"k\" = \"s\",\n>(as?: T): Promise<T> => {\n  return as\n}\n",
-       {"toMap", "register", "function rgb(a: string):", "invert", "key"}, "26/25/0", false,
-       "toMap|1|5/5/0\nregister|6|7/7/0\nfunction rgb(a: string):|13|3/3/0\ninvert|16|5/5/0\nkey|21|6/5/0\n"},
+       {"toMap", "register", "function rgb(a: string): { r: number; g: number }", "invert", "key"}, "26/25/0", false,
+       "toMap|1|5/5/0\nregister|6|7/7/0\nfunction rgb(a: string): { r: number; g: number }|13|3/3/0\ninvert|16|5/5/0\nkey|21|6/5/0\n"},
+      {"declarations with an object type are no modules; functions with one are", "dt.ts",
+       "// about print\nexport function print(ast: Node): {\n  code: string;\n  map: any;\n};\n"
+       "// about scan\nfunction scan(file: string): {\n  year: number;\n  ids: string[];\n} {\n  return read(file)\n}\n"
+       "export function define<\n  P extends Record<string, any>,\n  E extends Emits = {},\n>(setup: P): Comp<P>\n"
+       "export function define(o: any) {\n  return o\n}\n",
+       {"Out of module", "function scan(file: string): { year: number; ids: string[]; }", "export function define(o: any)"},
+       "20/17/0", false,
+       "Out of module|1|5/4/0\nfunction scan(file: string): { year: number; ids: string[]; }|7|11/10/0\n"
+       "export function define(o: any)|17|4/3/0\n"},
+      {"a function given to a name in parentheses; a comment above an object type's semicolons", "gp.ts",
+       "const wrapped = (Component.render = function render() {\n  return 1\n})\n"
+       "// about size\nexport const size = ({\n  width,\n}: {\n  width: number;\n}) => {\n  return width\n}\n",
+       {"const wrapped = (Component.render = function render()", "size"}, "12/10/0", false,
+       "const wrapped = (Component.render = function render()|1|3/3/0\nsize|5|9/7/0\n"},
       {"JSX and a comparison after a name hold no head open", "jc.tsx",
        "const icon = <div style={{ width: 1 }} />\nconst small = w < 10\n"
        "export const f = (a: A): { x: number } => {\n  return a\n}\n",
