@@ -540,6 +540,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "// about size\nexport const size = ({\n  width,\n}: {\n  width: number;\n}) => {\n  return width\n}\n",
        {"const wrapped = (Component.render = function render()", "size"}, "12/10/0", false,
        "const wrapped = (Component.render = function render()|1|3/3/0\nsize|5|9/7/0\n"},
+      {"a name's type arguments over several lines or with an object type", "fc.tsx",
+       "export const Card: React.FC<{\n  color: \"primary\" | \"lime\";\n  children?: React.ReactNode;\n}> = ({ children, color }) => {\n"
+       "  return <div>{children}</div>;\n};\nconst handleChange: DragInputCallbackType<\n  Props[\"property\"]\n> = ({\n"
+       "  change,\n}) => {\n  return change;\n};\nexport const LIMIT: number = 5;\n",
+       {"Card", "handleChange"}, "15/14/0", false, "Card|1|6/6/0\nhandleChange|7|9/8/0\n"},
       {"JSX and a comparison after a name hold no head open", "jc.tsx",
        "const icon = <div style={{ width: 1 }} />\nconst small = w < 10\n"
        "export const f = (a: A): { x: number } => {\n  return a\n}\n",
