@@ -545,6 +545,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "  return <div>{children}</div>;\n};\nconst handleChange: DragInputCallbackType<\n  Props[\"property\"]\n> = ({\n"
        "  change,\n}) => {\n  return change;\n};\nexport const LIMIT: number = 5;\n",
        {"Card", "handleChange"}, "15/14/0", false, "Card|1|6/6/0\nhandleChange|7|9/8/0\n"},
+      {"a call on a line of its own with an empty object after || or ?? is no method", "rm.ts",
+       "class Acc {\n  explore(instance: any, method: any) {\n    const meta: Params =\n"
+       "      Reflect.getMetadata(KEY, instance.constructor, method.name) || {};\n    const opts =\n"
+       "      Reflect.getOwnMetadata(KEY, instance) ?? {};\n    return meta;\n  }\n}\n",
+       {"class Acc", "explore"}, "10/9/0", false, "class Acc|1|1/1/0\nexplore|2|9/8/0\n"},
       {"JSX and a comparison after a name hold no head open", "jc.tsx",
        "const icon = <div style={{ width: 1 }} />\nconst small = w < 10\n"
        "export const f = (a: A): { x: number } => {\n  return a\n}\n",
