@@ -545,6 +545,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "  return <div>{children}</div>;\n};\nconst handleChange: DragInputCallbackType<\n  Props[\"property\"]\n> = ({\n"
        "  change,\n}) => {\n  return change;\n};\nexport const LIMIT: number = 5;\n",
        {"Card", "handleChange"}, "15/14/0", false, "Card|1|6/6/0\nhandleChange|7|9/8/0\n"},
+      {"a typed name given a comparison holds no head open", "lt.ts",
+       "export const LIMIT: number = a < b ? 1 : 2;\nexport const f = (x) => {\n  return x;\n};\n"
+       "const M: boolean = a <= b\nexport const g = (x) => {\n  return x\n}\n",
+       {"Out of module", "f", "g"}, "9/8/0", false, "Out of module|1|1/1/0\nf|2|4/4/0\ng|6|4/3/0\n"},
       {"a call on a line of its own with an empty object after || or ?? is no method", "rm.ts",
        "class Acc {\n  explore(instance: any, method: any) {\n    const meta: Params =\n"
        "      Reflect.getMetadata(KEY, instance.constructor, method.name) || {};\n    const opts =\n"
