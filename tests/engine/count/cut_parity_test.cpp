@@ -245,6 +245,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"attribute line above a function", "at.c",
        "__attribute__((noreturn))\nstatic void die(void)\n{\n    for (;;);\n}\n", {"Out of module", "die"},
        "6/5/0"},
+      {"struct types with an attribute before their tag", "at.h",
+       "struct __attribute__ ((__packed__)) hdr5 {\n    char buf[];\n};\n"
+       "typedef struct __attribute__((aligned(64))) pend {\n    int a;\n} pend;\n"
+       "union __attribute__((packed)) u {\n    int a;\n};\nstatic int f(void) {\n    return 0;\n}\n",
+       {"Out of module", "f"}, "13/12/0"},
       {"prototypes end their wait", "p.c",
        "int g(int a);\nstatic char buf[sizeof(long)];\nint h(int a)\n{\n    return a;\n}\n", {"Out of module", "h"},
        "7/6/0"},
