@@ -1505,12 +1505,44 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   return true;
 }
 
+// Whether a line in [from, to) ends in a rejecting text of the item whose
+// last blank the line end stands for (a constructor's ":" alone on its
+// line before its initialiser list), comments and strings stepped over.
+bool line_ends_in_wall(const cut_context& c, const head_cache& k, int item, int from, int to) {
+  const cond_texts& walls = k.walls[item];
+  for (int q = from; q < to;) {
+    const unsigned char b = ub(c.text[q]);
+    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString))) {
+      ++q;
+      continue;
+    }
+    int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+    if (n > 0) {
+      q += n;
+      continue;
+    }
+    if (walls.first.has(b) && walls.ends_at_line_end(c.def, c.text + q, q) && begins_char(c.text, q, c.encoding))
+      return true;
+    q += char_step(c.text + q, c.encoding);
+  }
+  return false;
+}
+
 // Whether [from, to) holds one word: no blank between its first and its
 // last byte above 0x20.
 bool lone_word(const char* t, int from, int to) {
   while (from < to && ub(t[from]) <= 0x20) ++from;
   while (to > from && ub(t[to - 1]) <= 0x20) --to;
   return std::find_if(t + from, t + to, [](char b) { return ub(b) <= 0x20; }) == t + to;
+}
+
+// Whether [from, to) holds one word and nothing else, a name that begins
+// with an ASCII word byte (not a full-width blank, nor the bytes that fill
+// code left out by the pre-processor conditions).
+bool lone_name(const char* t, int from, int to) {
+  while (from < to && ub(t[from]) <= 0x20) ++from;
+  return from < to && bytes::is_word(ub(t[from])) && lone_word(t, from, to);
 }
 
 // Whether nothing but blanks and comments stands from q to the end of its
@@ -1555,6 +1587,10 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   if (head_item_find(k, d, token_item, token_no) != item) return false;
   const int line_start = line_start_of(c.text, position, 0);
   if (line_start <= c.move_close) return false;
+  // A line between that ends in a rejecting text ends what the parameter
+  // list began (":" alone on its line, then a constructor's initialiser
+  // list "a_(a),"): what follows it moves nothing.
+  if (line_ends_in_wall(c, k, item, c.move_close + 1, line_start)) return false;
   const int start = find_head_start(c, k, item, position);
   if (start < line_start) return false;
   // A line that begins with punctuation (a constructor's ":a(1)" or
@@ -1647,6 +1683,15 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     c.move_close = -2;  // no later token moves this head
   }
   if (judge == 0) return 0;
+  // A head that moves on whose parentheses were an annotation's and whose
+  // body follows one word is a constructor without parameters (Java's
+  // compact record constructor under "@SuppressWarnings("x")"): that word
+  // names it, at the body's line.
+  if (k.moves_on[item] && c.head_closed && c.head_match < c.head_close &&
+      lone_name(c.text, c.head_close + 1, position)) {
+    c.head_match = position;
+    c.head_line = c.line;
+  }
   found_head f{c.head_start,
                c.head_match,
                position,
