@@ -1614,6 +1614,27 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   return true;
 }
 
+// The move of a waiting head that is a lone word at the start of its line
+// (a macro in place of a result type: "IFACEMETHODIMP_(ULONG) AddRef() {")
+// to the head token that follows its closing parenthesis on the same line
+// after one word: true when the head moved. A word that alone makes no head
+// ("f() noexcept(g())") or a member mark in the waiting head ("A::A(int a)
+// X(b)") moves nothing.
+bool macro_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
+  lang_def* d = c.def;
+  if (head_item_find(k, d, token_item, token_no) != item || !lone_name(c.text, c.head_close + 1, position)) return false;
+  const int waiting = line_start_of(c.text, c.head_match, 0);
+  if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
+  const int word = first_nonblank(c.text, c.head_close + 1, position);
+  if (!k.item_built[item]) build_item(k, d, item);
+  if (k.words[item].longest(d, c.text + word, word) > 0) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_match = position;
+  c.head_depth = d->cntstrs[d->headjdgs[item].head_item].depth;
+  c.move_close = -1;
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1631,10 +1652,14 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   bool may_move = false;
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
-      if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
+      if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth) {
         c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+        c.head_close = position;
+      }
     } else if (c.move_close >= 0) {
       may_move = true;
+    } else if (c.move_close == -2 && macro_moves(c, k, item, position, token_item, token_text)) {
+      return 0;
     }
   } else if (k.move_after[item] > 0 && c.move_close >= 0) {
     // After a parameter list closed at the end of its line, the head of

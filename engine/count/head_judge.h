@@ -38,7 +38,11 @@
 //   and a name; one word will do after a head of one word, a macro line,
 //   that holds no [CLSJDG] text of kind 0: "A::~A()" is no macro line),
 //   moves the waiting head there, unless a line between ends in a rejecting
-//   text whose last blank the line end stands for (":" alone on its line). The head keeps its start, so that the
+//   text whose last blank the line end stands for (":" alone on its line).
+//   On the head's own line, a head that is a lone word (a macro in place of
+//   a result type: "IFACEMETHODIMP_(ULONG) AddRef() {") moves to the head
+//   token that follows its closing text after one word that is no type-4
+//   word ("T() noexcept(f())" stays). The head keeps its start, so that the
 //   lines before (a macro such as "EXPORT(2)" above a function) stay with
 //   the head that follows them, and the name is taken at the new head
 //   token. A head token of another item met then (a class after such a

@@ -317,6 +317,10 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "        press(h, b);\n      })\n  {\n  }\n};\n",
        {"Out of module", "class P", "P"}, nullptr, false,
        "Out of module|1|6/6/0\nclass P|7|2/2/0\nP|9|8/7/0\n"},
+      {"a macro in place of a result type, and noexcept after a constructor", "mr.hpp",
+       "class T {\n  IFACEMETHODIMP_(ULONG) AddRef() override\n  {\n    return 1;\n  }\n"
+       "  T() noexcept(noexcept(C())) : c{} {}\n  A::A(int a) X(a) {}\n};\n",
+       {"class T", "AddRef", "T", "A::A"}, "9/8/0"},
       {"an initialiser list after a colon alone on its line", "il.cc",
        "class L {\n public:\n  L(int n)\n      :\n#if !defined(NDEBUG)\n        max_(n),\n#endif\n"
        "        left_(n) {\n    check(n);\n  }\n};\n",
