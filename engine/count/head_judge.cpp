@@ -378,6 +378,11 @@ struct head_cache {
   std::uint64_t seal_tokens[64];
   std::int8_t move_after[64];
   std::int16_t move_len[64];  // the length of that text
+  // Per [HEADJDG] item with a move text: the text (item and number, item -1
+  // none) that, right after the move text closing the head's parentheses,
+  // shows them to have been an argument list; see head_judge.h.
+  std::int8_t arg_end_item[64];
+  std::int8_t arg_end_text[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
   // The [CNTSTR] items that no [HEADJDG] entry names but that have an
@@ -536,6 +541,8 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       k.moves_on[item] = true;
   k.seal_tokens[item] = 0;
   k.move_after[item] = 0;
+  k.arg_end_item[item] = -1;
+  k.arg_end_text[item] = 0;
   for (int e = 0; e < conds; ++e) {
     const int token = h.cond_item[e];
     if (h.cond_value[e] != -1 || !valid_token(d, token)) continue;
@@ -547,6 +554,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         token_text(d, token, h.cond_text[e])[0] != '\0') {
       k.move_after[item] = static_cast<std::int8_t>(h.cond_text[e]);
       k.move_len[item] = static_cast<std::int16_t>(std::strlen(token_text(d, token, h.cond_text[e])));
+    }
+    if (h.cond_type[e] == 2 && token != h.head_item && h.cond_text[e] >= 1 &&
+        token_text(d, token, h.cond_text[e])[0] != '\0') {
+      k.arg_end_item[item] = static_cast<std::int8_t>(token);
+      k.arg_end_text[item] = h.cond_text[e];
     }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
@@ -1635,6 +1647,16 @@ bool macro_moves(cut_context& c, head_cache& k, int item, int position, int toke
   return true;
 }
 
+// Whether the text at q is, after blanks on its line, the item's text that
+// ends an argument list.
+bool ends_arguments(const cut_context& c, const head_cache& k, int item, int q) {
+  while (q < c.length && (c.text[q] == ' ' || c.text[q] == '\t')) ++q;
+  const cntstr_rec& r = c.def->cntstrs[k.arg_end_item[item]];
+  // Most parentheses close before a byte that cannot begin the text.
+  if ((r.options & 4) == 0 && c.text[q] != r.texts[k.arg_end_text[item]][0]) return false;
+  return token_text_len(c.def, k.arg_end_item[item], k.arg_end_text[item], c.text + q, q) > 0;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1652,9 +1674,19 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   bool may_move = false;
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
-      if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth) {
-        c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
-        c.head_close = position;
+      if (d->cntstrs[token_item].depth < c.head_depth) {
+        // Parentheses that close before the text that ends an argument list
+        // were no parameter list ("FMT_ENABLE_IF(x)>" among template
+        // arguments, "R(*)(Args...)>"): the head ends, and a later head
+        // token may begin one.
+        if (k.arg_end_item[item] >= 0 && ends_arguments(c, k, item, position + k.move_len[item])) {
+          drop_head(c);
+          return 0;
+        }
+        if (c.move_close == -1) {
+          c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+          c.head_close = position;
+        }
       }
     } else if (c.move_close >= 0) {
       may_move = true;

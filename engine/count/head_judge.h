@@ -42,7 +42,13 @@
 //   On the head's own line, a head that is a lone word (a macro in place of
 //   a result type: "IFACEMETHODIMP_(ULONG) AddRef() {") moves to the head
 //   token that follows its closing text after one word that is no type-4
-//   word ("T() noexcept(f())" stays). The head keeps its start, so that the
+//   word ("T() noexcept(f())" stays).
+// - type 2 naming a text of another item, with such a move text: when the
+//   move text closes the head token's item below its depth at the head
+//   token and that text follows it on its line
+//   (blanks between), the parentheses were an argument list, not a
+//   parameter list ("FMT_ENABLE_IF(x)>" among C++ template arguments): the
+//   waiting head ends there. The head keeps its start, so that the
 //   lines before (a macro such as "EXPORT(2)" above a function) stay with
 //   the head that follows them, and the name is taken at the new head
 //   token. A head token of another item met then (a class after such a
