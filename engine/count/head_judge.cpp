@@ -1636,7 +1636,9 @@ bool macro_moves(cut_context& c, head_cache& k, int item, int position, int toke
   lang_def* d = c.def;
   if (head_item_find(k, d, token_item, token_no) != item || !lone_name(c.text, c.head_close + 1, position)) return false;
   const int waiting = line_start_of(c.text, c.head_match, 0);
-  if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
+  if (line_start_of(c.text, position, 0) != waiting || !lone_word(c.text, waiting, c.head_match) ||
+      holds_member_mark(d, c.text, waiting, c.head_match))
+    return false;
   const int word = first_nonblank(c.text, c.head_close + 1, position);
   if (!k.item_built[item]) build_item(k, d, item);
   if (k.words[item].longest(d, c.text + word, word) > 0) return false;
