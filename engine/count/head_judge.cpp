@@ -378,6 +378,11 @@ struct head_cache {
   std::uint64_t seal_tokens[64];
   std::int8_t move_after[64];
   std::int16_t move_len[64];  // the length of that text
+  // Per [HEADJDG] item with a move text: the text (item and number, item -1
+  // none) that, right after the move text closing the head's parentheses,
+  // shows them to have been an argument list; see head_judge.h.
+  std::int8_t arg_end_item[64];
+  std::int8_t arg_end_text[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
   // The [CNTSTR] items that no [HEADJDG] entry names but that have an
@@ -543,6 +548,8 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       k.moves_on[item] = true;
   k.seal_tokens[item] = 0;
   k.move_after[item] = 0;
+  k.arg_end_item[item] = -1;
+  k.arg_end_text[item] = 0;
   for (int e = 0; e < conds; ++e) {
     const int token = h.cond_item[e];
     if (h.cond_value[e] != -1 || !valid_token(d, token)) continue;
@@ -554,6 +561,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         token_text(d, token, h.cond_text[e])[0] != '\0') {
       k.move_after[item] = static_cast<std::int8_t>(h.cond_text[e]);
       k.move_len[item] = static_cast<std::int16_t>(std::strlen(token_text(d, token, h.cond_text[e])));
+    }
+    if (h.cond_type[e] == 2 && token != h.head_item && h.cond_text[e] >= 1 &&
+        token_text(d, token, h.cond_text[e])[0] != '\0') {
+      k.arg_end_item[item] = static_cast<std::int8_t>(token);
+      k.arg_end_text[item] = h.cond_text[e];
     }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
@@ -1524,12 +1536,44 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   return true;
 }
 
+// Whether a line in [from, to) ends in a rejecting text of the item whose
+// last blank the line end stands for (a constructor's ":" alone on its
+// line before its initialiser list), comments and strings stepped over.
+bool line_ends_in_wall(const cut_context& c, const head_cache& k, int item, int from, int to) {
+  const cond_texts& walls = k.walls[item];
+  for (int q = from; q < to;) {
+    const unsigned char b = ub(c.text[q]);
+    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString))) {
+      ++q;
+      continue;
+    }
+    int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+    if (n > 0) {
+      q += n;
+      continue;
+    }
+    if (walls.first.has(b) && walls.ends_at_line_end(c.def, c.text + q, q) && begins_char(c.text, q, c.encoding))
+      return true;
+    q += char_step(c.text + q, c.encoding);
+  }
+  return false;
+}
+
 // Whether [from, to) holds one word: no blank between its first and its
 // last byte above 0x20.
 bool lone_word(const char* t, int from, int to) {
   while (from < to && ub(t[from]) <= 0x20) ++from;
   while (to > from && ub(t[to - 1]) <= 0x20) --to;
   return std::find_if(t + from, t + to, [](char b) { return ub(b) <= 0x20; }) == t + to;
+}
+
+// Whether [from, to) holds one word and nothing else, a name that begins
+// with an ASCII word byte (not a full-width blank, nor the bytes that fill
+// code left out by the pre-processor conditions).
+bool lone_name(const char* t, int from, int to) {
+  while (from < to && ub(t[from]) <= 0x20) ++from;
+  return from < to && bytes::is_word(ub(t[from])) && lone_word(t, from, to);
 }
 
 // Whether nothing but blanks and comments stands from q to the end of its
@@ -1574,6 +1618,10 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   if (head_item_find(k, d, token_item, token_no) != item) return false;
   const int line_start = line_start_of(c.text, position, 0);
   if (line_start <= c.move_close) return false;
+  // A line between that ends in a rejecting text ends what the parameter
+  // list began (":" alone on its line, then a constructor's initialiser
+  // list "a_(a),"): what follows it moves nothing.
+  if (line_ends_in_wall(c, k, item, c.move_close + 1, line_start)) return false;
   const int start = find_head_start(c, k, item, position);
   if (start < line_start) return false;
   // A line that begins with punctuation (a constructor's ":a(1)" or
@@ -1597,6 +1645,39 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
   return true;
 }
 
+// The move of a waiting head that is a lone word at the start of its line
+// (a macro in place of a result type: "IFACEMETHODIMP_(ULONG) AddRef() {")
+// to the head token that follows its closing parenthesis on the same line
+// after one word: true when the head moved. A word that alone makes no head
+// ("f() noexcept(g())") or a member mark in the waiting head ("A::A(int a)
+// X(b)") moves nothing.
+bool macro_moves(cut_context& c, head_cache& k, int item, int position, int token_item, int token_no) {
+  lang_def* d = c.def;
+  if (head_item_find(k, d, token_item, token_no) != item || !lone_name(c.text, c.head_close + 1, position)) return false;
+  const int waiting = line_start_of(c.text, c.head_match, 0);
+  if (line_start_of(c.text, position, 0) != waiting || !lone_word(c.text, waiting, c.head_match) ||
+      holds_member_mark(d, c.text, waiting, c.head_match))
+    return false;
+  const int word = first_nonblank(c.text, c.head_close + 1, position);
+  if (!k.item_built[item]) build_item(k, d, item);
+  if (k.words[item].longest(d, c.text + word, word) > 0) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.head_match = position;
+  c.head_depth = d->cntstrs[d->headjdgs[item].head_item].depth;
+  c.move_close = -1;
+  return true;
+}
+
+// Whether the text at q is, after blanks on its line, the item's text that
+// ends an argument list.
+bool ends_arguments(const cut_context& c, const head_cache& k, int item, int q) {
+  while (q < c.length && (c.text[q] == ' ' || c.text[q] == '\t')) ++q;
+  const cntstr_rec& r = c.def->cntstrs[k.arg_end_item[item]];
+  // Most parentheses close before a byte that cannot begin the text.
+  if ((r.options & 4) == 0 && c.text[q] != r.texts[k.arg_end_text[item]][0]) return false;
+  return token_text_len(c.def, k.arg_end_item[item], k.arg_end_text[item], c.text + q, q) > 0;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   lang_def* d = c.def;
@@ -1614,10 +1695,24 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   bool may_move = false;
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
-      if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
-        c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+      if (d->cntstrs[token_item].depth < c.head_depth) {
+        // Parentheses that close before the text that ends an argument list
+        // were no parameter list ("FMT_ENABLE_IF(x)>" among template
+        // arguments, "R(*)(Args...)>"): the head ends, and a later head
+        // token may begin one.
+        if (k.arg_end_item[item] >= 0 && ends_arguments(c, k, item, position + k.move_len[item])) {
+          drop_head(c);
+          return 0;
+        }
+        if (c.move_close == -1) {
+          c.move_close = ends_line(c, position + k.move_len[item]) ? position : -2;
+          c.head_close = position;
+        }
+      }
     } else if (c.move_close >= 0) {
       may_move = true;
+    } else if (c.move_close == -2 && macro_moves(c, k, item, position, token_item, token_text)) {
+      return 0;
     }
   } else if (k.move_after[item] > 0 && c.move_close >= 0) {
     // After a parameter list closed at the end of its line, the head of
@@ -1666,6 +1761,15 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     c.move_close = -2;  // no later token moves this head
   }
   if (judge == 0) return 0;
+  // A head that moves on whose parentheses were an annotation's and whose
+  // body follows one word is a constructor without parameters (Java's
+  // compact record constructor under "@SuppressWarnings("x")"): that word
+  // names it, at the body's line.
+  if (k.moves_on[item] && c.head_closed && c.head_match < c.head_close &&
+      lone_name(c.text, c.head_close + 1, position)) {
+    c.head_match = position;
+    c.head_line = c.line;
+  }
   found_head f{c.head_start,
                c.head_match,
                position,

@@ -26,7 +26,7 @@
 // beginning before it, of an item that no [HEADJDG] entry names, rejects
 // nothing: the walk passes such a token whole ("operator = (" in C++).
 //
-// Two entries of value -1, which compare nothing, say more:
+// Entries of value -1, which compare nothing, say more:
 // - type 1 naming the item's body-start token (its opening text): the bodies
 //   that the item's heads open hold no heads. From the body start until that
 //   token's depth falls below its depth there, no head is judged, so that a
@@ -38,11 +38,22 @@
 //   begins with a word and holds two words before the token (a result type
 //   and a name; one word will do after a head of one word, a macro line,
 //   that holds no [CLSJDG] text of kind 0: "A::~A()" is no macro line),
-//   moves the waiting head there. The head keeps its start, so that the
-//   lines before (a macro such as "EXPORT(2)" above a function) stay with
-//   the head that follows them, and the name is taken at the new head
-//   token. A head token of another item met then (a class after such a
-//   macro line) ends the waiting head and begins its own.
+//   moves the waiting head there, unless a line between ends in a rejecting
+//   text whose last blank the line end stands for (":" alone on its line).
+//   The head keeps its start, so that the lines before (a macro such as
+//   "EXPORT(2)" above a function) stay with the head that follows them, and
+//   the name is taken at the new head token. A head token of another item
+//   met then (a class after such a macro line) ends the waiting head and
+//   begins its own. On the head's own line, a head that is a lone word (a
+//   macro in place of a result type: "IFACEMETHODIMP_(ULONG) AddRef() {")
+//   moves to the head token that follows its closing text after one word
+//   that is no type-4 word ("T() noexcept(f())" stays).
+// - type 2 naming a text of another item, with such a closing text: when
+//   the closing text brings the head token's item below its depth at the
+//   head token and that text follows it on its line (blanks between), the
+//   parentheses were an argument list, not a parameter list
+//   ("FMT_ENABLE_IF(x)>" among C++ template arguments): the waiting head
+//   ends there.
 //
 // Kinds (how the head start is found and the name taken): 0, 2 and 4 the
 // text from the head start up to the head token (2 and 4 move to the last

@@ -303,6 +303,33 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"an annotation below a destructor's head", "d.cpp",
        "A::~A()\n    LOCK_EXCLUDED(&B::mu) {\n  g();\n}\nNON_NULL(1)\nA::A(int a)\n{\n}\n",
        {"A::~A", "A::A"}, "9/8/0"},
+      // Parentheses inside template arguments, braces and semicolons inside
+      // a head's parentheses, and a constructor's initialiser list after a
+      // ":" line.
+      {"template arguments with parentheses above and before a function", "ta.hpp",
+       "template <typename T, FMT_ENABLE_IF(is_x<T>::value)>\nauto f(T v) -> bool {\n  return g(v);\n}\n"
+       "template <class T, FMT_ENABLE_IF(is_y<T>::value)> void h(T v) {\n}\n"
+       "std::function<int(int)> make(int a)\n{\n  return {};\n}\n",
+       {"Out of module", "f", "h", "make"}, nullptr, false,
+       "Out of module|1|1/1/0\nf|2|3/3/0\nh|5|2/2/0\nmake|7|5/4/0\n"},
+      {"a specialisation on a function type is no function", "sp.hh",
+       "template <typename R, typename... Args>\nstruct args_of<R(Args...)>\n{\n  using t = R;\n};\n"
+       "int f(int a)\n{\n  return a;\n}\n",
+       {"Out of module", "f"}, "10/9/0"},
+      {"braces and semicolons inside a head's parentheses", "bp.cpp",
+       "static_assert(noexcept(T{}), \"no throw\");\nHWND Wait(\n  LPCWSTR cls,\n  std::stop_token st = {},\n"
+       "  int ms = 5\n);\nclass P : public B\n{\n  explicit P(int b = 1)\n    : P([b] (HWND h) {\n"
+       "        press(h, b);\n      })\n  {\n  }\n};\n",
+       {"Out of module", "class P", "P"}, nullptr, false,
+       "Out of module|1|6/6/0\nclass P|7|2/2/0\nP|9|8/7/0\n"},
+      {"a macro in place of a result type, and noexcept after a constructor", "mr.hpp",
+       "class T {\n  IFACEMETHODIMP_(ULONG) AddRef() override\n  {\n    return 1;\n  }\n"
+       "  T() noexcept(noexcept(C())) : c{} {}\n  A::A(int a) X(a) {}\n};\n",
+       {"class T", "AddRef", "T", "A::A"}, "9/8/0"},
+      {"an initialiser list after a colon alone on its line", "il.cc",
+       "class L {\n public:\n  L(int n)\n      :\n#if !defined(NDEBUG)\n        max_(n),\n#endif\n"
+       "        left_(n) {\n    check(n);\n  }\n};\n",
+       {"class L", "L"}, "12/11/0"},
       {"operators named with blanks and the call operator", "o.cpp",
        "M& M::operator = (const M& r)\n{\n    return *this;\n}\nbool operator == (const M& a, int b)\n{\n"
        "    return true;\n}\nint G::operator()(int a)\n{\n    x = (a);\n    return a;\n}\n",
@@ -378,6 +405,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "            @SuppressWarnings(\"boxing\") final Long[] o = {1L};\n"
        "            int n = switch (a) {\n                default -> 1;\n            };\n        }\n    }\n}\n",
        {"class T", "T", "class Inner", "run"}, "17/15/1"},
+      {"compact record constructors under annotations with and without arguments", "rc.java",
+       "class R {\n    record P(int x) {\n        @SuppressWarnings(\"unused\")\n        P {\n            x++;\n        }\n    }\n"
+       "    record Q(int y) {\n        @Deprecated Q {\n        }\n    }\n}\n",
+       {"class R", "P", "P", "Q"}, nullptr, false,
+       "class R|1|1/1/0\nP|2|1/1/0\nP|4|5/5/0\nQ|8|6/5/0\n"},
       {"an annotation type's elements with defaults", "a3.java",
        "public @interface Defaults {\n    int[] m() default {1, 2, 3};\n    String k() default \"maple\";\n}\n"
        "class After {\n    void f() {\n    }\n}\n",
