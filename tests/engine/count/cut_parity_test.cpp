@@ -539,6 +539,13 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "/* x */\nconst q = /'/; s = '/*'\nfunction hidden() {\n}\n// */\n"
        "function tick(s) {\n  return s.split(/`/)\n}\nfunction shut() {\n}\n// `\n",
        {"function abs(u)", "function tick(s)"}, nullptr},
+      {"await before a loop or block, and verbatim identifiers named as keywords", "aw.cs",
+       "class S\n{\n    async Task Run(IAsyncEnumerable<int> items, Type @interface)\n    {\n"
+       "        await foreach (var x in items)\n        {\n            Use(x);\n        }\n"
+       "        await using (var w = Open())\n        {\n        }\n"
+       "        if (!@interface.IsOpenGeneric())\n        {\n            Add(@interface, @class);\n        }\n"
+       "    }\n    void Next() { }\n}\n",
+       {"class S", "Run", "Next"}, nullptr, false, "class S|1|2/2/0\nRun|3|14/14/0\nNext|17|3/2/0\n"},
       // Regular expression literals: a "(", "{", quote or "/" inside one
       // (escaped or in a class) moves no depth; a "/" after a name, a
       // number, ")" or "]" divides.
