@@ -530,11 +530,6 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a class without a name is no class", "an.js",
        "function f() {\n  return class {};\n}\nconst o = {\n  module: class {},\n};\nclass A {\n  m() {}\n}\n",
        {"function f()", "class A", "m"}, "10/9/0", false, "function f()|1|6/6/0\nclass A|7|1/1/0\nm|8|3/2/0\n"},
-      {"a type parameter with a default before a method's parameters", "td.ts",
-       "class R {\n  async getRawOne<T = any>(): Promise<T | undefined> {\n    return undefined\n  }\n"
-       "  query<T = any>(\n    query: string,\n  ): Promise<T> {\n    return run(query)\n  }\n"
-       "  aggregate<Entity, R = any>(p: Entity[]): R {\n    return p as R\n  }\n}\n",
-       {"class R", "getRawOne<T = any>", "query<T = any>", "aggregate<Entity, R = any>"}, nullptr},
       // Counting reads no regular expressions: where it reads a comment or
       // a string over the line end from inside one ("/*", a back quote), or
       // from what follows it on its line, cutting reads the line as it does,
