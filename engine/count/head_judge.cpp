@@ -586,7 +586,7 @@ const std::uint8_t* body_stops(head_cache& k, const cut_context& c, int token) {
     if (tok.texts[j][0] != '\0') add_first_byte(firsts, ub(tok.texts[j][0]), tok.options);
   for (int b = 0; b < 256; ++b) {
     const auto u = static_cast<unsigned char>(b);
-    stop[b] = (c.tables->kinds[b] & (kScanComment | kScanString)) || firsts.has(u) ||
+    stop[b] = (c.tables->kinds[b] & (kScanComment | kScanString)) || c.tables->operand_start[b] || firsts.has(u) ||
                       (c.encoding == 2 && is_sjis_lead(u)) || (c.encoding == 4 && u == 0x1B)
                   ? 1
                   : 0;
@@ -1192,6 +1192,7 @@ int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end
       }
       int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
       if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+      if (n == 0) n = scan_operand_literal(*c.tables, c.text, q, c.length, c.code, c.nesting, c.encoding);
       if (n > 0) {
         q += n;
         continue;
@@ -1505,12 +1506,13 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   const cond_texts& walls = k.walls[item];
   for (int q = c.head_close + 1; q < position;) {
     const unsigned char b = ub(c.text[q]);
-    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString))) {
+    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString)) && !c.tables->operand_start[b]) {
       ++q;
       continue;
     }
     int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
     if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+    if (n == 0) n = scan_operand_literal(*c.tables, c.text, q, c.length, c.code, c.nesting, c.encoding);
     if (n > 0) {
       q += n;
       continue;

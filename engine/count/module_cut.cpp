@@ -254,6 +254,8 @@ class cut_walk {
     c_.follow_bodies = body_end_followable(d);
     build_stop_table(own_.stop, *c_.tables, kScanComment | kScanString | kScanToken, &scripts_, c_.encoding);
     own_.stop[0x0D] = own_.stop[0x0A] = 1;  // CR and LF
+    for (int b = 0; b < 256; ++b)
+      if (c_.tables->operand_start[b]) own_.stop[b] = 1;  // step() looks for operand literals there
     if (c_.encoding == 4) own_.stop[0x1B] = 1;
     // An item without an opening text never opens, so its closing texts
     // never match: they only name texts for the module rules.
@@ -264,7 +266,9 @@ class cut_walk {
       own_.inside_word[b] = 0;
       own_.token_only[b] = 0;
       const std::uint8_t kinds = c_.tables->kinds[b];
-      if (!own_.stop[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript))) continue;
+      if (!own_.stop[b] || !(kinds & kScanToken) || (kinds & (kScanComment | kScanString | kScanScript)) ||
+          c_.tables->operand_start[b])
+        continue;
       if (b == '\r' || b == '\n' || b == 0) continue;
       if (c_.encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) continue;
       if (c_.encoding == 4 && b == 0x1B) continue;
@@ -410,7 +414,7 @@ class cut_walk {
       const auto u = static_cast<unsigned char>(b);
       const std::uint8_t kinds = t.kinds[b];
       if (!own_.stop[b] || (kinds & (kScanComment | kScanString | kScanScript)) || scripts_.end_first_bytes().has(u) ||
-          b == 0x1B)
+          b == 0x1B || t.operand_start[b])
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
@@ -821,6 +825,7 @@ class cut_walk {
       return pos + n;
     }
     n = scan_string_literal(*c_.tables, text, pos, length, &c_.line, c_.code, c_.encoding);
+    if (n == 0) n = scan_operand_literal(*c_.tables, text, pos, length, c_.code, c_.nesting, c_.encoding);
     if (n > 0) {
       column_ += n;
       resync_column(pos + n, line);

@@ -133,8 +133,12 @@ void build(scan_tables& t, const lang_def* d) {
     bool tagged = false;
     for (int k = 0; k < 14 && s.start[k] != 0; ++k)
       if (s.start[k] == '%' && s.start[k + 1] == 's') tagged = true;
-    if (s.start[0] != 0 && !(s.start[0] == '%' && s.start[1] == 's'))
+    int pair[4];
+    if (!tagged && string_operand_of(s, pair)) {
+      t.operand_start[static_cast<unsigned char>(s.start[0])] |= static_cast<std::uint8_t>(1u << i);
+    } else if (s.start[0] != 0 && !(s.start[0] == '%' && s.start[1] == 's')) {
       t.string_start[static_cast<unsigned char>(s.start[0])] |= static_cast<std::uint8_t>(1u << i);
+    }
     byte_set& in = t.string_inside[i];
     add_line_end_bytes(in);
     if (s.escape[0] != 0) in.add(static_cast<unsigned char>(s.escape[0]));
@@ -312,8 +316,15 @@ void build(scan_tables& t, const lang_def* d) {
     info.end_len = static_cast<std::int8_t>(bounded_length(sr.end, 15));
     info.escape_len = static_cast<std::int8_t>(bounded_length(sr.escape, 15));
     info.region_open = info.region_open_len = info.region_close = info.region_close_len = 0;
+    info.operand = info.pair_at = 0;
     info.end_tabs = static_cast<std::int8_t>(string_tag_end_tabs(sr));
     int fields[6];
+    if (info.kind == 0 && string_operand_of(sr, fields)) {
+      info.end_at = static_cast<std::int8_t>(fields[0]);
+      info.end_len = static_cast<std::int8_t>(fields[1]);
+      info.operand = 1;
+      info.pair_at = static_cast<std::int8_t>(fields[2]);
+    }
     if (info.kind == 0 && string_template_of(sr, fields)) {
       info.end_at = static_cast<std::int8_t>(fields[0]);
       info.end_len = static_cast<std::int8_t>(fields[1]);

@@ -58,6 +58,9 @@ struct scan_tables {
   std::uint64_t nocount_start[256];
   std::uint64_t nocount_with_end;
   std::uint8_t string_start[256];
+  // [STRING] items read as operand literals (string_operand_of): only
+  // module cutting steps over them, where its own rules say one may begin.
+  std::uint8_t operand_start[256];
   std::uint8_t script_start[256];
   std::uint64_t token_open[256];
   std::uint64_t token_close[256];
@@ -130,6 +133,10 @@ struct scan_tables {
     std::int8_t region_close;
     std::int8_t region_close_len;
     std::int8_t end_tabs;  // string_tag_end_tabs
+    // An operand literal (string_operand_of): 1, and where its pair's two
+    // bytes stand in its end text; else 0.
+    std::int8_t operand;
+    std::int8_t pair_at;
   };
   string_info strings[8];
 };

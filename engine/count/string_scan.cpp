@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "config/byte_class.h"
 #include "config/text_utils.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
@@ -339,6 +340,179 @@ int string_template_of(const string_rec& item, int fields[6]) {
     fields[2 * f + 1] = len[f];
   }
   return 1;
+}
+
+int string_operand_of(const string_rec& item, int fields[4]) {
+  const int n = bounded_len(item.end, kStartBytes);
+  int at[2];
+  int len[2];
+  int count = 0;
+  for (int k = 0; k < n;) {
+    if (item.end[k] == ',') {
+      ++k;
+      continue;
+    }
+    int e = k;
+    while (e < n && item.end[e] != ',') ++e;
+    if (count == 2) return 0;
+    at[count] = k;
+    len[count] = e - k;
+    ++count;
+    k = e;
+  }
+  if (count != 2 || len[1] != 2) return 0;
+  int start_length = 0;
+  const char* terminator = nullptr;
+  if (string_start_kind(item, &start_length, &terminator) != 0) return 0;
+  if (start_length != len[0] || !same_bytes(item.start, item.end + at[0], len[0])) return 0;
+  fields[0] = at[0];
+  fields[1] = len[0];
+  fields[2] = at[1];
+  fields[3] = 2;
+  return 1;
+}
+
+namespace {
+
+bool operand_name_byte(unsigned char b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == '$' ||
+         b >= 0x80;
+}
+
+// Whether the word of n bytes at w is a closing text of a [CNTSTR] item
+// without an opening text: a word the definition names for its rules only
+// ("return"), after which an operand stands.
+bool text_only_word(const lang_def* d, const char* w, int n) {
+  for (int i = 0; i < token_items(d); ++i) {
+    const cntstr_rec& c = d->cntstrs[i];
+    if (c.texts[0][0] != '\0') continue;
+    for (int j = 1; j <= closing_texts(c); ++j) {
+      const char* x = c.texts[j];
+      int k = 0;
+      while (k < n && x[k] != '\0' &&
+             ((c.options & 4) ? bytes::fold(ub(x[k])) == bytes::fold(ub(w[k])) : x[k] == w[k]))
+        ++k;
+      if (k == n && x[k] == '\0') return true;
+    }
+  }
+  return false;
+}
+
+// Whether an operand may stand at position (see scan_operand_literal): by
+// the last byte before it on its line, blanks and blanked bytes passed.
+bool operand_may_stand(const lang_def* d, const char* text, int position) {
+  int q = position;
+  while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
+  if (q == 0) return true;
+  const unsigned char b = ub(text[q - 1]);
+  if (b == '\r' || b == '\n') return true;
+  if (operand_name_byte(b)) {
+    int w = q - 1;
+    while (w > 0 && operand_name_byte(ub(text[w - 1]))) --w;
+    return text_only_word(d, text + w, q - w);
+  }
+  if (b == '>') return q >= 2 && text[q - 2] == '=';
+  // Not after "}": in JSX "{...props} />" ends an element.
+  return std::strchr("([{,;:=!&|?/", b) != nullptr;
+}
+
+// The body of an operand literal of item k from after its start text at i:
+// the length from position through its end text, 0 when it does not end on
+// its line.
+int operand_body(const scan_tables& t, const char* text, int position, int i, int length, int encoding, int k) {
+  const string_rec& s = t.def->strings[k];
+  const scan_tables::string_info& info = t.strings[k];
+  const char* end = s.end + info.end_at;
+  const int end_len = info.end_len;
+  const int esc_len = info.escape_len;
+  const char open = s.end[info.pair_at];
+  const char close = s.end[info.pair_at + 1];
+  const int body = i;
+  bool in_pair = false;
+  while (i < length) {
+    const char b = text[i];
+    if (b == '\r' || b == '\n') return 0;
+    if (esc_len > 0 && esc_len <= length - i && same_bytes(text + i, s.escape, esc_len)) {
+      i += esc_len;
+      if (i >= length || text[i] == '\r' || text[i] == '\n') return 0;
+      i += char_step(text + i, encoding);
+      continue;
+    }
+    if (in_pair) {
+      if (b == close) in_pair = false;
+    } else if (end_len <= length - i && same_bytes(text + i, end, end_len)) {
+      // An empty body is no literal ("//" begins a comment where one is named).
+      return i > body ? i + end_len - position : 0;
+    } else if (b == open) {
+      in_pair = true;
+    }
+    i += char_step(text + i, encoding);
+  }
+  return 0;
+}
+
+int operand_literal(const scan_tables& t, const char* text, int position, int length, int encoding) {
+  std::uint8_t mask = t.operand_start[ub(text[position])];
+  const lang_def* d = t.def;
+  while (mask) {
+    const int k = __builtin_ctz(mask);
+    mask &= mask - 1;
+    const int sl = t.strings[k].start_len;
+    if (sl <= 0 || sl > length - position || !same_bytes(text + position, d->strings[k].start, sl)) continue;
+    if (!operand_may_stand(d, text, position)) return 0;
+    const int n = operand_body(t, text, position, position + sl, length, encoding, k);
+    if (n > 0) return n;
+  }
+  return 0;
+}
+
+// Whether a walk from q that steps over comments and strings (and, with
+// operands, operand literals) reaches the end of q's line outside all of
+// them: false when one that it meets runs on past that line end. A plain
+// string ended by the line end ends with it.
+bool line_ends_plain(const scan_tables& t, const char* text, int q, int length, int code, int nesting, int encoding,
+                     bool operands) {
+  while (q < length && text[q] != '\r' && text[q] != '\n') {
+    const unsigned char b = ub(text[q]);
+    int n = 0;
+    if (t.kinds[b] & (kScanComment | kScanString)) {
+      n = scan_delimited(t, const_cast<char*>(text), q, length, nullptr, code, nesting, 0, encoding);
+      if (n == 0) n = scan_string_literal(t, text, q, length, nullptr, code, encoding);
+    }
+    if (n == 0 && operands) n = scan_operand_literal_raw(t, text, q, length, encoding);
+    if (n == 0) {
+      q += char_step(text + q, encoding);
+      continue;
+    }
+    int e = q;
+    while (e < q + n && text[e] != '\r' && text[e] != '\n') ++e;
+    if (e < q + n) return q + n <= e + (text[e] == '\r' && text[e + 1] == '\n' ? 2 : 1);
+    q += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+int count_detail::scan_operand_literal_raw(const scan_tables& t, const char* text, int position, int length,
+                                           int encoding) {
+  if (!t.operand_start[ub(text[position])]) return 0;
+  return operand_literal(t, text, position, length, encoding);
+}
+
+int count_detail::scan_operand_here(const scan_tables& t, const char* text, int position, int length, int code,
+                                    int nesting, int encoding) {
+  const int n = operand_literal(t, text, position, length, encoding);
+  if (n == 0) return 0;
+  // The passes that count read no operand literals: where they read a
+  // comment or string that begins inside this one and runs on over its
+  // line end, or where what follows it on its line does so once it is
+  // stepped over, cutting reads the line as they do, so that the records'
+  // counts add up to the file's.
+  if (!line_ends_plain(t, text, position, length, code, nesting, encoding, false) ||
+      !line_ends_plain(t, text, position + n, length, code, nesting, encoding, true))
+    return 0;
+  return n;
 }
 
 int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,

@@ -607,6 +607,42 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a class without a name is no class", "an.js",
        "function f() {\n  return class {};\n}\nconst o = {\n  module: class {},\n};\nclass A {\n  m() {}\n}\n",
        {"function f()", "class A", "m"}, "10/9/0", false, "function f()|1|6/6/0\nclass A|7|1/1/0\nm|8|3/2/0\n"},
+      // Counting reads no regular expressions: where it reads a comment or
+      // a string over the line end from inside one ("/*", a back quote), or
+      // from what follows it on its line, cutting reads the line as it does,
+      // so that the records add up to the file.
+      {"a regular expression holding a comment start or a back quote", "cs.js",
+       "function abs(u) {\n  return u.replace(/(:\\/*[^/]*).*$/, \"$1\")\n}\nfunction later() {\n  return 1\n}\n"
+       "/* x */\nconst q = /'/; s = '/*'\nfunction hidden() {\n}\n// */\n"
+       "function tick(s) {\n  return s.split(/`/)\n}\nfunction shut() {\n}\n// `\n",
+       {"function abs(u)", "function tick(s)"}, nullptr},
+      {"await before a loop or block, and verbatim identifiers named as keywords", "aw.cs",
+       "class S\n{\n    async Task Run(IAsyncEnumerable<int> items, Type @interface)\n    {\n"
+       "        await foreach (var x in items)\n        {\n            Use(x);\n        }\n"
+       "        await using (var w = Open())\n        {\n        }\n"
+       "        if (!@interface.IsOpenGeneric())\n        {\n            Add(@interface, @class);\n        }\n"
+       "    }\n    void Next() { }\n}\n",
+       {"class S", "Run", "Next"}, nullptr, false, "class S|1|2/2/0\nRun|3|14/14/0\nNext|17|3/2/0\n"},
+      // Regular expression literals: a "(", "{", quote or "/" inside one
+      // (escaped or in a class) moves no depth; a "/" after a name, a
+      // number, ")" or "]" divides.
+      {"regular expressions holding brackets and quotes", "re.ts",
+       "class D {\n  esc(val: string) {\n    return val.replaceAll(/\\(|\")/g, \"$1\")\n  }\n"
+       "  part(a: number[], b: number, c: number) {\n    const v = a[0] / 2 + (b / c)\n    return v / (c)\n  }\n"
+       "  test(s: string) {\n    return /[/(]/.test(s) && /'{/.test(s)\n  }\n  last() {}\n}\n",
+       {"class D", "esc", "part", "test", "last"}, nullptr, false,
+       "class D|1|1/1/0\nesc|2|3/3/0\npart|5|4/4/0\ntest|9|3/3/0\nlast|12|3/2/0\n"},
+      {"a slash after a brace, a quote, a bracket or a name begins no regular expression", "sl.jsx",
+       "function view(props) {\n  return <R path=\"/a/:b\" element={<C {...props} />} />\n}\n"
+       "const next = () => {\n  return 1\n}\nclass V {\n  half(a, b) {\n    const v = g(a[0] / 2) / 3\n"
+       "    const w = g('x' / 2) / 3\n    const u = (g(b) / 2) / 3\n    return v + w + u\n  }\n  last() {}\n}\n",
+       {"function view(props)", "next", "class V", "half", "last"}, nullptr, false,
+       "function view(props)|1|3/3/0\nnext|4|3/3/0\nclass V|7|1/1/0\nhalf|8|6/6/0\nlast|14|3/2/0\n"},
+      {"a regular expression after = and (", "fb.js",
+       "var reFunction = /^\\s*function(\\s+[\\w_$][\\w\\d_$]*)?\\s*\\(/;\n"
+       "function name(f) {\n  return f.toString().match(/function\\s*(\\w*)/)[1]\n}\n"
+       "function after(x) {\n  return x.split(/\\/|'/)\n}\n",
+       {"Out of module", "function name(f)", "function after(x)"}, nullptr},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},

@@ -122,6 +122,64 @@ TEST(ScanStringLiteral, TemplateLiterals) {
   EXPECT_EQ(0, string_template_of(string_rec{"<<%s", "%s,${,}", ""}, fields));
 }
 
+// An operand literal (a regular expression): where it may begin, where it
+// ends, and where the passes that count would read its line otherwise.
+TEST(ScanOperandLiteral, BeginsWhereAnOperandStandsAndEndsOnItsLine) {
+  struct operand_case {
+    const char* name;
+    std::string text;
+    int position;  // -1: no "/" of the text begins one
+    int expected_length;
+  };
+  const operand_case cases[] = {
+      {"at a line start", "/a(/.test(s)", 0, 4},
+      {"after an opening byte", "f(/\\(|\"/g)", 2, 6},
+      {"after =>", "s => /{/.test(s)", 5, 3},
+      {"after a word named for the rules only", "return /'/", 7, 3},
+      {"a class holds the end text", "x = /[/(]/g", 4, 6},
+      {"an escaped end text", "x = /\\/(/", 4, 5},
+      {"after a name: a division", "a / (b) / 2", 2, 0},
+      {"after a number, a bracket, a quote or a brace", "(1 /a/) + x[0] /a/ + 'x' /a/ + {} /a/", -1, 0},
+      {"after a word not named", "retur /a/", 6, 0},
+      {"no end on its line", "x = / 2;\n/", 4, 0},
+      {"an empty body", "x = //", 4, 0},
+      {"a comment start inside: read as counting reads it", "x = /\\/*/;\n*/", 4, 0},
+      {"a comment start after it on its line", "x = /'/; s = '/*'\n*/", 4, 0},
+      {"a line comment inside ends on its line", "x = /:\\//; y\n", 4, 5},
+  };
+  def_builder d;
+  d.comment("/*", {"*/"});
+  d.comment("//", {});
+  d.string("`", "`,${,}", "\\");
+  d.string("\"", "\"", "\\");
+  d.string("'", "'", "\\");
+  d.string("/", "/,[]", "\\");
+  d.token("", {"return", "if"}, 2);
+  const scan_tables& tables = scan_tables_of(d.get());
+  for (const operand_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    text_buf t(c.text);
+    if (c.position < 0) {
+      for (int p = 0; p < t.length(); ++p)
+        if (c.text[p] == '/') {
+          EXPECT_EQ(0, scan_operand_literal(tables, t.data(), p, t.length(), 2, 0, 0)) << p;
+        }
+      continue;
+    }
+    EXPECT_EQ(c.expected_length, scan_operand_literal(tables, t.data(), c.position, t.length(), 2, 0, 0));
+  }
+  // The passes that count never see the item as a string.
+  text_buf x("/a/");
+  EXPECT_EQ(0, scan_string_literal(x.data(), 0, x.length(), d.get(), nullptr, 2, 0));
+
+  int fields[4] = {};
+  ASSERT_EQ(1, string_operand_of(string_rec{"/", "/,[]", "\\"}, fields));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 2}), std::vector<int>(fields, fields + 4));
+  EXPECT_EQ(0, string_operand_of(string_rec{"/", "/,[", "\\"}, fields));
+  EXPECT_EQ(0, string_operand_of(string_rec{"'", "/,[]", "\\"}, fields));
+  EXPECT_EQ(0, string_operand_of(string_rec{"/", "/", "\\"}, fields));
+}
+
 TEST(ScanStringLiteral, TaggedStrings) {
   def_builder d;
   d.string("<<%s", "%s", "");
