@@ -92,6 +92,12 @@ struct walk_prep {
   // The line feed is such a line end of one byte: the search passes it
   // while the line end's token changes nothing (counting it).
   bool pass_line_end_tokens = false;
+  // A kQuickLineEndToken line end is the [CLRSTCMT] token: while a header
+  // comment is pending it is seen as any token is.
+  bool line_end_drops_comment = false;
+  // A kQuickLineEndToken line end whose token its byte decides alone (as
+  // kQuickLineEndByteToken): where it is seen, it is seen that way.
+  bool line_end_byte_token = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -138,7 +144,8 @@ class cut_walk {
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
           pos = search_.next(text, pos, length, &lines,
-                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
+                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now() &&
+                                 !(w.line_end_drops_comment && c_.comment_pending));
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
@@ -185,10 +192,17 @@ class cut_walk {
               pos = line_end_token(pos, le);
               continue;
             }
+            const bool seen = quick == kQuickLineEndToken &&
+                              (c_.head_item >= 0 || (w.line_end_drops_comment && c_.comment_pending) ||
+                               closers_open_now());
+            if (seen && w.line_end_byte_token) {
+              pos = line_end_token(pos, le);
+              continue;
+            }
             ++c_.line;
             ++c_.line_ends_since_comment;
             int advance = le;
-            if (quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now())) {
+            if (seen) {
               advance = token_or_char(pos);
               if (advance < le) advance = le;
             }
@@ -402,6 +416,8 @@ class cut_walk {
     std::memset(own_.quick, 0, sizeof own_.quick);
     own_.line_end_closers = 0;
     own_.closer_count = 0;
+    own_.line_end_drops_comment = false;
+    own_.line_end_byte_token = false;
     std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
@@ -414,20 +430,24 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
-        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b])) {
+        // Else a line end that is a token of its own (Dlmt): its token
+        // decided by the byte alone.
+        const byte_set& after = own_.second[b];
+        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
+        const bool by_byte =
+            u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1);
+        bool drops_comment = false;
+        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b], &drops_comment)) {
           own_.quick[b] = kQuickLineEndToken;
+          own_.line_end_drops_comment = drops_comment;
+          own_.line_end_byte_token = by_byte;
           own_.line_end_closers = t.token_close[b];
           own_.closer_count = 0;
           for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
             own_.closer_depth[own_.closer_count++] = &d->cntstrs[__builtin_ctzll(m)].depth;
           continue;
         }
-        // Else a line end that is a token of its own (Dlmt): its token
-        // decided by the byte alone.
-        const byte_set& after = own_.second[b];
-        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
-        if (u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1))
-          own_.quick[b] = kQuickLineEndByteToken;
+        if (by_byte) own_.quick[b] = kQuickLineEndByteToken;
         continue;
       }
       const byte_set& next = own_.second[b];
@@ -448,18 +468,20 @@ class cut_walk {
   // Whether the line-end tokens opened by the items of opens may go
   // unscanned while no head waits: each is a line end with no closing text
   // whose counters nothing reads then (no head token, body-start entry,
-  // statement separator, class end or comment drop names it, and only
-  // type-2 conditions count it, whose openings a head resets when it
-  // begins), and the line end begins no further token.
-  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens) {
+  // statement separator or class end names it, and only type-2 conditions
+  // count it, whose openings a head resets when it begins), and the line
+  // end begins no further token. The comment drop ([CLRSTCMT]) reads only
+  // which token it is, and only while a header comment is pending: then
+  // *drops_comment is set, and the walk sees the token while one is.
+  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens, bool* drops_comment) {
     for (std::uint64_t m = opens; m; m &= m - 1) {
       const int i = __builtin_ctzll(m);
       const cntstr_rec& c = d->cntstrs[i];
       if (closing_texts(c) != 0 || (c.options & 1)) return false;
       for (const char* t = c.texts[0]; *t; ++t)
         if (*t != '\r' && *t != '\n') return false;
-      if ((d->clsend.flag == 1 && d->clsend.item == i) || (d->clrstcmt.flag == 1 && d->clrstcmt.item == i))
-        return false;
+      if (d->clsend.flag == 1 && d->clsend.item == i) return false;
+      if (d->clrstcmt.flag == 1 && d->clrstcmt.item == i) *drops_comment = true;
       for (int k = 0; k < clamp_count(d->multjdg_count, 8); ++k)
         if (d->multjdgs[k].item == i) return false;
       for (int k = 0; k < headjdg_items(d); ++k) {
