@@ -767,14 +767,19 @@ class cut_walk {
     const char* t = c_.text;
     int q = c_.comment_code_from;
     if (q >= pos) return false;
-    // Whether only blanks stand between the start of q's line and q.
+    // Whether only blanks stand between the start of q's line and q. At a
+    // line end (where the last look or a comment stopped) neither this nor
+    // the skip below changes what the walk over the bytes finds.
     bool line_start = true;
-    for (int b = line_start_of(t, q, 0); b < q && line_start; ++b) line_start = ub(t[b]) <= 0x20;
-    if (!line_start && p_->head_words) {
-      // Resuming inside a line: a line skipped as a whole stays skipped.
-      int first = line_start_of(t, q, 0);
-      while (ub(t[first]) <= 0x20) ++first;
-      if (head_word_len(c_, first) > 0) q = skip_line(q, pos);
+    if (t[q] != '\r' && t[q] != '\n') {
+      const int from = line_start_of(t, q, 0);
+      for (int b = from; b < q && line_start; ++b) line_start = ub(t[b]) <= 0x20;
+      if (!line_start && p_->head_words) {
+        // Resuming inside a line: a line skipped as a whole stays skipped.
+        int first = from;
+        while (ub(t[first]) <= 0x20) ++first;
+        if (head_word_len(c_, first) > 0) q = skip_line(q, pos);
+      }
     }
     for (; q < pos; ++q) {
       const unsigned char b = ub(t[q]);
