@@ -144,8 +144,7 @@ class cut_walk {
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
           pos = search_.next(text, pos, length, &lines,
-                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now() &&
-                                 !(w.line_end_drops_comment && c_.comment_pending));
+                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
@@ -192,9 +191,7 @@ class cut_walk {
               pos = line_end_token(pos, le);
               continue;
             }
-            const bool seen = quick == kQuickLineEndToken &&
-                              (c_.head_item >= 0 || (w.line_end_drops_comment && c_.comment_pending) ||
-                               closers_open_now());
+            const bool seen = quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now());
             if (seen && w.line_end_byte_token) {
               pos = line_end_token(pos, le);
               continue;
@@ -497,8 +494,9 @@ class cut_walk {
   }
 
   // closers_open() for the preparation walked by, looked at only after a
-  // token that may have opened one (a text longer than its first byte)
-  // since it was last found that none was.
+  // token that may have opened one (a text longer than its first byte), or
+  // a header comment that became pending, since it was last found that
+  // none was.
   bool closers_open_now() {
     if (!closers_may_be_open_) return false;
     closers_may_be_open_ = closers_open(*p_);
@@ -506,8 +504,10 @@ class cut_walk {
   }
 
   // Whether an item of w.line_end_closers is open (a closing text of it may
-  // match at a line end).
+  // match at a line end), or a header comment is pending that the line
+  // end's token drops: whether the token at a line end must be seen.
   bool closers_open(const walk_prep& w) const {
+    if (w.line_end_drops_comment && c_.comment_pending) return true;
     for (int k = 0; k < w.closer_count; ++k)
       if (*w.closer_depth[k] > 0) return true;
     if (w.closer_count < walk_prep::kCloserDepths) return false;
@@ -748,6 +748,7 @@ class cut_walk {
         // Joins the pending header comment.
       } else if (text_before_on_line(c_.text + pos, pos, c_.bom, c_.encoding) == 0) {
         c_.comment_pending = true;
+        if (p_->line_end_drops_comment) closers_may_be_open_ = true;
         c_.comment_start = line_start_of(c_.text, pos, 0);
         c_.comment_line = line;
         c_.comment_code_seen = false;
@@ -967,8 +968,8 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  // False while no item of p_->line_end_closers can be open (see
-  // closers_open_now).
+  // False while no item of p_->line_end_closers can be open and no header
+  // comment that a line end drops is pending (see closers_open_now).
   bool closers_may_be_open_ = true;
   // kQuickLineEndToken: a line end that begins a token (line-end tokens
   // that nothing reads while no head waits) and nothing else;
