@@ -148,16 +148,20 @@ class cut_walk {
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
-          c_.line += lines;
-          c_.line_ends_since_comment += lines;
-          while (!w.stop[ub(text[pos])] && !w.stop[ub(text[pos + 1])] && !w.stop[ub(text[pos + 2])] &&
-                 !w.stop[ub(text[pos + 3])])
-            pos += 4;
-          while (!w.stop[ub(text[pos])]) ++pos;
+          if (lines != 0) {
+            c_.line += lines;
+            c_.line_ends_since_comment += lines;
+          }
+          if (!w.stop[ub(text[pos])]) {
+            // Where the search gave up.
+            while (!w.stop[ub(text[pos])] && !w.stop[ub(text[pos + 1])] && !w.stop[ub(text[pos + 2])] &&
+                   !w.stop[ub(text[pos + 3])])
+              pos += 4;
+            while (!w.stop[ub(text[pos])]) ++pos;
+          }
           const unsigned char b = ub(text[pos]);
-          if (!w.stop[b] ||
-              (w.token_only[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !w.second[b].has(ub(text[pos + 1]))))) {
+          if (w.token_only[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !w.second[b].has(ub(text[pos + 1])))) {
             ++pos;
             continue;
           }
