@@ -63,6 +63,9 @@ struct walk_prep {
   stop_finder finder;  // searches stop
   std::uint8_t inside_word[256];
   std::uint8_t token_only[256];  // nothing but a token may begin here
+  // A token_only byte that the walk may dismiss by the bytes around it
+  // (inside_word, or second not all bytes).
+  std::uint8_t dismiss_at[256];
   byte_set second[256];
   // Per byte: the bytes that may follow it in any text that the walk looks
   // for there (tokens, comment and string starts); all where it cannot tell.
@@ -83,6 +86,8 @@ struct walk_prep {
   // end; while none of them is open and no head waits, the line end's token
   // changes nothing that is read (see build_quick).
   std::uint64_t line_end_closers = 0;
+  // Per byte: an item of line_end_closers opens at it.
+  std::uint8_t opens_closer[256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -160,7 +165,7 @@ class cut_walk {
             while (!w.stop[ub(text[pos])]) ++pos;
           }
           const unsigned char b = ub(text[pos]);
-          if (w.token_only[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+          if (w.dismiss_at[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
                                   !w.second[b].has(ub(text[pos + 1])))) {
             ++pos;
             continue;
@@ -305,6 +310,12 @@ class cut_walk {
     own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
+    for (int b = 0; b < 256; ++b) {
+      const byte_set& next = own_.second[b];
+      const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
+      own_.dismiss_at[b] = own_.token_only[b] && (own_.inside_word[b] || !any_next) ? 1 : 0;
+      own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
+    }
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
     own_.kind4_items = false;
@@ -403,8 +414,10 @@ class cut_walk {
 
   // Whether headjdg_find would find an item for the token here.
   bool head_may_start(int item, int text_no) const {
+    const std::uint64_t gates = p_->gates_of[item];
+    if (gates == 0) return false;
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = p_->gates_of[item]; m; m &= m - 1)
+    for (std::uint64_t m = gates; m; m &= m - 1)
       if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
     return false;
   }
@@ -552,7 +565,7 @@ class cut_walk {
   int token_byte(int pos) {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
@@ -568,7 +581,7 @@ class cut_walk {
     ++c_.line;
     ++c_.line_ends_since_comment;
     const unsigned char b = ub(c_.text[pos]);
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
     int advance;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
@@ -591,7 +604,7 @@ class cut_walk {
     lang_def* d = c_.def;
     const int ci = d->clsend.item;
     const std::uint8_t pop = p_->class_pop[b];
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
     for (std::uint64_t opens = c_.tables->token_open[b]; opens; opens &= opens - 1) {
       const int i = __builtin_ctzll(opens);
@@ -881,7 +894,7 @@ class cut_walk {
     if (p_->second[ub(*p)].has(ub(p[1])))
       advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
     if (advance > 0) {
-      if (c_.tables->token_open[ub(*p)] & p_->line_end_closers) closers_may_be_open_ = true;
+      if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
