@@ -175,12 +175,22 @@ TEST_F(ModuleCut, ALineEndClearTokenDropsTheCommentAfterALineOfCode) {
       {"x\n/* c */\n\n/* d */\nint f(void) {\n}\n", 11},   // after a blank line the lower one
       {"x\n/* c */\nint f(void) {\n}\n", 2},               // the head's own line
   };
+  // Each case as it stands, and between lines of code long enough that the
+  // walk searches its stops by blocks, which pass the line ends whose token
+  // nothing needs while no comment is pending.
+  std::string before, after;
+  for (int k = 0; k < 40; ++k) before += "z = 0\n";
+  for (int k = 0; k < 20; ++k) after += "w = 2\n";
   for (const Case& c : cases) {
-    after_list_clear();
-    cut(d.get(), c.text);
-    ASSERT_EQ(2, g_after_count) << c.text;
-    EXPECT_EQ(c.header_start, rec(1).alt_range_start) << c.text;
-    EXPECT_EQ(c.header_start - 1, rec(0).alt_range_end) << c.text;
+    for (const bool padded : {false, true}) {
+      const std::string text = padded ? before + c.text + after : std::string(c.text);
+      const unsigned start = c.header_start + (padded ? static_cast<unsigned>(before.size()) : 0u);
+      after_list_clear();
+      cut(d.get(), text);
+      ASSERT_EQ(2, g_after_count) << text;
+      EXPECT_EQ(start, rec(1).alt_range_start) << text;
+      EXPECT_EQ(start - 1, rec(0).alt_range_end) << text;
+    }
   }
 }
 
