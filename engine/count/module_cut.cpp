@@ -88,6 +88,10 @@ struct walk_prep {
   std::uint64_t line_end_closers = 0;
   // Per byte: an item of line_end_closers opens at it.
   std::uint8_t opens_closer[256];
+  // Per kQuickToken byte: the one item that opens at it (its index) or
+  // closes at it (64 + its index), where no other item does (closings of
+  // items that never open aside, whose depth stays 0); -1 otherwise.
+  std::int8_t one_token[256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -315,6 +319,13 @@ class cut_walk {
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
       own_.dismiss_at[b] = own_.token_only[b] && (own_.inside_word[b] || !any_next) ? 1 : 0;
       own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
+      const std::uint64_t opens = c_.tables->token_open[b], closes = c_.tables->token_close[b] & ~dead;
+      own_.one_token[b] = -1;
+      if (own_.quick[b] != kQuickToken) continue;
+      if (closes == 0 && opens != 0 && (opens & (opens - 1)) == 0)
+        own_.one_token[b] = static_cast<std::int8_t>(__builtin_ctzll(opens));
+      else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
+        own_.one_token[b] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
     }
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
@@ -566,12 +577,34 @@ class cut_walk {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
-    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+    const int one = p_->one_token[b];
+    const bool found = one >= 0 ? one_token_moves(one, &item, &kind)
+                                : single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b],
+                                                     &item, &kind) > 0;
+    if (found) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
+  }
+
+  // single_byte_tokens for the one item of one_token.
+  bool one_token_moves(int one, int* item, int* kind) {
+    cntstr_rec& c = c_.def->cntstrs[one & 63];
+    if (one < 64) {
+      if ((c.options & 1) && c.depth != 0) return false;
+      ++c.depth;
+      ++c.openings;
+      *item = one;
+      *kind = 1;
+      return true;
+    }
+    if (c.depth < 1) return false;
+    --c.depth;
+    *item = one - 64;
+    *kind = 2;
+    return true;
   }
 
   // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
