@@ -962,6 +962,8 @@ class cut_walk {
     if (opened == 1) {
       count_record();
       c_.comment_pending = false;
+    } else if (!c_.comment_pending) {
+      // No comment to drop.
     } else if (d->clrstcmt.flag != 1) {
       if (c_.head_item < 0 && ub(*p) > 0x20) c_.comment_pending = false;
     } else if (item == d->clrstcmt.item && text_no == d->clrstcmt.text) {
