@@ -88,9 +88,10 @@ struct walk_prep {
   std::uint64_t line_end_closers = 0;
   // Per byte: an item of line_end_closers opens at it.
   std::uint8_t opens_closer[256];
-  // Per kQuickToken byte: the one item that opens at it (its index) or
-  // closes at it (64 + its index), where no other item does (closings of
-  // items that never open aside, whose depth stays 0); -1 otherwise.
+  // Per kQuickToken byte, or kQuickClassToken byte where no class can be
+  // popped: the one item that opens at it (its index) or closes at it (64 +
+  // its index), where no other item does (closings of items that never open
+  // aside, whose depth stays 0); -1 otherwise.
   std::int8_t one_token[256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
@@ -321,7 +322,7 @@ class cut_walk {
       own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
       const std::uint64_t opens = c_.tables->token_open[b], closes = c_.tables->token_close[b] & ~dead;
       own_.one_token[b] = -1;
-      if (own_.quick[b] != kQuickToken) continue;
+      if (own_.quick[b] != kQuickToken && !(own_.quick[b] == kQuickClassToken && own_.class_pop[b] == 0)) continue;
       if (closes == 0 && opens != 0 && (opens & (opens - 1)) == 0)
         own_.one_token[b] = static_cast<std::int8_t>(__builtin_ctzll(opens));
       else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
@@ -639,6 +640,16 @@ class cut_walk {
     const std::uint8_t pop = p_->class_pop[b];
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
+    const int one = p_->one_token[b];
+    if (one >= 0) {
+      // One item and no class popped here.
+      if (one_token_moves(one, &item, &kind)) {
+        token_met(pos, item, kind);
+        if (body_end_due()) body_end_follow(c_, pos + 1);
+      }
+      ++column_;
+      return pos + 1;
+    }
     for (std::uint64_t opens = c_.tables->token_open[b]; opens; opens &= opens - 1) {
       const int i = __builtin_ctzll(opens);
       cntstr_rec& c = d->cntstrs[i];
