@@ -153,8 +153,9 @@ class cut_walk {
           // By 64-byte masks as far as the processor allows, then four plain
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
-          pos = search_.next(text, pos, length, &lines,
-                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
+          pos = search_.next_asking(text, pos, length, &lines, [&] {
+            return w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now();
+          });
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).

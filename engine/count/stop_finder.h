@@ -76,15 +76,31 @@ class stop_finder {
   // pass_optional: pass the optional byte of reset() as if it were no stop
   // (counted in *passed).
   int next(const char* text, int from, int length, int* passed, bool pass_optional = false) {
+    return next_asking(text, from, length, passed, [pass_optional] { return pass_optional; });
+  }
+
+  // next() with pass_optional asked of a callable, only where the search
+  // meets the optional byte as a stop (a walk's state that takes some work
+  // to tell is then looked at only where it matters).
+  template <class PassOptional>
+  int next_asking(const char* text, int from, int length, int* passed, PassOptional pass_optional) {
     int count = 0;
+    int pass = -1;  // pass_optional() not asked yet
     for (;;) {
       // No block (kNoBlock) leaves every offset above 63.
       const unsigned offset = static_cast<unsigned>(from) - static_cast<unsigned>(base_);
       if (offset < 64) {
-        const std::uint64_t rest = (pass_optional ? block_ & ~passed_ : block_) >> offset;
+        std::uint64_t rest = block_ >> offset;
         const std::uint64_t over = passed_ >> offset;
-        if (rest != 0) {
+        while (rest != 0) {
           const int k = __builtin_ctzll(rest);
+          if ((over >> k) & 1) {
+            if (pass < 0) pass = pass_optional() ? 1 : 0;
+            if (pass == 1) {
+              rest &= rest - 1;
+              continue;
+            }
+          }
           count += bit_count(over & ((std::uint64_t{1} << k) - 1));
           *passed = count;
           return from + k;
