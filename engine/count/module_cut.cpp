@@ -457,8 +457,9 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
-        // Else a line end that is a token of its own (Dlmt): its token
-        // decided by the byte alone.
+        // A line end that is a token of its own (Dlmt) whose token the byte
+        // alone decides: the quick way takes it as such where it must be
+        // seen (always, unless nothing reads it while no head waits).
         const byte_set& after = own_.second[b];
         const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
         const bool by_byte =
