@@ -93,6 +93,17 @@ struct walk_prep {
   // its index), where no other item does (closings of items that never open
   // aside, whose depth stays 0); -1 otherwise.
   std::int8_t one_token[256];
+  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which only
+  // openings of plain texts begin (no rule of whole words, of one opening
+  // at a time or of case; no closing text that may match; not the class
+  // end's item): by the byte after, the one item whose text matches there
+  // whatever follows (pair_token, with the text's length pair_len), -2 when
+  // none can, -1 where the general scan must decide (a longer text may
+  // match, or more than one).
+  static constexpr int kPairBytes = 4;
+  std::int8_t pair_slot[256];
+  std::int8_t pair_token[kPairBytes][256];
+  std::uint8_t pair_len[kPairBytes][256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -329,6 +340,7 @@ class cut_walk {
       else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
         own_.one_token[b] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
     }
+    build_pairs(d, dead);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
     own_.kind4_items = false;
@@ -423,6 +435,67 @@ class cut_walk {
       own_.gates_of[h.head_item] |= std::uint64_t{1} << k;
       own_.gates[k].build(d, h);
     }
+  }
+
+  // The pair tables (see walk_prep::pair_token), by token_scan's matching
+  // rules for plain texts: a text of one byte matches at its byte; one of
+  // two bytes whose second is a space or TAB where the byte after is one of
+  // them (the text's one blank, further blanks not taken); one of two other
+  // bytes where the byte after is its second; a longer one cannot be told
+  // by two bytes where its second byte may match.
+  void build_pairs(const lang_def* d, std::uint64_t dead) {
+    std::memset(own_.pair_slot, -1, sizeof own_.pair_slot);
+    const scan_tables& t = *c_.tables;
+    int slots = 0;
+    static const char kLikely[] = "=.-+*/<>!&|%^~?:,";
+    const auto try_byte = [&](unsigned char b) {
+      if (slots == walk_prep::kPairBytes || own_.pair_slot[b] >= 0) return;
+      const std::uint64_t opens = t.token_open[b];
+      if (opens == 0 || (t.token_close[b] & ~dead) != 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      for (std::uint64_t m = opens; m; m &= m - 1) {
+        const int i = __builtin_ctzll(m);
+        const cntstr_rec& c = d->cntstrs[i];
+        if (c.options != 0 || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+      }
+      bool useful = false;
+      for (int n = 0; n < 256; ++n) {
+        const auto next = static_cast<unsigned char>(n);
+        int found = -1, found_len = 0, matches = 0;
+        bool open = false;  // the general scan must decide
+        for (std::uint64_t m = opens; m && !open; m &= m - 1) {
+          const int i = __builtin_ctzll(m);
+          const char* text = d->cntstrs[i].texts[0];
+          const auto second = ub(text[1]);
+          int len = 0;
+          if (second == 0) {
+            len = 1;
+          } else if (second == ' ' || second == '\t') {
+            if (next == ' ' || next == '\t') {
+              if (text[2] != '\0') open = true;
+              len = 2;
+            }
+          } else if (next == second) {
+            if (text[2] != '\0') open = true;
+            len = 2;
+          }
+          if (len > 0 && !open) {
+            ++matches;
+            found = i;
+            found_len = len;
+          }
+        }
+        if (open || matches > 1) {
+          own_.pair_token[slots][n] = -1;
+          continue;
+        }
+        own_.pair_token[slots][n] = static_cast<std::int8_t>(matches == 0 ? -2 : found);
+        own_.pair_len[slots][n] = static_cast<std::uint8_t>(found_len);
+        useful = true;
+      }
+      if (useful) own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+    for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
   }
 
   // Whether headjdg_find would find an item for the token here.
@@ -937,8 +1010,21 @@ class cut_walk {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
-    if (p_->second[ub(*p)].has(ub(p[1])))
-      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+    if (p_->second[ub(*p)].has(ub(p[1]))) {
+      const int slot = p_->pair_slot[ub(*p)];
+      const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
+      if (pair >= 0) {
+        // The one plain opening that the two bytes decide.
+        cntstr_rec& c = c_.def->cntstrs[pair];
+        ++c.depth;
+        ++c.openings;
+        item = pair;
+        kind = 1;
+        advance = p_->pair_len[slot][ub(p[1])];
+      } else if (pair == -1) {
+        advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+      }
+    }
     if (advance > 0) {
       if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
       token_met(pos, item, kind);
