@@ -63,6 +63,9 @@ struct walk_prep {
   stop_finder finder;  // searches stop
   std::uint8_t inside_word[256];
   std::uint8_t token_only[256];  // nothing but a token may begin here
+  // A token_only byte that the walk may dismiss by the bytes around it
+  // (inside_word, or second not all bytes).
+  std::uint8_t dismiss_at[256];
   byte_set second[256];
   // Per byte: the bytes that may follow it in any text that the walk looks
   // for there (tokens, comment and string starts); all where it cannot tell.
@@ -83,6 +86,24 @@ struct walk_prep {
   // end; while none of them is open and no head waits, the line end's token
   // changes nothing that is read (see build_quick).
   std::uint64_t line_end_closers = 0;
+  // Per byte: an item of line_end_closers opens at it.
+  std::uint8_t opens_closer[256];
+  // Per kQuickToken byte, or kQuickClassToken byte where no class can be
+  // popped: the one item that opens at it (its index) or closes at it (64 +
+  // its index), where no other item does (closings of items that never open
+  // aside, whose depth stays 0); -1 otherwise.
+  std::int8_t one_token[256];
+  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which only
+  // openings of plain texts begin (no rule of whole words, of one opening
+  // at a time or of case; no closing text that may match; not the class
+  // end's item): by the byte after, the one item whose text matches there
+  // whatever follows (pair_token, with the text's length pair_len), -2 when
+  // none can, -1 where the general scan must decide (a longer text may
+  // match, or more than one).
+  static constexpr int kPairBytes = 4;
+  std::int8_t pair_slot[256];
+  std::int8_t pair_token[kPairBytes][256];
+  std::uint8_t pair_len[kPairBytes][256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -92,6 +113,12 @@ struct walk_prep {
   // The line feed is such a line end of one byte: the search passes it
   // while the line end's token changes nothing (counting it).
   bool pass_line_end_tokens = false;
+  // A kQuickLineEndToken line end is the [CLRSTCMT] token: while a header
+  // comment is pending it is seen as any token is.
+  bool line_end_drops_comment = false;
+  // A kQuickLineEndToken line end whose token its byte decides alone (as
+  // kQuickLineEndByteToken): where it is seen, it is seen that way.
+  bool line_end_byte_token = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -137,21 +164,26 @@ class cut_walk {
           // By 64-byte masks as far as the processor allows, then four plain
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
-          pos = search_.next(text, pos, length, &lines,
-                             w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now());
+          pos = search_.next_asking(text, pos, length, &lines, [&] {
+            return w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now();
+          });
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
           // without [STDELBYTE]).
-          c_.line += lines;
-          c_.line_ends_since_comment += lines;
-          while (!w.stop[ub(text[pos])] && !w.stop[ub(text[pos + 1])] && !w.stop[ub(text[pos + 2])] &&
-                 !w.stop[ub(text[pos + 3])])
-            pos += 4;
-          while (!w.stop[ub(text[pos])]) ++pos;
+          if (lines != 0) {
+            c_.line += lines;
+            c_.line_ends_since_comment += lines;
+          }
+          if (!w.stop[ub(text[pos])]) {
+            // Where the search gave up.
+            while (!w.stop[ub(text[pos])] && !w.stop[ub(text[pos + 1])] && !w.stop[ub(text[pos + 2])] &&
+                   !w.stop[ub(text[pos + 3])])
+              pos += 4;
+            while (!w.stop[ub(text[pos])]) ++pos;
+          }
           const unsigned char b = ub(text[pos]);
-          if (!w.stop[b] ||
-              (w.token_only[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !w.second[b].has(ub(text[pos + 1]))))) {
+          if (w.dismiss_at[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
+                                  !w.second[b].has(ub(text[pos + 1])))) {
             ++pos;
             continue;
           }
@@ -185,10 +217,15 @@ class cut_walk {
               pos = line_end_token(pos, le);
               continue;
             }
+            const bool seen = quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now());
+            if (seen && w.line_end_byte_token) {
+              pos = line_end_token(pos, le);
+              continue;
+            }
             ++c_.line;
             ++c_.line_ends_since_comment;
             int advance = le;
-            if (quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now())) {
+            if (seen) {
               advance = token_or_char(pos);
               if (advance < le) advance = le;
             }
@@ -294,6 +331,20 @@ class cut_walk {
     own_.stdelbyte = d->stdelbyte > 0 ? d->stdelbyte : 0;
     build_gates(d);
     build_quick(d);
+    for (int b = 0; b < 256; ++b) {
+      const byte_set& next = own_.second[b];
+      const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
+      own_.dismiss_at[b] = own_.token_only[b] && (own_.inside_word[b] || !any_next) ? 1 : 0;
+      own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
+      const std::uint64_t opens = c_.tables->token_open[b], closes = c_.tables->token_close[b] & ~dead;
+      own_.one_token[b] = -1;
+      if (own_.quick[b] != kQuickToken && !(own_.quick[b] == kQuickClassToken && own_.class_pop[b] == 0)) continue;
+      if (closes == 0 && opens != 0 && (opens & (opens - 1)) == 0)
+        own_.one_token[b] = static_cast<std::int8_t>(__builtin_ctzll(opens));
+      else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
+        own_.one_token[b] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
+    }
+    build_pairs(d, dead);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
     own_.kind4_items = false;
@@ -390,10 +441,73 @@ class cut_walk {
     }
   }
 
+  // The pair tables (see walk_prep::pair_token), by token_scan's matching
+  // rules for plain texts: a text of one byte matches at its byte; one of
+  // two bytes whose second is a space or TAB where the byte after is one of
+  // them (the text's one blank, further blanks not taken); one of two other
+  // bytes where the byte after is its second; a longer one cannot be told
+  // by two bytes where its second byte may match.
+  void build_pairs(const lang_def* d, std::uint64_t dead) {
+    std::memset(own_.pair_slot, -1, sizeof own_.pair_slot);
+    const scan_tables& t = *c_.tables;
+    int slots = 0;
+    static const char kLikely[] = "=.-+*/<>!&|%^~?:,";
+    const auto try_byte = [&](unsigned char b) {
+      if (slots == walk_prep::kPairBytes || own_.pair_slot[b] >= 0) return;
+      const std::uint64_t opens = t.token_open[b];
+      if (opens == 0 || (t.token_close[b] & ~dead) != 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      for (std::uint64_t m = opens; m; m &= m - 1) {
+        const int i = __builtin_ctzll(m);
+        const cntstr_rec& c = d->cntstrs[i];
+        if (c.options != 0 || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+      }
+      bool useful = false;
+      for (int n = 0; n < 256; ++n) {
+        const auto next = static_cast<unsigned char>(n);
+        int found = -1, found_len = 0, matches = 0;
+        bool open = false;  // the general scan must decide
+        for (std::uint64_t m = opens; m && !open; m &= m - 1) {
+          const int i = __builtin_ctzll(m);
+          const char* text = d->cntstrs[i].texts[0];
+          const auto second = ub(text[1]);
+          int len = 0;
+          if (second == 0) {
+            len = 1;
+          } else if (second == ' ' || second == '\t') {
+            if (next == ' ' || next == '\t') {
+              if (text[2] != '\0') open = true;
+              len = 2;
+            }
+          } else if (next == second) {
+            if (text[2] != '\0') open = true;
+            len = 2;
+          }
+          if (len > 0 && !open) {
+            ++matches;
+            found = i;
+            found_len = len;
+          }
+        }
+        if (open || matches > 1) {
+          own_.pair_token[slots][n] = -1;
+          continue;
+        }
+        own_.pair_token[slots][n] = static_cast<std::int8_t>(matches == 0 ? -2 : found);
+        own_.pair_len[slots][n] = static_cast<std::uint8_t>(found_len);
+        useful = true;
+      }
+      if (useful) own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+    for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+  }
+
   // Whether headjdg_find would find an item for the token here.
   bool head_may_start(int item, int text_no) const {
+    const std::uint64_t gates = p_->gates_of[item];
+    if (gates == 0) return false;
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = p_->gates_of[item]; m; m &= m - 1)
+    for (std::uint64_t m = gates; m; m &= m - 1)
       if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
     return false;
   }
@@ -406,6 +520,8 @@ class cut_walk {
     std::memset(own_.quick, 0, sizeof own_.quick);
     own_.line_end_closers = 0;
     own_.closer_count = 0;
+    own_.line_end_drops_comment = false;
+    own_.line_end_byte_token = false;
     std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
@@ -418,20 +534,25 @@ class cut_walk {
         continue;
       if (b == '\r' || b == '\n') {
         if (u == line_end && !(kinds & kScanToken)) own_.quick[b] = kQuickLineEnd;
-        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b])) {
+        // A line end that is a token of its own (Dlmt) whose token the byte
+        // alone decides: the quick way takes it as such where it must be
+        // seen (always, unless nothing reads it while no head waits).
+        const byte_set& after = own_.second[b];
+        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
+        const bool by_byte =
+            u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1);
+        bool drops_comment = false;
+        if (u == line_end && (kinds & kScanToken) && line_end_tokens_unread(d, t.token_open[b], &drops_comment)) {
           own_.quick[b] = kQuickLineEndToken;
+          own_.line_end_drops_comment = drops_comment;
+          own_.line_end_byte_token = by_byte;
           own_.line_end_closers = t.token_close[b];
           own_.closer_count = 0;
           for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
             own_.closer_depth[own_.closer_count++] = &d->cntstrs[__builtin_ctzll(m)].depth;
           continue;
         }
-        // Else a line end that is a token of its own (Dlmt): its token
-        // decided by the byte alone.
-        const byte_set& after = own_.second[b];
-        const bool any_after = (after.w[0] & after.w[1] & after.w[2] & after.w[3]) == ~std::uint64_t{0};
-        if (u == line_end && (kinds & kScanToken) && any_after && single_byte_token_at(t, d, u, d->clsend.flag == 1))
-          own_.quick[b] = kQuickLineEndByteToken;
+        if (by_byte) own_.quick[b] = kQuickLineEndByteToken;
         continue;
       }
       const byte_set& next = own_.second[b];
@@ -452,18 +573,20 @@ class cut_walk {
   // Whether the line-end tokens opened by the items of opens may go
   // unscanned while no head waits: each is a line end with no closing text
   // whose counters nothing reads then (no head token, body-start entry,
-  // statement separator, class end or comment drop names it, and only
-  // type-2 conditions count it, whose openings a head resets when it
-  // begins), and the line end begins no further token.
-  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens) {
+  // statement separator or class end names it, and only type-2 conditions
+  // count it, whose openings a head resets when it begins), and the line
+  // end begins no further token. The comment drop ([CLRSTCMT]) reads only
+  // which token it is, and only while a header comment is pending: then
+  // *drops_comment is set, and the walk sees the token while one is.
+  static bool line_end_tokens_unread(const lang_def* d, std::uint64_t opens, bool* drops_comment) {
     for (std::uint64_t m = opens; m; m &= m - 1) {
       const int i = __builtin_ctzll(m);
       const cntstr_rec& c = d->cntstrs[i];
       if (closing_texts(c) != 0 || (c.options & 1)) return false;
       for (const char* t = c.texts[0]; *t; ++t)
         if (*t != '\r' && *t != '\n') return false;
-      if ((d->clsend.flag == 1 && d->clsend.item == i) || (d->clrstcmt.flag == 1 && d->clrstcmt.item == i))
-        return false;
+      if (d->clsend.flag == 1 && d->clsend.item == i) return false;
+      if (d->clrstcmt.flag == 1 && d->clrstcmt.item == i) *drops_comment = true;
       for (int k = 0; k < clamp_count(d->multjdg_count, 8); ++k)
         if (d->multjdgs[k].item == i) return false;
       for (int k = 0; k < headjdg_items(d); ++k) {
@@ -479,8 +602,9 @@ class cut_walk {
   }
 
   // closers_open() for the preparation walked by, looked at only after a
-  // token that may have opened one (a text longer than its first byte)
-  // since it was last found that none was.
+  // token that may have opened one (a text longer than its first byte), or
+  // a header comment that became pending, since it was last found that
+  // none was.
   bool closers_open_now() {
     if (!closers_may_be_open_) return false;
     closers_may_be_open_ = closers_open(*p_);
@@ -488,8 +612,10 @@ class cut_walk {
   }
 
   // Whether an item of w.line_end_closers is open (a closing text of it may
-  // match at a line end).
+  // match at a line end), or a header comment is pending that the line
+  // end's token drops: whether the token at a line end must be seen.
   bool closers_open(const walk_prep& w) const {
+    if (w.line_end_drops_comment && c_.comment_pending) return true;
     for (int k = 0; k < w.closer_count; ++k)
       if (*w.closer_depth[k] > 0) return true;
     if (w.closer_count < walk_prep::kCloserDepths) return false;
@@ -530,13 +656,35 @@ class cut_walk {
   int token_byte(int pos) {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
-    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
+    const int one = p_->one_token[b];
+    const bool found = one >= 0 ? one_token_moves(one, &item, &kind)
+                                : single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b],
+                                                     &item, &kind) > 0;
+    if (found) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
+  }
+
+  // single_byte_tokens for the one item of one_token.
+  bool one_token_moves(int one, int* item, int* kind) {
+    cntstr_rec& c = c_.def->cntstrs[one & 63];
+    if (one < 64) {
+      if ((c.options & 1) && c.depth != 0) return false;
+      ++c.depth;
+      ++c.openings;
+      *item = one;
+      *kind = 1;
+      return true;
+    }
+    if (c.depth < 1) return false;
+    --c.depth;
+    *item = one - 64;
+    *kind = 2;
+    return true;
   }
 
   // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
@@ -546,7 +694,7 @@ class cut_walk {
     ++c_.line;
     ++c_.line_ends_since_comment;
     const unsigned char b = ub(c_.text[pos]);
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
     int advance;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
@@ -569,8 +717,18 @@ class cut_walk {
     lang_def* d = c_.def;
     const int ci = d->clsend.item;
     const std::uint8_t pop = p_->class_pop[b];
-    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
+    const int one = p_->one_token[b];
+    if (one >= 0) {
+      // One item and no class popped here.
+      if (one_token_moves(one, &item, &kind)) {
+        token_met(pos, item, kind);
+        if (body_end_due()) body_end_follow(c_, pos + 1);
+      }
+      ++column_;
+      return pos + 1;
+    }
     for (std::uint64_t opens = c_.tables->token_open[b]; opens; opens &= opens - 1) {
       const int i = __builtin_ctzll(opens);
       cntstr_rec& c = d->cntstrs[i];
@@ -730,6 +888,7 @@ class cut_walk {
         // Joins the pending header comment.
       } else if (text_before_on_line(c_.text + pos, pos, c_.bom, c_.encoding) == 0) {
         c_.comment_pending = true;
+        if (p_->line_end_drops_comment) closers_may_be_open_ = true;
         c_.comment_start = line_start_of(c_.text, pos, 0);
         c_.comment_line = line;
         c_.comment_code_seen = false;
@@ -749,14 +908,19 @@ class cut_walk {
     const char* t = c_.text;
     int q = c_.comment_code_from;
     if (q >= pos) return false;
-    // Whether only blanks stand between the start of q's line and q.
+    // Whether only blanks stand between the start of q's line and q. At a
+    // line end (where the last look or a comment stopped) neither this nor
+    // the skip below changes what the walk over the bytes finds.
     bool line_start = true;
-    for (int b = line_start_of(t, q, 0); b < q && line_start; ++b) line_start = ub(t[b]) <= 0x20;
-    if (!line_start && p_->head_words) {
-      // Resuming inside a line: a line skipped as a whole stays skipped.
-      int first = line_start_of(t, q, 0);
-      while (ub(t[first]) <= 0x20) ++first;
-      if (head_word_len(c_, first) > 0) q = skip_line(q, pos);
+    if (t[q] != '\r' && t[q] != '\n') {
+      const int from = line_start_of(t, q, 0);
+      for (int b = from; b < q && line_start; ++b) line_start = ub(t[b]) <= 0x20;
+      if (!line_start && p_->head_words) {
+        // Resuming inside a line: a line skipped as a whole stays skipped.
+        int first = from;
+        while (ub(t[first]) <= 0x20) ++first;
+        if (head_word_len(c_, first) > 0) q = skip_line(q, pos);
+      }
     }
     for (; q < pos; ++q) {
       const unsigned char b = ub(t[q]);
@@ -865,10 +1029,23 @@ class cut_walk {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
-    if (p_->second[ub(*p)].has(ub(p[1])))
-      advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+    if (p_->second[ub(*p)].has(ub(p[1]))) {
+      const int slot = p_->pair_slot[ub(*p)];
+      const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
+      if (pair >= 0) {
+        // The one plain opening that the two bytes decide.
+        cntstr_rec& c = c_.def->cntstrs[pair];
+        ++c.depth;
+        ++c.openings;
+        item = pair;
+        kind = 1;
+        advance = p_->pair_len[slot][ub(p[1])];
+      } else if (pair == -1) {
+        advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+      }
+    }
     if (advance > 0) {
-      if (c_.tables->token_open[ub(*p)] & p_->line_end_closers) closers_may_be_open_ = true;
+      if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
@@ -903,6 +1080,8 @@ class cut_walk {
     if (opened == 1) {
       count_record();
       c_.comment_pending = false;
+    } else if (!c_.comment_pending) {
+      // No comment to drop.
     } else if (d->clrstcmt.flag != 1) {
       if (c_.head_item < 0 && ub(*p) > 0x20) c_.comment_pending = false;
     } else if (item == d->clrstcmt.item && text_no == d->clrstcmt.text) {
@@ -963,8 +1142,8 @@ class cut_walk {
   lang_def* file_def_;
   script_stack scripts_;
   int column_ = 0;
-  // False while no item of p_->line_end_closers can be open (see
-  // closers_open_now).
+  // False while no item of p_->line_end_closers can be open and no header
+  // comment that a line end drops is pending (see closers_open_now).
   bool closers_may_be_open_ = true;
   // kQuickLineEndToken: a line end that begins a token (line-end tokens
   // that nothing reads while no head waits) and nothing else;

@@ -78,7 +78,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed, boo
   filter_ = false;
   words_ = false;
   pairs_ = false;
-  have_block_ = false;
+  base_ = kNoBlock;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
   wide_ = processor_has_avx2();
@@ -93,7 +93,7 @@ void stop_finder::filter(unsigned char first, bool any_next, unsigned char next,
   filter_any_next_ = any_next;
   filter_next_ = next;
   filter_whole_word_ = whole_word;
-  have_block_ = false;
+  base_ = kNoBlock;
 }
 
 void stop_finder::filter_words(const std::uint8_t words[256]) {
@@ -113,7 +113,7 @@ void stop_finder::filter_words(const std::uint8_t words[256]) {
     ++buckets;
   }
   words_ = buckets > 0;
-  have_block_ = false;
+  base_ = kNoBlock;
 }
 
 void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n) {
@@ -142,7 +142,7 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
     ++bits;
   }
   pairs_ = bits > 0;
-  have_block_ = false;
+  base_ = kNoBlock;
 }
 
 #if defined(MIRTO_STOP_FINDER_SSSE3)

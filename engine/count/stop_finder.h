@@ -60,7 +60,7 @@ class stop_finder {
   // could take 32 (the way older processors go; both give the same masks).
   void narrow() {
     wide_ = false;
-    have_block_ = false;
+    base_ = kNoBlock;
   }
 
   // The first offset from `from` whose byte may stop, looked for while more
@@ -76,26 +76,45 @@ class stop_finder {
   // pass_optional: pass the optional byte of reset() as if it were no stop
   // (counted in *passed).
   int next(const char* text, int from, int length, int* passed, bool pass_optional = false) {
-    *passed = 0;
-    if (!vector_) return from;
+    return next_asking(text, from, length, passed, [pass_optional] { return pass_optional; });
+  }
+
+  // next() with pass_optional asked of a callable, only where the search
+  // meets the optional byte as a stop (a walk's state that takes some work
+  // to tell is then looked at only where it matters).
+  template <class PassOptional>
+  int next_asking(const char* text, int from, int length, int* passed, PassOptional pass_optional) {
+    int count = 0;
+    int pass = -1;  // pass_optional() not asked yet
     for (;;) {
+      // No block (kNoBlock) leaves every offset above 63.
       const unsigned offset = static_cast<unsigned>(from) - static_cast<unsigned>(base_);
-      if (have_block_ && offset < 64) {
-        const std::uint64_t rest = (pass_optional ? block_ & ~passed_ : block_) >> offset;
-        std::uint64_t over = passed_ >> offset;
-        if (rest != 0) {
+      if (offset < 64) {
+        std::uint64_t rest = block_ >> offset;
+        const std::uint64_t over = passed_ >> offset;
+        while (rest != 0) {
           const int k = __builtin_ctzll(rest);
-          *passed += bit_count(over & ((std::uint64_t{1} << k) - 1));
+          if ((over >> k) & 1) {
+            if (pass < 0) pass = pass_optional() ? 1 : 0;
+            if (pass == 1) {
+              rest &= rest - 1;
+              continue;
+            }
+          }
+          count += bit_count(over & ((std::uint64_t{1} << k) - 1));
+          *passed = count;
           return from + k;
         }
-        *passed += bit_count(over);
+        count += bit_count(over);
         from = base_ + 64;
       }
       // The filter reads the byte after the 64, which must lie in the text.
-      if (length - from < 65) return from;
+      if (length - from < 65 || !vector_) {
+        *passed = count;
+        return from;
+      }
       base_ = from;
       classify(text + from, from == 0);
-      have_block_ = true;
     }
   }
 
@@ -134,14 +153,17 @@ class stop_finder {
   alignas(16) unsigned char high_[16] = {};
   bool vector_ = false;
   bool wide_ = false;  // classify 32 bytes at a time
-  bool have_block_ = false;
   unsigned char passed_byte_ = 0;
   bool filter_ = false;
   bool filter_any_next_ = true;
   bool filter_whole_word_ = false;
   unsigned char filter_first_ = 0;
   unsigned char filter_next_ = 0;
-  int base_ = 0;
+  // The offset of the 64 bytes that block_ and passed_ describe; kNoBlock
+  // while they describe none (reset(), the filters and narrow() forget
+  // them): far enough below every offset of a text.
+  static constexpr int kNoBlock = -(1 << 30);
+  int base_ = kNoBlock;
   std::uint64_t block_ = 0;
   std::uint64_t passed_ = 0;
 };

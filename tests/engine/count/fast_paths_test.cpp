@@ -309,14 +309,18 @@ struct stop_filter {
   }
 };
 
+// With optional, the walk passes the passed byte only while its state (the
+// stops met so far) says so, and the search is asked the same.
 std::string walk_stops(const char* p, int length, const std::uint8_t table[256], unsigned char passed,
-                       const stop_filter& filter, count_detail::stop_finder* finder) {
+                       const stop_filter& filter, count_detail::stop_finder* finder, bool optional = false) {
   std::string out;
-  int pos = 0, count = 0;
+  int pos = 0, count = 0, stops = 0;
   while (pos < length) {
+    const bool pass_now = !optional || stops % 3 != 1;
     if (finder != nullptr) {
       int n = 0;
-      pos = finder->next(p, pos, length, &n);
+      pos = optional ? finder->next_asking(p, pos, length, &n, [&] { return pass_now; })
+                     : finder->next(p, pos, length, &n);
       count += n;
     }
     while (pos < length && !table[static_cast<unsigned char>(p[pos])]) ++pos;
@@ -325,11 +329,12 @@ std::string walk_stops(const char* p, int length, const std::uint8_t table[256],
       ++pos;
       continue;
     }
-    if (passed != 0 && static_cast<unsigned char>(p[pos]) == passed) {
+    if (passed != 0 && static_cast<unsigned char>(p[pos]) == passed && pass_now) {
       ++count;
       ++pos;
       continue;
     }
+    ++stops;
     out += std::to_string(pos) + ':' + std::to_string(count) + ' ';
     pos += 1 + (pos % 5 == 0 ? pos % 23 : 0);
   }
@@ -402,6 +407,23 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
       }
       if (narrow) finder.narrow();
       EXPECT_EQ(expected, walk_stops(t.data(), t.length(), table, passed, filter, &finder)) << "narrow " << narrow;
+    }
+    // The passed byte kept a stop of the search, passed where the walk asks.
+    if (passed != 0) {
+      const std::string asked = walk_stops(t.data(), t.length(), table, passed, filter, nullptr, true);
+      for (const bool narrow : {false, true}) {
+        count_detail::stop_finder finder;
+        finder.reset(table, passed, true);
+        if (filter.first >= 0)
+          finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
+        if (round % 4 >= 2) {
+          finder.filter_words(filter.words);
+          finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs);
+        }
+        if (narrow) finder.narrow();
+        EXPECT_EQ(asked, walk_stops(t.data(), t.length(), table, passed, filter, &finder, true)) << "optional, narrow "
+                                                                                                 << narrow;
+      }
     }
   }
 }

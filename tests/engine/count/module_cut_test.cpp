@@ -4,6 +4,7 @@
 // and the byte-level cases (byte-order mark, single bytes, Shift_JIS).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,12 +176,22 @@ TEST_F(ModuleCut, ALineEndClearTokenDropsTheCommentAfterALineOfCode) {
       {"x\n/* c */\n\n/* d */\nint f(void) {\n}\n", 11},   // after a blank line the lower one
       {"x\n/* c */\nint f(void) {\n}\n", 2},               // the head's own line
   };
+  // Each case as it stands, and between lines of code long enough that the
+  // walk searches its stops by blocks, which pass the line ends whose token
+  // nothing needs while no comment is pending.
+  std::string before, after;
+  for (int k = 0; k < 40; ++k) before += "z = 0\n";
+  for (int k = 0; k < 20; ++k) after += "w = 2\n";
   for (const Case& c : cases) {
-    after_list_clear();
-    cut(d.get(), c.text);
-    ASSERT_EQ(2, g_after_count) << c.text;
-    EXPECT_EQ(c.header_start, rec(1).alt_range_start) << c.text;
-    EXPECT_EQ(c.header_start - 1, rec(0).alt_range_end) << c.text;
+    for (const bool padded : {false, true}) {
+      const std::string text = padded ? before + c.text + after : std::string(c.text);
+      const unsigned start = c.header_start + (padded ? static_cast<unsigned>(before.size()) : 0u);
+      after_list_clear();
+      cut(d.get(), text);
+      ASSERT_EQ(2, g_after_count) << text;
+      EXPECT_EQ(start, rec(1).alt_range_start) << text;
+      EXPECT_EQ(start - 1, rec(0).alt_range_end) << text;
+    }
   }
 }
 
@@ -402,6 +413,48 @@ TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
       "  }\n"
       "}\n";
   EXPECT_EQ(Strings({"f||1|0-83", "g||9|84-98"}), cut(b.get(), text));
+}
+
+// Tokens that the byte after their first decides ("= " against "=>" and
+// "=> {", "-" against "->", "::" alone) count as the general scan counts
+// them and are passed whole: cut by a
+// definition of plain texts and by the same with case folding (which
+// changes nothing for these bytes but leaves every token to the general
+// scan), random texts give the same records, with heads whose conditions
+// read those tokens' counters.
+TEST_F(ModuleCut, TokensThatTheNextByteDecidesCountAsTheGeneralScan) {
+  auto rules = [](int options) {
+    def_builder b;
+    b.name("tp").c_like();
+    b.token("{", {"}"}).token("(", {")"}).token(";", {});
+    b.token("= ", {}, options).token("=>", {}, options).token("=> {", {}, options);
+    b.token("-", {}, options).token("->", {}, options).token("::", {}, options);
+    headjdg_rec& arrow = add_head(b.get(), 7, 2, 4);  // "=>": a function value
+    add_body(arrow, 0);
+    add_cond(arrow, 3, 2, 1, 2);  // fewer than one "= " since the head began
+    add_cond(arrow, 8, 2, 2, 2);  // fewer than two "::"
+    add_cond(arrow, 2, 0, 0);
+    headjdg_rec& fn = add_head(b.get(), 7, 2, 1, 1);  // an outermost parenthesis
+    add_body(fn, 0);
+    add_cond(fn, 6, 2, 0);  // no "-" since the head began
+    add_cond(fn, 7, 2, 1, 5);  // at least one "->"
+    add_cond(fn, 2, 0, 0);
+    return b;
+  };
+  auto plain = rules(0);
+  auto folded = rules(4);
+  static const char* const pieces[] = {"= ",  "=\t", "=>", "=> {", "=>{", "==", "=",  "-",  "->", "--",
+                                       "x",   "f(",  ")",  "{",    "}",   ";",  "\n", "  ", "=\n", "-\n",
+                                       ":",   "::",  ":::"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+    after_list_clear();
+    const Strings expected = cut(folded.get(), text);
+    after_list_clear();
+    EXPECT_EQ(expected, cut(plain.get(), text)) << text;
+  }
 }
 
 // The walk back from a head token to its line start passes the bytes it
