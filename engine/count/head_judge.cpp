@@ -345,6 +345,14 @@ struct head_cache {
   bool judged_after_only[64][16];  // a type-2 condition
   std::int8_t judged_count[64];
   bool judged_equal[64];
+  // Those of them that are no type-2 condition, which judge_inside tests.
+  std::int32_t* inside_counter[64][16];
+  std::int32_t inside_value[64][16];
+  std::int8_t inside_op[64][16];
+  std::int8_t inside_count[64];
+  // Per [HEADJDG] item: the depth of its first body-start token (null when
+  // it has none), which a head that moves on compares with.
+  const std::int32_t* block_counter[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -506,8 +514,14 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       equal = equal && h.cond_op[e] == 0;
       ++judged;
     }
-    if (!((reset_seen >> token) & 1)) k.reset_openings[item][reset++] = &t.openings;
-    reset_seen |= std::uint64_t{1} << token;
+    // Only the openings that the item's judges compare are reset: no other
+    // code reads openings, and every head resets those it reads when it
+    // begins.
+    const bool read = (h.cond_type[e] == 0 || h.cond_type[e] == 2) && h.cond_value[e] != -1;
+    if (read && !((reset_seen >> token) & 1)) {
+      k.reset_openings[item][reset++] = &t.openings;
+      reset_seen |= std::uint64_t{1} << token;
+    }
   }
   k.line_end_cond[item] = -1;
   for (int e = 0; e < conds; ++e)
@@ -550,6 +564,16 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  int inside = 0;
+  for (int j = 0; j < judged; ++j) {
+    if (k.judged_after_only[item][j]) continue;
+    k.inside_counter[item][inside] = k.judged_counter[item][j];
+    k.inside_value[item][inside] = k.judged_value[item][j];
+    k.inside_op[item][inside] = k.judged_op[item][j];
+    ++inside;
+  }
+  k.inside_count[item] = static_cast<std::int8_t>(inside);
+  k.block_counter[item] = h.body_count > 0 && valid_token(d, h.body_item[0]) ? &d->cntstrs[h.body_item[0]].depth : nullptr;
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -793,10 +817,8 @@ int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, in
 // False when a condition fails.
 bool judge_inside(cut_context& c, head_cache& k, int item) {
   (void)c;
-  for (int j = 0; j < k.judged_count[item]; ++j)
-    if (!k.judged_after_only[item][j] &&
-        !cond_compare(*k.judged_counter[item][j], k.judged_value[item][j], k.judged_op[item][j]))
-      return false;
+  for (int j = 0; j < k.inside_count[item]; ++j)
+    if (!cond_compare(*k.inside_counter[item][j], k.inside_value[item][j], k.inside_op[item][j])) return false;
   return true;
 }
 
@@ -1623,7 +1645,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     }
     // The block that holds the head has closed: the head was an expression
     // inside it ("{ "a", new JValue(1) }, {").
-    if (block_depth(d, h) < c.head_block) return restart_head(c, k, position, token_item, token_text);
+    const std::int32_t* block = k.block_counter[item];
+    if ((block != nullptr ? *block : 0) < c.head_block) return restart_head(c, k, position, token_item, token_text);
   }
   int entry = -1;
   // Inside the nesting of a wait condition the body does not start yet,
