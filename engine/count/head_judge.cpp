@@ -277,8 +277,9 @@ struct back_stops {
         __m128i weq = _mm_cmpeq_epi8(x, wv[0]);
         for (int k = 1; k < words; ++k) weq = _mm_or_si128(weq, _mm_cmpeq_epi8(x, wv[k]));
         // The byte before each lane; at the text's start a word byte may
-        // begin a word whatever stands there.
-        if (i - 16 >= 0) {
+        // begin a word whatever stands there. Looked at only where a word
+        // byte is met.
+        if (i - 16 >= 0 && _mm_movemask_epi8(weq) != 0) {
           const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 16));
           weq = _mm_andnot_si128(word_lanes(before), weq);
         }
@@ -699,6 +700,9 @@ int last_blank(const char* t, int from, int floor) {
 // begins: back over the bracketed parameters to the blank before the name.
 // Brackets that do not pair up ("operator >") leave from as it is.
 int generic_word_start(const char* t, int from, int word_end, int floor) {
+  // Without a closing bracket in the last word the walk below ends at that
+  // word's start or later (a blank, an opening bracket or the floor).
+  if (word_end > from && std::memchr(t + from, '>', static_cast<std::size_t>(word_end - from)) == nullptr) return from;
   int depth = 0;
   for (int q = word_end - 1; q >= floor; --q) {
     const unsigned char b = ub(t[q]);
@@ -1630,7 +1634,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   if (k.moves_on[item]) {
-    if (token_item == h.head_item && head_item_find(k, d, token_item, token_text) == item &&
+    if (token_item == h.head_item && token_text == h.head_text && head_item_find(k, d, token_item, token_text) == item &&
         move_head(c, k, item, position))
       return 0;
     // What stands inside the head's parentheses (an annotation's "name =
