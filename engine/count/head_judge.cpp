@@ -88,12 +88,20 @@ struct cond_texts {
   int item[16];
   int text_no[16];
   std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
+  // Per first byte of a text of two bytes or more: 1 + the index in seconds
+  // of the bytes that may follow it there by may_begin's rules; 0 for the
+  // other bytes (any may follow).
+  std::uint8_t second_of[256];
+  byte_set seconds[32];
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
     byte_set plain{};
     word_only = byte_set{};
     std::memset(by_first, 0, sizeof by_first);
+    std::memset(second_of, 0, sizeof second_of);
+    byte_set any_second{};  // first bytes of one-byte texts
+    int used = 0;
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
@@ -110,11 +118,51 @@ struct cond_texts {
         for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
           by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
       }
+      // The bytes that may follow the first where the text matches: its
+      // second byte in either case when it folds, and space and TAB for each
+      // other or after a blank first byte.
+      const int options = d->cntstrs[h.cond_item[k]].options;
+      const unsigned char t1 = ub(t[1]);
+      byte_set next{};
+      if (t1 != 0) {
+        add_first_byte(next, t1, options);
+        if (bytes::is_space_tab(ub(t[0]))) {
+          next.add(' ');
+          next.add('\t');
+        }
+      }
+      for (int w = 0; w < 4; ++w) {
+        for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1) {
+          const int b = w * 64 + std::countr_zero(bits);
+          if (t1 == 0) {
+            any_second.add(static_cast<unsigned char>(b));
+            continue;
+          }
+          if (second_of[b] == 0) {
+            if (used == 32) {
+              any_second.add(static_cast<unsigned char>(b));
+              continue;
+            }
+            seconds[used] = byte_set{};
+            second_of[b] = static_cast<std::uint8_t>(++used);
+          }
+          for (int v = 0; v < 4; ++v) seconds[second_of[b] - 1].w[v] |= next.w[v];
+        }
+      }
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
     }
     for (int w = 0; w < 4; ++w) word_only.w[w] &= ~plain.w[w];
+    for (int b = 0; b < 256; ++b)
+      if (any_second.has(static_cast<unsigned char>(b))) second_of[b] = 0;
+  }
+
+  // Whether a text that begins with p[0] may match at p by its second byte
+  // (true for every byte that begins no text of two bytes or more).
+  bool may_follow(const char* p) const {
+    const int k = second_of[ub(*p)];
+    return k == 0 || seconds[k - 1].has(ub(p[1]));
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
@@ -1030,6 +1078,9 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   const char end_byte = line_end_first(c.code);
   back_stops::cursor at;
   for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
+    // A stop at which no rejecting text can match by the byte after it (an
+    // "n" inside a word, where only "new " begins) is passed at once.
+    if (!walls.may_follow(t + i) && t[i] != '\r' && t[i] != '\n') continue;
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
