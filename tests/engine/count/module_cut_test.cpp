@@ -404,6 +404,34 @@ TEST_F(ModuleCut, ConditionsKeepStatementsOut) {
   EXPECT_EQ(Strings({"f||1|0-83", "g||9|84-98"}), cut(b.get(), text));
 }
 
+// A rejecting text stops a head in every form its item matches: a blank in
+// it as a TAB or a run of blanks, an item that ignores case in any case, a
+// one-byte text whatever follows it; a byte that only begins a longer text
+// rejects nothing where the rest does not follow.
+TEST_F(ModuleCut, RejectingTextsHoldInEveryFormTheirItemsMatch) {
+  def_builder b;
+  b.name("tk").c_like();
+  b.token("{", {"}"}).token("(", {")"}).token("= ", {}).token("new ", {}, 4).token(" ->", {}).token("x", {}).token(
+      "xq", {});
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0);
+  for (int item = 2; item <= 6; ++item) add_cond(h, item, 0);
+  const struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"a =\tb(1) {", "Out of module"},  {"a NeW\tb(1) {", "Out of module"}, {"a\t->b(1) {", "Out of module"},
+      {"a  ->b(1) {", "Out of module"},  {"ax b(1) {", "Out of module"},     {"a = b(1) {", "Out of module"},
+      {"begin(1) {", "begin"},           {"newt(1) {", "newt"},             {"a->b(1) {", "a->b"},
+      {"a=b(1) {", "a=b"},
+  };
+  for (const auto& k : cases) {
+    after_list_clear();
+    cut(b.get(), std::string(k.line) + "\n}\n");
+    EXPECT_STREQ(k.name, rec(0).module_name) << k.line;
+  }
+}
+
 // The walk back from a head token to its line start passes the bytes it
 // need not look at in blocks: a head, its last word and a rejecting text
 // before it are found wherever they fall in those blocks, with the few stop
