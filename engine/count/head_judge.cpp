@@ -166,8 +166,12 @@ struct cond_texts {
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
+    // Where no text can match by the byte after the first (an "n" inside a
+    // word, where only "new " begins), none is tried.
+    unsigned texts = by_first[ub(*p)];
+    if (texts == 0 || !may_follow(p)) return 0;
     int best = 0;
-    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+    for (; texts != 0; texts &= texts - 1) {
       const int k = std::countr_zero(texts);
       if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
       int len = token_text_len(d, item[k], text_no[k], p, position);
@@ -1078,9 +1082,6 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   const char end_byte = line_end_first(c.code);
   back_stops::cursor at;
   for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
-    // A stop at which no rejecting text can match by the byte after it (an
-    // "n" inside a word, where only "new " begins) is passed at once.
-    if (!walls.may_follow(t + i) && t[i] != '\r' && t[i] != '\n') continue;
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
       const int candidate = i + le;
