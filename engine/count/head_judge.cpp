@@ -406,6 +406,12 @@ struct head_cache {
   // Per [HEADJDG] item: the depth of its first body-start token (null when
   // it has none), which a head that moves on compares with.
   const std::int32_t* block_counter[64];
+  // Per [HEADJDG] item: the body-start tokens of its entries, and whether
+  // the body-start judge, right after the openings it compares were reset,
+  // finds nothing for any other token (no entry that finds at once, no
+  // lower bound, every judged condition an openings count that holds at 0).
+  std::uint64_t body_tokens[64];
+  bool waits_after_reset[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -627,6 +633,18 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   }
   k.inside_count[item] = static_cast<std::int8_t>(inside);
   k.block_counter[item] = h.body_count > 0 && valid_token(d, h.body_item[0]) ? &d->cntstrs[h.body_item[0]].depth : nullptr;
+  k.body_tokens[item] = 0;
+  bool waits = late == 0;
+  for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
+    if (h.body_item[e] < 0) waits = false;
+    if (valid_token(d, h.body_item[e])) k.body_tokens[item] |= std::uint64_t{1} << h.body_item[e];
+  }
+  for (int j = 0; j < judged; ++j) {
+    bool reset_here = false;
+    for (int r = 0; r < reset; ++r) reset_here = reset_here || k.reset_openings[item][r] == k.judged_counter[item][j];
+    if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) waits = false;
+  }
+  k.waits_after_reset[item] = waits;
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -1671,6 +1689,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   // The first token of the head token's item after the head token closed
   // may move the head, unless it breaks it.
   bool may_move = false;
+  bool just_closed = false;  // the head's parentheses closed at this token
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
       if (c.move_close == -1 && d->cntstrs[token_item].depth < c.head_depth)
@@ -1698,6 +1717,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
       c.head_closed = true;
       c.head_close = position;
       for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+      just_closed = true;
     }
     // The block that holds the head has closed: the head was an expression
     // inside it ("{ "a", new JValue(1) }, {").
@@ -1709,7 +1729,11 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   // unless the item's lower bounds, which mark its body ("=> {"), hold
   // already: a function wrapped in parentheses ("= ((a) => {").
   const bool allowed = !waits_inside(c, k, item) || (k.late_count[item] > 0 && late_bounds_hold(k, item));
-  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
+  // Right after the reset, a token that starts no body finds nothing.
+  int judge = just_closed && k.waits_after_reset[item] && token_item >= 0 && token_item < 64 &&
+                      !((k.body_tokens[item] >> token_item) & 1)
+                  ? 0
+                  : judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead

@@ -432,6 +432,27 @@ TEST_F(ModuleCut, RejectingTextsHoldInEveryFormTheirItemsMatch) {
   }
 }
 
+// A head that moves on waits for its parentheses to close before its body
+// may start: the token that closes them starts the body when an entry names
+// it, and a token that starts none finds nothing there, whatever the
+// conditions compare.
+TEST_F(ModuleCut, TheTokenThatClosesAMovingHeadsParenthesesMayStartItsBody) {
+  for (const bool closing_starts : {true, false}) {
+    def_builder b;
+    b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {});
+    headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+    add_body(h, 0);
+    if (closing_starts) add_body(h, 1, -1, 0, 1);  // ")"
+    add_cond(h, 1, 2, -1);  // the head moves to a later "(" at its depth
+    add_cond(h, 2, 0, 0);   // ";" before the head or between head and body
+    after_list_clear();
+    const std::string text = "void f(int a) g(1);\nint h(int b) {\n}\n";
+    EXPECT_EQ(closing_starts ? Strings({"f||1|0-19", "h||2|20-36"}) : Strings({"Out of module||1|0-19", "h||2|20-36"}),
+              cut(b.get(), text))
+        << closing_starts;
+  }
+}
+
 // The walk back from a head token to its line start passes the bytes it
 // need not look at in blocks: a head, its last word and a rejecting text
 // before it are found wherever they fall in those blocks, with the few stop
