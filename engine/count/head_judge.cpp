@@ -897,8 +897,9 @@ bool judge_inside(cut_context& c, head_cache& k, int item) {
 }
 
 // The depth of an item's first body-start token, 0 when it has none.
-std::int32_t block_depth(const lang_def* d, const headjdg_rec& h) {
-  return h.body_count > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+std::int32_t block_depth(const head_cache& k, int item) {
+  const std::int32_t* block = k.block_counter[item];
+  return block != nullptr ? *block : 0;
 }
 
 // Puts a head into the open state, or, for a kind-3 item met while no head
@@ -925,7 +926,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line_ended = false;
   set_wait_base(c, k, item);
   c.head_closed = false;
-  c.head_block = block_depth(d, h);
+  c.head_block = block_depth(k, item);
   c.move_close = -1;
   return 0;
 }
@@ -1597,7 +1598,7 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
   c.head_line_ended = false;
   c.head_closed = false;
-  c.head_block = block_depth(c.def, c.def->headjdgs[item]);
+  c.head_block = block_depth(k, item);
   return true;
 }
 
@@ -1721,8 +1722,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     }
     // The block that holds the head has closed: the head was an expression
     // inside it ("{ "a", new JValue(1) }, {").
-    const std::int32_t* block = k.block_counter[item];
-    if ((block != nullptr ? *block : 0) < c.head_block) return restart_head(c, k, position, token_item, token_text);
+    if (block_depth(k, item) < c.head_block) return restart_head(c, k, position, token_item, token_text);
   }
   int entry = -1;
   // Inside the nesting of a wait condition the body does not start yet,
