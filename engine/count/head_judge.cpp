@@ -412,6 +412,9 @@ struct head_cache {
   // lower bound, every judged condition an openings count that holds at 0).
   std::uint64_t body_tokens[64];
   bool waits_after_reset[64];
+  // Per [HEADJDG] item: its heads stand only inside a block (a bound of its
+  // body-start entries fails at depth 0).
+  bool inside_blocks[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -645,6 +648,10 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) waits = false;
   }
   k.waits_after_reset[item] = waits;
+  k.inside_blocks[item] = false;
+  const head_gate& gate = k.gates[item];
+  for (int b = 0; b < gate.bounds; ++b)
+    if (!cond_compare(0, gate.bound[b], gate.bound_op[b])) k.inside_blocks[item] = true;
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -910,8 +917,17 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   const headjdg_rec& h = d->headjdgs[item];
   if (!k.item_built[item]) build_item(k, d, item);
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
-  const int start = find_head_start(c, k, item, position);
-  if (start < 0) return 0;
+  // The walk back is put off (see head_settle) for heads that stand only
+  // inside a block, most of which are statements inside a body that end
+  // at their statement's end; a head at the outermost level mostly becomes
+  // a module, and its walk is made at once. Not for kind 3, which may open
+  // at once, nor for kind 4, whose walk clears the counters when it rejects
+  // the head; nor while a header comment is pending, which the walk drops
+  // when a head ends.
+  const bool put_off = k.inside_blocks[item] && h.kind != 3 && h.kind != 4 && !c.comment_pending;
+  const int start = put_off ? -1 : find_head_start(c, k, item, position);
+  if (start < 0 && !put_off) return 0;
+  c.head_unsure = put_off;
   if (open_at_once && h.kind == 3) {
     const int end = line_end_from(c, position);
     found_head f{start, position, end, end, item, c.line, header_start(c, start),
@@ -934,6 +950,27 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
 void drop_head(cut_context& c) {
   c.head_start = -1;
   c.head_item = -1;
+  c.head_unsure = false;
+}
+
+// The walk back for the start of a head that was put off: nothing that it
+// reads (the text before the head token, the last record's head end, the
+// current record's start) has changed since the head token, as no record
+// has been opened and only the head's own state has moved. A head whose
+// walk fails was never open: the tokens since were none that head_begin
+// would have taken (every head token settles first), and the judges only
+// moved the head's own state and counters that a head resets when it
+// begins. False when the head is dropped so.
+bool settle(cut_context& c, head_cache& k) {
+  if (c.head_item < 0 || !c.head_unsure) return c.head_item >= 0;
+  c.head_unsure = false;
+  const int start = find_head_start(c, k, c.head_item, c.head_match);
+  if (start < 0) {
+    drop_head(c);
+    return false;
+  }
+  c.head_start = start;
+  return true;
 }
 
 }  // namespace
@@ -1677,6 +1714,10 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
 
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  // A head token asks where the waiting head began; had it none, the token
+  // begins a head as it would with no head open.
+  if (c.head_unsure && head_item_find(k, c.def, token_item, token_text) >= 0 && !settle(c, k))
+    return head_begin(c, k, position, token_item, token_text);
   lang_def* d = c.def;
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
@@ -1734,6 +1775,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
                       !((k.body_tokens[item] >> token_item) & 1)
                   ? 0
                   : judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
+  // So does a body start; without a head it is a token like any other.
+  if (judge == 1 && !settle(c, k)) return 0;
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead
@@ -1775,6 +1818,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 }
 
 }  // namespace
+
+bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
 
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;

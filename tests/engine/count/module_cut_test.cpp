@@ -453,6 +453,34 @@ TEST_F(ModuleCut, TheTokenThatClosesAMovingHeadsParenthesesMayStartItsBody) {
   }
 }
 
+// Inside a block a statement ("if (a)") begins a head that its rejecting
+// text undoes wherever the walk asks about it: at a body start, at a later
+// head token, which then begins its own head, and at a comment, which
+// becomes the header comment of the head below it as no head is open.
+TEST_F(ModuleCut, AHeadUndoneByItsRejectingTextLeavesNoTraceInsideABlock) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {}).token("if", {}, 2);
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0, 2, 5);  // a brace at depth 2 or more: heads stand inside a block
+  add_cond(h, 2, 0, 0);  // ";" before the head or between head and body
+  add_cond(h, 3, 0);     // "if" before the head
+  const struct {
+    const char* text;
+    Strings records;
+  } cases[] = {
+      {"{\n  if (a) {\n  }\n  void f() {\n  }\n}\n", {"Out of module||1|0-16", "f||4|17-35"}},
+      {"{\n  if (a)\n  void f() {\n  }\n}\n", {"Out of module||1|0-10", "f||3|11-29"}},
+      {"{\n  if (a)\n  // note\n  void f() {\n  }\n}\n", {"Out of module||1|0-20", "f||4|21-39"}},
+  };
+  for (const auto& k : cases) {
+    after_list_clear();
+    EXPECT_EQ(k.records, cut(b.get(), k.text)) << k.text;
+  }
+  // The comment above f is its header comment.
+  EXPECT_EQ(11u, rec(1).alt_range_start);
+  EXPECT_EQ(3u, rec(1).alt_start_line);
+}
+
 // The walk back from a head token to its line start passes the bytes it
 // need not look at in blocks: a head, its last word and a rejecting text
 // before it are found wherever they fall in those blocks, with the few stop
