@@ -415,6 +415,12 @@ struct head_cache {
   // Per [HEADJDG] item: its heads stand only inside a block (a bound of its
   // body-start entries fails at depth 0).
   bool inside_blocks[64];
+  // Per [HEADJDG] item whose waiting head the body-start judge alone decides
+  // (no line-end condition, no move to a following line, kind neither 2 nor
+  // 4, no wait condition): the tokens, neither its head token's item nor a
+  // body-start token, whose openings a condition requires to be 0 after the
+  // head token; once one of them has opened, the judge breaks the head.
+  std::uint64_t kill_tokens[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -648,6 +654,16 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) waits = false;
   }
   k.waits_after_reset[item] = waits;
+  k.kill_tokens[item] = 0;
+  if (k.line_end_cond[item] < 0 && k.move_after[item] == 0 && h.kind != 2 && h.kind != 4 && k.wait_item[item] < 0) {
+    for (int e = 0; e < conds; ++e) {
+      const int token = h.cond_item[e];
+      if ((h.cond_type[e] == 0 || h.cond_type[e] == 2) && h.cond_value[e] == 0 && h.cond_op[e] == 0 &&
+          valid_token(d, token) && token != h.head_item && !is_line_end_token(d, token) &&
+          !((k.body_tokens[item] >> token) & 1))
+        k.kill_tokens[item] |= std::uint64_t{1} << token;
+    }
+  }
   k.inside_blocks[item] = false;
   const head_gate& gate = k.gates[item];
   for (int b = 0; b < gate.bounds; ++b)
@@ -1722,6 +1738,12 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
+  // A token whose openings must stay 0 breaks the head once it has opened,
+  // where nothing but the body-start judge decides (a head that moves on:
+  // once its parentheses have closed).
+  if (token_item >= 0 && token_item < 64 && ((k.kill_tokens[item] >> token_item) & 1) &&
+      (c.head_closed || !k.moves_on[item]) && d->cntstrs[token_item].openings != 0)
+    return restart_head(c, k, position, token_item, token_text);
   wait_outside_counts(c, k, item);
   if (k.line_end_cond[item] >= 0) {
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
