@@ -432,6 +432,7 @@ struct head_cache {
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
+  std::uint32_t head_texts[64];   // per [CNTSTR] item: the texts (bit k for text k) that are a head token
   int items = 0;                  // [HEADJDG] items
   head_gate gates[64];
   bool after_conds[64];  // the item has type-3 conditions
@@ -481,6 +482,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.encoding = c.encoding;
   k.head_tokens = 0;
   std::memset(k.gates_of, 0, sizeof k.gates_of);
+  std::memset(k.head_texts, 0, sizeof k.head_texts);
   k.stepjoin_len = std::strlen(c.def->stepjoin);
   k.items = headjdg_items(c.def);
   std::uint64_t named = 0;
@@ -492,6 +494,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
     if (valid_token(c.def, h.head_item)) {
       k.head_tokens |= std::uint64_t{1} << h.head_item;
       k.gates_of[h.head_item] |= std::uint64_t{1} << i;
+      if (h.head_text >= 0 && h.head_text < 32) k.head_texts[h.head_item] |= std::uint32_t{1} << h.head_text;
     }
     k.gates[i].build(c.def, h);
     k.after_conds[i] = has_cond_type(h, 3);
@@ -546,6 +549,7 @@ inline head_cache& cache_for(const cut_context& c) {
 // headjdg_find over the cached gates of the definition.
 inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
   if (!valid_token(d, token_item)) return -1;
+  if (token_text < 0 || token_text >= 32 || !((k.head_texts[token_item] >> token_text) & 1)) return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
   for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
