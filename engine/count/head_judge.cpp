@@ -88,12 +88,20 @@ struct cond_texts {
   int item[16];
   int text_no[16];
   std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
+  // Per first byte of a text of two bytes or more: 1 + the index in seconds
+  // of the bytes that may follow it there by may_begin's rules; 0 for the
+  // other bytes (any may follow).
+  std::uint8_t second_of[256];
+  byte_set seconds[32];
 
   void build(const lang_def* d, const headjdg_rec& h, bool type01, bool type4) {
     first = byte_set{};
     byte_set plain{};
     word_only = byte_set{};
     std::memset(by_first, 0, sizeof by_first);
+    std::memset(second_of, 0, sizeof second_of);
+    byte_set any_second{};  // first bytes of one-byte texts
+    int used = 0;
     n = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
@@ -110,16 +118,60 @@ struct cond_texts {
         for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1)
           by_first[w * 64 + std::countr_zero(bits)] |= static_cast<std::uint16_t>(1u << n);
       }
+      // The bytes that may follow the first where the text matches: its
+      // second byte in either case when it folds, and space and TAB for each
+      // other or after a blank first byte.
+      const int options = d->cntstrs[h.cond_item[k]].options;
+      const unsigned char t1 = ub(t[1]);
+      byte_set next{};
+      if (t1 != 0) {
+        add_first_byte(next, t1, options);
+        if (bytes::is_space_tab(ub(t[0]))) {
+          next.add(' ');
+          next.add('\t');
+        }
+      }
+      for (int w = 0; w < 4; ++w) {
+        for (std::uint64_t bits = own.w[w]; bits != 0; bits &= bits - 1) {
+          const int b = w * 64 + std::countr_zero(bits);
+          if (t1 == 0) {
+            any_second.add(static_cast<unsigned char>(b));
+            continue;
+          }
+          if (second_of[b] == 0) {
+            if (used == 32) {
+              any_second.add(static_cast<unsigned char>(b));
+              continue;
+            }
+            seconds[used] = byte_set{};
+            second_of[b] = static_cast<std::uint8_t>(++used);
+          }
+          for (int v = 0; v < 4; ++v) seconds[second_of[b] - 1].w[v] |= next.w[v];
+        }
+      }
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
     }
     for (int w = 0; w < 4; ++w) word_only.w[w] &= ~plain.w[w];
+    for (int b = 0; b < 256; ++b)
+      if (any_second.has(static_cast<unsigned char>(b))) second_of[b] = 0;
+  }
+
+  // Whether a text that begins with p[0] may match at p by its second byte
+  // (true for every byte that begins no text of two bytes or more).
+  bool may_follow(const char* p) const {
+    const int k = second_of[ub(*p)];
+    return k == 0 || seconds[k - 1].has(ub(p[1]));
   }
   // The longest of the texts matched at p, 0 when none.
   int longest(const lang_def* d, const char* p, int position) const {
+    // Where no text can match by the byte after the first (an "n" inside a
+    // word, where only "new " begins), none is tried.
+    unsigned texts = by_first[ub(*p)];
+    if (texts == 0 || !may_follow(p)) return 0;
     int best = 0;
-    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+    for (; texts != 0; texts &= texts - 1) {
       const int k = std::countr_zero(texts);
       if (!may_begin(d->cntstrs[item[k]], d->cntstrs[item[k]].texts[text_no[k]], p, position)) continue;
       int len = token_text_len(d, item[k], text_no[k], p, position);
@@ -277,8 +329,9 @@ struct back_stops {
         __m128i weq = _mm_cmpeq_epi8(x, wv[0]);
         for (int k = 1; k < words; ++k) weq = _mm_or_si128(weq, _mm_cmpeq_epi8(x, wv[k]));
         // The byte before each lane; at the text's start a word byte may
-        // begin a word whatever stands there.
-        if (i - 16 >= 0) {
+        // begin a word whatever stands there. Looked at only where a word
+        // byte is met.
+        if (i - 16 >= 0 && _mm_movemask_epi8(weq) != 0) {
           const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 16));
           weq = _mm_andnot_si128(word_lanes(before), weq);
         }
@@ -345,6 +398,29 @@ struct head_cache {
   bool judged_after_only[64][16];  // a type-2 condition
   std::int8_t judged_count[64];
   bool judged_equal[64];
+  // Those of them that are no type-2 condition, which judge_inside tests.
+  std::int32_t* inside_counter[64][16];
+  std::int32_t inside_value[64][16];
+  std::int8_t inside_op[64][16];
+  std::int8_t inside_count[64];
+  // Per [HEADJDG] item: the depth of its first body-start token (null when
+  // it has none), which a head that moves on compares with.
+  const std::int32_t* block_counter[64];
+  // Per [HEADJDG] item: the body-start tokens of its entries, and whether
+  // the body-start judge, right after the openings it compares were reset,
+  // finds nothing for any other token (no entry that finds at once, no
+  // lower bound, every judged condition an openings count that holds at 0).
+  std::uint64_t body_tokens[64];
+  bool waits_after_reset[64];
+  // Per [HEADJDG] item: its heads stand only inside a block (a bound of its
+  // body-start entries fails at depth 0).
+  bool inside_blocks[64];
+  // Per [HEADJDG] item whose waiting head the body-start judge alone decides
+  // (no line-end condition, no move to a following line, kind neither 2 nor
+  // 4, no wait condition): the tokens, neither its head token's item nor a
+  // body-start token, whose openings a condition requires to be 0 after the
+  // head token; once one of them has opened, the judge breaks the head.
+  std::uint64_t kill_tokens[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -356,6 +432,7 @@ struct head_cache {
   std::int8_t reset_count[64];
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
+  std::uint32_t head_texts[64];   // per [CNTSTR] item: the texts (bit k for text k) that are a head token
   int items = 0;                  // [HEADJDG] items
   head_gate gates[64];
   bool after_conds[64];  // the item has type-3 conditions
@@ -410,6 +487,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.encoding = c.encoding;
   k.head_tokens = 0;
   std::memset(k.gates_of, 0, sizeof k.gates_of);
+  std::memset(k.head_texts, 0, sizeof k.head_texts);
   k.stepjoin_len = std::strlen(c.def->stepjoin);
   k.items = headjdg_items(c.def);
   std::uint64_t named = 0;
@@ -421,6 +499,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
     if (valid_token(c.def, h.head_item)) {
       k.head_tokens |= std::uint64_t{1} << h.head_item;
       k.gates_of[h.head_item] |= std::uint64_t{1} << i;
+      if (h.head_text >= 0 && h.head_text < 32) k.head_texts[h.head_item] |= std::uint32_t{1} << h.head_text;
     }
     k.gates[i].build(c.def, h);
     k.after_conds[i] = has_cond_type(h, 3);
@@ -475,6 +554,7 @@ inline head_cache& cache_for(const cut_context& c) {
 // headjdg_find over the cached gates of the definition.
 inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
   if (!valid_token(d, token_item)) return -1;
+  if (token_text < 0 || token_text >= 32 || !((k.head_texts[token_item] >> token_text) & 1)) return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
   for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
@@ -511,8 +591,14 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       equal = equal && h.cond_op[e] == 0;
       ++judged;
     }
-    if (!((reset_seen >> token) & 1)) k.reset_openings[item][reset++] = &t.openings;
-    reset_seen |= std::uint64_t{1} << token;
+    // Only the openings that the item's judges compare are reset: no other
+    // code reads openings, and every head resets those it reads when it
+    // begins.
+    const bool read = (h.cond_type[e] == 0 || h.cond_type[e] == 2) && h.cond_value[e] != -1;
+    if (read && !((reset_seen >> token) & 1)) {
+      k.reset_openings[item][reset++] = &t.openings;
+      reset_seen |= std::uint64_t{1} << token;
+    }
   }
   k.line_end_cond[item] = -1;
   for (int e = 0; e < conds; ++e)
@@ -569,6 +655,42 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     }
   }
   k.judged_count[item] = static_cast<std::int8_t>(judged);
+  int inside = 0;
+  for (int j = 0; j < judged; ++j) {
+    if (k.judged_after_only[item][j]) continue;
+    k.inside_counter[item][inside] = k.judged_counter[item][j];
+    k.inside_value[item][inside] = k.judged_value[item][j];
+    k.inside_op[item][inside] = k.judged_op[item][j];
+    ++inside;
+  }
+  k.inside_count[item] = static_cast<std::int8_t>(inside);
+  k.block_counter[item] = h.body_count > 0 && valid_token(d, h.body_item[0]) ? &d->cntstrs[h.body_item[0]].depth : nullptr;
+  k.body_tokens[item] = 0;
+  bool waits = late == 0;
+  for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
+    if (h.body_item[e] < 0) waits = false;
+    if (valid_token(d, h.body_item[e])) k.body_tokens[item] |= std::uint64_t{1} << h.body_item[e];
+  }
+  for (int j = 0; j < judged; ++j) {
+    bool reset_here = false;
+    for (int r = 0; r < reset; ++r) reset_here = reset_here || k.reset_openings[item][r] == k.judged_counter[item][j];
+    if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) waits = false;
+  }
+  k.waits_after_reset[item] = waits;
+  k.kill_tokens[item] = 0;
+  if (k.line_end_cond[item] < 0 && k.move_after[item] == 0 && h.kind != 2 && h.kind != 4 && k.wait_item[item] < 0) {
+    for (int e = 0; e < conds; ++e) {
+      const int token = h.cond_item[e];
+      if ((h.cond_type[e] == 0 || h.cond_type[e] == 2) && h.cond_value[e] == 0 && h.cond_op[e] == 0 &&
+          valid_token(d, token) && token != h.head_item && !is_line_end_token(d, token) &&
+          !((k.body_tokens[item] >> token) & 1))
+        k.kill_tokens[item] |= std::uint64_t{1} << token;
+    }
+  }
+  k.inside_blocks[item] = false;
+  const head_gate& gate = k.gates[item];
+  for (int b = 0; b < gate.bounds; ++b)
+    if (!cond_compare(0, gate.bound[b], gate.bound_op[b])) k.inside_blocks[item] = true;
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -694,6 +816,9 @@ int last_blank(const char* t, int from, int floor) {
 // begins: back over the bracketed parameters to the blank before the name.
 // Brackets that do not pair up ("operator >") leave from as it is.
 int generic_word_start(const char* t, int from, int word_end, int floor) {
+  // Without a closing bracket in the last word the walk below ends at that
+  // word's start or later (a blank, an opening bracket or the floor).
+  if (word_end > from && std::memchr(t + from, '>', static_cast<std::size_t>(word_end - from)) == nullptr) return from;
   int depth = 0;
   for (int q = word_end - 1; q >= floor; --q) {
     const unsigned char b = ub(t[q]);
@@ -817,16 +942,15 @@ int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, in
 // False when a condition fails.
 bool judge_inside(cut_context& c, head_cache& k, int item) {
   (void)c;
-  for (int j = 0; j < k.judged_count[item]; ++j)
-    if (!k.judged_after_only[item][j] &&
-        !cond_compare(*k.judged_counter[item][j], k.judged_value[item][j], k.judged_op[item][j]))
-      return false;
+  for (int j = 0; j < k.inside_count[item]; ++j)
+    if (!cond_compare(*k.inside_counter[item][j], k.inside_value[item][j], k.inside_op[item][j])) return false;
   return true;
 }
 
 // The depth of an item's first body-start token, 0 when it has none.
-std::int32_t block_depth(const lang_def* d, const headjdg_rec& h) {
-  return h.body_count > 0 && valid_token(d, h.body_item[0]) ? d->cntstrs[h.body_item[0]].depth : 0;
+std::int32_t block_depth(const head_cache& k, int item) {
+  const std::int32_t* block = k.block_counter[item];
+  return block != nullptr ? *block : 0;
 }
 
 // Puts a head into the open state, or, for a kind-3 item met while no head
@@ -837,8 +961,17 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   const headjdg_rec& h = d->headjdgs[item];
   if (!k.item_built[item]) build_item(k, d, item);
   for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
-  const int start = find_head_start(c, k, item, position);
-  if (start < 0) return 0;
+  // The walk back is put off (see head_settle) for heads that stand only
+  // inside a block, most of which are statements inside a body that end
+  // at their statement's end; a head at the outermost level mostly becomes
+  // a module, and its walk is made at once. Not for kind 3, which may open
+  // at once, nor for kind 4, whose walk clears the counters when it rejects
+  // the head; nor while a header comment is pending, which the walk drops
+  // when a head ends.
+  const bool put_off = k.inside_blocks[item] && h.kind != 3 && h.kind != 4 && !c.comment_pending;
+  const int start = put_off ? -1 : find_head_start(c, k, item, position);
+  if (start < 0 && !put_off) return 0;
+  c.head_unsure = put_off;
   if (open_at_once && h.kind == 3) {
     const int end = line_end_from(c, position);
     found_head f{start, position, end, end, item, c.line, header_start(c, start),
@@ -853,7 +986,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line_ended = false;
   set_wait_base(c, k, item);
   c.head_closed = false;
-  c.head_block = block_depth(d, h);
+  c.head_block = block_depth(k, item);
   c.move_close = -1;
   return 0;
 }
@@ -861,6 +994,27 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
 void drop_head(cut_context& c) {
   c.head_start = -1;
   c.head_item = -1;
+  c.head_unsure = false;
+}
+
+// The walk back for the start of a head that was put off: nothing that it
+// reads (the text before the head token, the last record's head end, the
+// current record's start) has changed since the head token, as no record
+// has been opened and only the head's own state has moved. A head whose
+// walk fails was never open: the tokens since were none that head_begin
+// would have taken (every head token settles first), and the judges only
+// moved the head's own state and counters that a head resets when it
+// begins. False when the head is dropped so.
+bool settle(cut_context& c, head_cache& k) {
+  if (c.head_item < 0 || !c.head_unsure) return c.head_item >= 0;
+  c.head_unsure = false;
+  const int start = find_head_start(c, k, c.head_item, c.head_match);
+  if (start < 0) {
+    drop_head(c);
+    return false;
+  }
+  c.head_start = start;
+  return true;
 }
 
 }  // namespace
@@ -1534,7 +1688,7 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
   c.head_line_ended = false;
   c.head_closed = false;
-  c.head_block = block_depth(c.def, c.def->headjdgs[item]);
+  c.head_block = block_depth(k, item);
   return true;
 }
 
@@ -1682,10 +1836,20 @@ bool ends_arguments(const cut_context& c, const head_cache& k, int item, int q) 
 
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  // A head token asks where the waiting head began; had it none, the token
+  // begins a head as it would with no head open.
+  if (c.head_unsure && head_item_find(k, c.def, token_item, token_text) >= 0 && !settle(c, k))
+    return head_begin(c, k, position, token_item, token_text);
   lang_def* d = c.def;
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
   c.last_item = item;
+  // A token whose openings must stay 0 breaks the head once it has opened,
+  // where nothing but the body-start judge decides (a head that moves on:
+  // once its parentheses have closed).
+  if (token_item >= 0 && token_item < 64 && ((k.kill_tokens[item] >> token_item) & 1) &&
+      (c.head_closed || !k.moves_on[item]) && d->cntstrs[token_item].openings != 0)
+    return restart_head(c, k, position, token_item, token_text);
   wait_outside_counts(c, k, item);
   if (k.line_end_cond[item] >= 0) {
     const int ended = head_line_end(c, k, item, position, token_item, token_text);
@@ -1695,6 +1859,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   // The first token of the head token's item after the head token closed
   // may move the head, unless it breaks it.
   bool may_move = false;
+  bool just_closed = false;  // the head's parentheses closed at this token
   if (k.move_after[item] > 0 && token_item == h.head_item) {
     if (token_text == k.move_after[item]) {
       if (d->cntstrs[token_item].depth < c.head_depth) {
@@ -1724,7 +1889,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   }
   if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
   if (k.moves_on[item]) {
-    if (token_item == h.head_item && head_item_find(k, d, token_item, token_text) == item &&
+    if (token_item == h.head_item && token_text == h.head_text && head_item_find(k, d, token_item, token_text) == item &&
         move_head(c, k, item, position))
       return 0;
     // What stands inside the head's parentheses (an annotation's "name =
@@ -1736,17 +1901,24 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
       c.head_closed = true;
       c.head_close = position;
       for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+      just_closed = true;
     }
     // The block that holds the head has closed: the head was an expression
     // inside it ("{ "a", new JValue(1) }, {").
-    if (block_depth(d, h) < c.head_block) return restart_head(c, k, position, token_item, token_text);
+    if (block_depth(k, item) < c.head_block) return restart_head(c, k, position, token_item, token_text);
   }
   int entry = -1;
   // Inside the nesting of a wait condition the body does not start yet,
   // unless the item's lower bounds, which mark its body ("=> {"), hold
   // already: a function wrapped in parentheses ("= ((a) => {").
   const bool allowed = !waits_inside(c, k, item) || (k.late_count[item] > 0 && late_bounds_hold(k, item));
-  int judge = judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
+  // Right after the reset, a token that starts no body finds nothing.
+  int judge = just_closed && k.waits_after_reset[item] && token_item >= 0 && token_item < 64 &&
+                      !((k.body_tokens[item] >> token_item) & 1)
+                  ? 0
+                  : judge_body_start(c, k, item, token_item, token_text, &entry, allowed);
+  // So does a body start; without a head it is a token like any other.
+  if (judge == 1 && !settle(c, k)) return 0;
   int judge_end = position;
   // Only a kind-1 head's length and type-3 conditions need the body's end;
   // the walk follows a kind-1 body itself where it sees what a look-ahead
@@ -1797,6 +1969,8 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 }
 
 }  // namespace
+
+bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
 
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;

@@ -107,6 +107,11 @@ struct cut_context {
 
   // The open head (head_item -1 when none).
   int head_start = -1;
+  // The walk back for the open head's start is put off until something
+  // depends on it (head_settle): most heads inside a body (a call
+  // statement) end at their statement's end with nothing asking where they
+  // began, or whether they were heads at all.
+  bool head_unsure = false;
   int head_match = 0;
   int head_item = -1;
   int head_line = 0;
@@ -323,6 +328,11 @@ inline bool body_sealed(cut_context& c) {
   c.sealed_token = -1;
   return false;
 }
+
+// Finds the start of an open head whose walk back was put off, dropping
+// the head when it has none; the walk calls it before it reads whether a
+// head is open for anything but the judges. True when a head stays open.
+bool head_settle(cut_context& ctx);
 
 // Runs the head judges for the token (item, kind, text) found at position.
 // Returns 1 when a module's record was newly taken (the caller counts it),

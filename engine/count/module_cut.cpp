@@ -883,6 +883,7 @@ class cut_walk {
 
   void comment_met(int pos, int n, int line) {
     if (c_.comment_pending && p_->clear_after_code) code_after_comment(pos);
+    if (c_.head_unsure) head_settle(c_);
     if (c_.head_item < 0) {
       if (c_.comment_pending && c_.line_ends_since_comment < 2) {
         // Joins the pending header comment.

@@ -457,6 +457,83 @@ TEST_F(ModuleCut, TokensThatTheNextByteDecidesCountAsTheGeneralScan) {
   }
 }
 
+// A rejecting text stops a head in every form its item matches: a blank in
+// it as a TAB or a run of blanks, an item that ignores case in any case, a
+// one-byte text whatever follows it; a byte that only begins a longer text
+// rejects nothing where the rest does not follow.
+TEST_F(ModuleCut, RejectingTextsHoldInEveryFormTheirItemsMatch) {
+  def_builder b;
+  b.name("tk").c_like();
+  b.token("{", {"}"}).token("(", {")"}).token("= ", {}).token("new ", {}, 4).token(" ->", {}).token("x", {}).token(
+      "xq", {});
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0);
+  for (int item = 2; item <= 6; ++item) add_cond(h, item, 0);
+  const struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"a =\tb(1) {", "Out of module"},  {"a NeW\tb(1) {", "Out of module"}, {"a\t->b(1) {", "Out of module"},
+      {"a  ->b(1) {", "Out of module"},  {"ax b(1) {", "Out of module"},     {"a = b(1) {", "Out of module"},
+      {"begin(1) {", "begin"},           {"newt(1) {", "newt"},             {"a->b(1) {", "a->b"},
+      {"a=b(1) {", "a=b"},
+  };
+  for (const auto& k : cases) {
+    after_list_clear();
+    cut(b.get(), std::string(k.line) + "\n}\n");
+    EXPECT_STREQ(k.name, rec(0).module_name) << k.line;
+  }
+}
+
+// A head that moves on waits for its parentheses to close before its body
+// may start: the token that closes them starts the body when an entry names
+// it, and a token that starts none finds nothing there, whatever the
+// conditions compare.
+TEST_F(ModuleCut, TheTokenThatClosesAMovingHeadsParenthesesMayStartItsBody) {
+  for (const bool closing_starts : {true, false}) {
+    def_builder b;
+    b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {});
+    headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+    add_body(h, 0);
+    if (closing_starts) add_body(h, 1, -1, 0, 1);  // ")"
+    add_cond(h, 1, 2, -1);  // the head moves to a later "(" at its depth
+    add_cond(h, 2, 0, 0);   // ";" before the head or between head and body
+    after_list_clear();
+    const std::string text = "void f(int a) g(1);\nint h(int b) {\n}\n";
+    EXPECT_EQ(closing_starts ? Strings({"f||1|0-19", "h||2|20-36"}) : Strings({"Out of module||1|0-19", "h||2|20-36"}),
+              cut(b.get(), text))
+        << closing_starts;
+  }
+}
+
+// Inside a block a statement ("if (a)") begins a head that its rejecting
+// text undoes wherever the walk asks about it: at a body start, at a later
+// head token, which then begins its own head, and at a comment, which
+// becomes the header comment of the head below it as no head is open.
+TEST_F(ModuleCut, AHeadUndoneByItsRejectingTextLeavesNoTraceInsideABlock) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {}).token("if", {}, 2);
+  headjdg_rec& h = add_head(b.get(), 7, 2, 1, 1);
+  add_body(h, 0, 2, 5);  // a brace at depth 2 or more: heads stand inside a block
+  add_cond(h, 2, 0, 0);  // ";" before the head or between head and body
+  add_cond(h, 3, 0);     // "if" before the head
+  const struct {
+    const char* text;
+    Strings records;
+  } cases[] = {
+      {"{\n  if (a) {\n  }\n  void f() {\n  }\n}\n", {"Out of module||1|0-16", "f||4|17-35"}},
+      {"{\n  if (a)\n  void f() {\n  }\n}\n", {"Out of module||1|0-10", "f||3|11-29"}},
+      {"{\n  if (a)\n  // note\n  void f() {\n  }\n}\n", {"Out of module||1|0-20", "f||4|21-39"}},
+  };
+  for (const auto& k : cases) {
+    after_list_clear();
+    EXPECT_EQ(k.records, cut(b.get(), k.text)) << k.text;
+  }
+  // The comment above f is its header comment.
+  EXPECT_EQ(11u, rec(1).alt_range_start);
+  EXPECT_EQ(3u, rec(1).alt_start_line);
+}
+
 // The walk back from a head token to its line start passes the bytes it
 // need not look at in blocks: a head, its last word and a rejecting text
 // before it are found wherever they fall in those blocks, with the few stop
