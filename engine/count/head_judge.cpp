@@ -666,19 +666,19 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   k.inside_count[item] = static_cast<std::int8_t>(inside);
   k.block_counter[item] = h.body_count > 0 && valid_token(d, h.body_item[0]) ? &d->cntstrs[h.body_item[0]].depth : nullptr;
   k.body_tokens[item] = 0;
-  bool waits = late == 0;
+  bool passes_after_reset = late == 0;
   for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
-    if (h.body_item[e] < 0) waits = false;
+    if (h.body_item[e] < 0) passes_after_reset = false;
     if (valid_token(d, h.body_item[e])) k.body_tokens[item] |= std::uint64_t{1} << h.body_item[e];
   }
   for (int j = 0; j < judged; ++j) {
     bool reset_here = false;
     for (int r = 0; r < reset; ++r) reset_here = reset_here || k.reset_openings[item][r] == k.judged_counter[item][j];
-    if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) waits = false;
+    if (!reset_here || !cond_compare(0, k.judged_value[item][j], k.judged_op[item][j])) passes_after_reset = false;
   }
-  k.waits_after_reset[item] = waits;
+  k.waits_after_reset[item] = passes_after_reset;
   k.kill_tokens[item] = 0;
-  if (k.line_end_cond[item] < 0 && k.move_after[item] == 0 && h.kind != 2 && h.kind != 4 && k.wait_item[item] < 0) {
+  if (k.line_end_cond[item] < 0 && k.move_after[item] == 0 && h.kind != 2 && h.kind != 4 && k.wait_item[item][0] < 0) {
     for (int e = 0; e < conds; ++e) {
       const int token = h.cond_item[e];
       if ((h.cond_type[e] == 0 || h.cond_type[e] == 2) && h.cond_value[e] == 0 && h.cond_op[e] == 0 &&
