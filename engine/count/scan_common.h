@@ -142,9 +142,10 @@ inline bool may_begin_loose(unsigned char text_byte, unsigned char pattern_byte,
 // TAB where the pattern's first blank stands, and where one other byte
 // follows that blank, the text's first other byte after its blanks must
 // match it (a blank has matched, so the text's further blanks are skipped
-// before it). Returns 1 with *n the pattern's
-// length when it matches, 0 when it cannot, and -1 when the whole match has
-// to decide (an empty pattern, or one that passed the early test).
+// before it); a pattern that ends at its first blank matches there.
+// Returns 1 with *n the pattern's length when it matches, 0 when it cannot,
+// and -1 when the whole match has to decide (an empty pattern, or one that
+// passed the early test).
 inline int loose_match_quick(const char* p, const char* pattern, int flags, int* n) {
   if (pattern[0] == '\0') return -1;
   int k = 0;
@@ -169,7 +170,13 @@ inline int loose_match_quick(const char* p, const char* pattern, int flags, int*
     if (b == ' ' || b == '\t') {
       if (p[i] != ' ' && p[i] != '\t') return 0;
       const unsigned char after = ub(pattern[i + 1]);
-      if (after == 0 || after == ' ' || after == '\t') return -1;
+      // A pattern that ends at that blank ("= ") is used up there: the
+      // text's further blanks are not taken.
+      if (after == 0) {
+        *n = i + 1;
+        return 1;
+      }
+      if (after == ' ' || after == '\t') return -1;
       int j = i + 1;
       while (p[j] == ' ' || p[j] == '\t') ++j;
       return may_begin_loose(ub(p[j]), after, flags) ? -1 : 0;
