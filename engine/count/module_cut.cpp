@@ -67,6 +67,10 @@ struct walk_prep {
   // (inside_word, or second not all bytes).
   std::uint8_t dismiss_at[256];
   byte_set second[256];
+  // Per byte: the bytes that may stand third in a token there, all where a
+  // text of fewer than three bytes or a blank among its first two begins
+  // there (a blank may take several bytes of the text).
+  byte_set third[256];
   // Per byte: the bytes that may follow it in any text that the walk looks
   // for there (tokens, comment and string starts); all where it cannot tell.
   byte_set begin_next[256];
@@ -206,6 +210,10 @@ class cut_walk {
           continue;
         }
         if (quick != kQuickNone) {
+          if (quick == kQuickSplitToken) {
+            pos = split_token_byte(pos);
+            continue;
+          }
           if (quick == kQuickClassToken) {
             pos = class_token_byte(pos);
             continue;
@@ -557,7 +565,18 @@ class cut_walk {
       }
       const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
-      if (!(kinds & kScanToken) || !any_next || !t.token_single[b]) continue;
+      if (!(kinds & kScanToken) || !any_next) continue;
+      if (!t.token_single[b]) {
+        // One-byte texts beside longer ones (")" beside "): "): where the
+        // byte after it begins none of the longer ones, the one-byte texts
+        // alone match, and the byte is taken as token_byte takes one.
+        if (t.token_split[b] && own_.token_only[b]) {
+          const scan_tables::token_split_rec& s = t.token_splits[t.token_split[b] - 1];
+          if ((s.open1 | s.close1) != 0 && !may_pop_class(d, s.open1 | s.close1, d->clsend.flag == 1))
+            own_.quick[b] = kQuickSplitToken;
+        }
+        continue;
+      }
       if (single_byte_token_at(t, d, u, d->clsend.flag == 1)) {
         own_.quick[b] = kQuickToken;
         continue;
@@ -687,6 +706,22 @@ class cut_walk {
     return true;
   }
 
+  // step() at a kQuickSplitToken byte: token_byte where the next byte begins
+  // no longer text there, else the general scan.
+  int split_token_byte(int pos) {
+    const unsigned char b = ub(c_.text[pos]);
+    const scan_tables::token_split_rec& s = c_.tables->token_splits[c_.tables->token_split[b] - 1];
+    if (s.second.has(ub(c_.text[pos + 1]))) return token_at(pos);
+    int item = -1, kind = 0;
+    if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
+    if (single_byte_tokens(c_.def, s.open1, s.close1, &item, &kind) > 0) {
+      token_met(pos, item, kind);
+      if (body_end_due()) body_end_follow(c_, pos + 1);
+    }
+    ++column_;
+    return pos + 1;
+  }
+
   // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
   // the line counts, then the token there moves its counters and the judges
   // see it on the new line.
@@ -783,6 +818,7 @@ class cut_walk {
   // not among them no token begins, and the scan is not run.
   void build_second_bytes(const lang_def* d, std::uint64_t dead) {
     for (byte_set& s : own_.second) s = byte_set{};
+    for (byte_set& s : own_.third) s = byte_set{};
     for (int i = 0; i < token_items(d); ++i) {
       if ((dead >> i) & 1) continue;
       const cntstr_rec& c = d->cntstrs[i];
@@ -793,6 +829,14 @@ class cut_walk {
         const int nf = loose_variants(t[0], c.options, firsts);
         for (int f = 0; f < nf; ++f) {
           byte_set& next = own_.second[firsts[f]];
+          byte_set& third = own_.third[firsts[f]];
+          if (t[1] == 0 || t[2] == 0 || t[0] == ' ' || t[0] == '\t' || t[1] == ' ' || t[1] == '\t') {
+            third.add_all();
+          } else {
+            unsigned char thirds[4];
+            const int nt = loose_variants(t[2], c.options, thirds);
+            for (int k = 0; k < nt; ++k) third.add(thirds[k]);
+          }
           if (t[1] == 0) {
             next.add_all();
             continue;
@@ -1041,7 +1085,7 @@ class cut_walk {
         item = pair;
         kind = 1;
         advance = p_->pair_len[slot][ub(p[1])];
-      } else if (pair == -1) {
+      } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
       }
     }
@@ -1157,6 +1201,7 @@ class cut_walk {
     kQuickClassToken = 3,
     kQuickLineEndToken = 4,
     kQuickLineEndByteToken = 5,
+    kQuickSplitToken = 6,
   };
 };
 

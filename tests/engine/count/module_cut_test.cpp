@@ -590,6 +590,27 @@ TEST_F(ModuleCut, ABrokenHeadIsTriedAgainAsANewHead) {
   EXPECT_EQ(Strings({"struct foo||1|0-21"}), cut(b.get(), "struct foo {\n  int x;\n"));
 }
 
+// The walk decides some tokens by their first bytes without the general
+// scan: ")" alone where no longer text can follow it, and no token where
+// the third byte begins none. The longer texts still count where they
+// stand, and their count after the head breaks it: "): ", "ASy" in either
+// case, "ab c" with a TAB for the blank and "q <" with two blanks.
+TEST_F(ModuleCut, TokensDecidedByTheirFirstBytesCountAsTheScanCountsThem) {
+  auto b = c_rules();
+  b.token("): ", {}).token("ASy", {}, 4).token("ab c", {}).token("q <", {});
+  headjdg_rec& fn = b->headjdgs[1];
+  for (int item : {5, 6, 7, 8}) add_cond(fn, item, 0, 0);
+  const std::string text =
+      "f(a) {\n}\n"
+      "g(a): int {\n}\n"
+      "h(a) asY {\n}\n"
+      "k(a) ab\tc {\n}\n"
+      "m(a) asx {\n}\n"
+      "n(a) abcd {\n}\n"
+      "p(a) q \t< {\n}\n";
+  EXPECT_EQ(Strings({"f||1|0-49", "m||9|50-62", "n||11|63-90"}), cut(b.get(), text));
+}
+
 TEST_F(ModuleCut, AFailingConditionAfterTheBodyUndoesTheHead) {
   def_builder b;
   b.name("tk").c_like().token("{", {"}"}).token("(", {")"}).token(";", {});
