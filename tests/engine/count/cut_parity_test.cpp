@@ -575,6 +575,19 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a class without a name is no class", "an.js",
        "function f() {\n  return class {};\n}\nconst o = {\n  module: class {},\n};\nclass A {\n  m() {}\n}\n",
        {"function f()", "class A", "m"}, "10/9/0", false, "function f()|1|6/6/0\nclass A|7|1/1/0\nm|8|3/2/0\n"},
+      {"a statement that begins with a semicolon; a method signature inside an arrow's return type", "sc.ts",
+       "const persist = (api) => {\n  let a = 1\n  ;(api as Api<S>).persist = {\n    setOptions: (o) => {\n"
+       "      a = o\n    },\n  }\n  return a\n}\nconst hasEntries = (\n  value: Iterable<unknown>,\n"
+       "): value is Iterable<unknown> & {\n  entries(): Iterable<[unknown, unknown]>\n} =>\n  'entries' in value\n"
+       "const isBuffer = (v: unknown): v is B & { equals(o: B): boolean } =>\n  typeof v !== 'undefined'\n"
+       "const compare = (\n  a: A,\n) => {\n  return a\n}\n",
+       {"persist", "compare"}, "23/22/0", false, "persist|1|17/17/0\ncompare|18|6/5/0\n"},
+      {"call and construct signatures returning an object type; a call after return", "cs.ts",
+       "export interface Component<P> {\n  (\n    this: void,\n    props: P\n  ): {\n    $set(props: P): void;\n"
+       "  } & Exports;\n  new (): {\n    $props: P\n  }\n  element?: typeof HTMLElement;\n}\nclass A {\n"
+       "  m(a) {\n    return isA(a) ? { a } : null\n  }\n  toJSON(): {\n    code: string\n  } {\n    return x\n  }\n}\n",
+       {"Out of module", "class A", "m", "toJSON"}, "23/22/0", false,
+       "Out of module|1|12/12/0\nclass A|13|1/1/0\nm|14|3/3/0\ntoJSON|17|7/6/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
