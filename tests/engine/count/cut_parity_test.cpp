@@ -582,6 +582,11 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "const isBuffer = (v: unknown): v is B & { equals(o: B): boolean } =>\n  typeof v !== 'undefined'\n"
        "const compare = (\n  a: A,\n) => {\n  return a\n}\n",
        {"persist", "compare"}, "23/22/0", false, "persist|1|17/17/0\ncompare|18|6/5/0\n"},
+      {"the same statement in JavaScript", "sc.js",
+       "export default {\n  mounted() {\n    let a = 1\n    ;(this.$refs.x || b).y = {\n      set: (o) => {\n"
+       "        a = o\n      },\n    }\n    return a\n  },\n  unmounted() {\n    go()\n  },\n}\n",
+       {"Out of module", "mounted", "unmounted"}, "15/14/0", false,
+       "Out of module|1|1/1/0\nmounted|2|9/9/0\nunmounted|11|5/4/0\n"},
       {"call and construct signatures returning an object type; a call after return", "cs.ts",
        "export interface Component<P> {\n  (\n    this: void,\n    props: P\n  ): {\n    $set(props: P): void;\n"
        "  } & Exports;\n  new (): {\n    $props: P\n  }\n  element?: typeof HTMLElement;\n}\nclass A {\n"
