@@ -593,12 +593,13 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "  m(a) {\n    return isA(a) ? { a } : null\n  }\n  toJSON(): {\n    code: string\n  } {\n    return x\n  }\n}\n",
        {"Out of module", "class A", "m", "toJSON"}, "23/22/0", false,
        "Out of module|1|12/12/0\nclass A|13|1/1/0\nm|14|3/3/0\ntoJSON|17|7/6/0\n"},
-      {"a method's type arguments over several lines; loops in its body; an interface member", "mr.ts",
+      {"a method's type arguments over several lines; loops and a catch in its body; an interface member", "mr.ts",
        "export class Tr {\n  normalize(doc: Doc[]): Pick<\n    Api,\n    'paths' | 'hooks'\n  > & {\n"
        "    hookPaths?: Api['paths'];\n  } {\n    let i = 0\n    while (i < 3) {\n      i++\n    }\n    do {\n"
-       "      i--\n    } while (i > 0)\n    return doc\n  }\n}\ninterface Page {\n  session(): Promise<{\n"
+       "      i--\n    } while (i > 0)\n    try {\n      go()\n    } catch (e) {\n      fail(e)\n    }\n"
+       "    for (const k of doc) {\n      use(k)\n    }\n    return doc\n  }\n}\ninterface Page {\n  session(): Promise<{\n"
        "    send(method: string): Promise<unknown>\n  }>\n  off(event: 'error'): void\n}\n",
-       {"class Tr", "normalize"}, "24/23/0", false, "class Tr|1|1/1/0\nnormalize|2|23/22/0\n"},
+       {"class Tr", "normalize"}, "32/31/0", false, "class Tr|1|1/1/0\nnormalize|2|31/30/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
