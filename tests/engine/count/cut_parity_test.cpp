@@ -643,6 +643,31 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "function name(f) {\n  return f.toString().match(/function\\s*(\\w*)/)[1]\n}\n"
        "function after(x) {\n  return x.split(/\\/|'/)\n}\n",
        {"Out of module", "function name(f)", "function after(x)"}, nullptr},
+      {"a statement that begins with a semicolon; a method signature inside an arrow's return type", "sc.ts",
+       "const persist = (api) => {\n  let a = 1\n  ;(api as Api<S>).persist = {\n    setOptions: (o) => {\n"
+       "      a = o\n    },\n  }\n  return a\n}\nconst hasEntries = (\n  value: Iterable<unknown>,\n"
+       "): value is Iterable<unknown> & {\n  entries(): Iterable<[unknown, unknown]>\n} =>\n  'entries' in value\n"
+       "const isBuffer = (v: unknown): v is B & { equals(o: B): boolean } =>\n  typeof v !== 'undefined'\n"
+       "const compare = (\n  a: A,\n) => {\n  return a\n}\n",
+       {"persist", "compare"}, "23/22/0", false, "persist|1|17/17/0\ncompare|18|6/5/0\n"},
+      {"the same statement in JavaScript", "sc.js",
+       "export default {\n  mounted() {\n    let a = 1\n    ;(this.$refs.x || b).y = {\n      set: (o) => {\n"
+       "        a = o\n      },\n    }\n    return a\n  },\n  unmounted() {\n    go()\n  },\n}\n",
+       {"Out of module", "mounted", "unmounted"}, "15/14/0", false,
+       "Out of module|1|1/1/0\nmounted|2|9/9/0\nunmounted|11|5/4/0\n"},
+      {"call and construct signatures returning an object type; a call after return", "cs.ts",
+       "export interface Component<P> {\n  (\n    this: void,\n    props: P\n  ): {\n    $set(props: P): void;\n"
+       "  } & Exports;\n  new (): {\n    $props: P\n  }\n  element?: typeof HTMLElement;\n}\nclass A {\n"
+       "  m(a) {\n    return isA(a) ? { a } : null\n  }\n  toJSON(): {\n    code: string\n  } {\n    return x\n  }\n}\n",
+       {"Out of module", "class A", "m", "toJSON"}, "23/22/0", false,
+       "Out of module|1|12/12/0\nclass A|13|1/1/0\nm|14|3/3/0\ntoJSON|17|7/6/0\n"},
+      {"a method's type arguments over several lines; loops and a catch in its body; an interface member", "mr.ts",
+       "export class Tr {\n  normalize(doc: Doc[]): Pick<\n    Api,\n    'paths' | 'hooks'\n  > & {\n"
+       "    hookPaths?: Api['paths'];\n  } {\n    let i = 0\n    while (i < 3) {\n      i++\n    }\n    do {\n"
+       "      i--\n    } while (i > 0)\n    try {\n      go()\n    } catch (e) {\n      fail(e)\n    }\n"
+       "    for (const k of doc) {\n      use(k)\n    }\n    return doc\n  }\n}\ninterface Page {\n  session(): Promise<{\n"
+       "    send(method: string): Promise<unknown>\n  }>\n  off(event: 'error'): void\n}\n",
+       {"class Tr", "normalize"}, "32/31/0", false, "class Tr|1|1/1/0\nnormalize|2|31/30/0\n"},
       {"a comment above a decorator", "dc.py",
        "def a():\n    return 1\n\n# about b\n@decorator\ndef b():\n    return 2\n", {"a", "b"}, "8/5/1", false,
        "a|1|3/2/1\nb|6|5/3/0\n"},
