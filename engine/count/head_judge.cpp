@@ -465,6 +465,12 @@ struct head_cache {
   // The [CNTSTR] items that no [HEADJDG] entry names but that have an
   // opening text (texts the walk passes whole, such as "operator =", so that
   // a rejecting text inside them is none), and the longest of those texts.
+  // Per [HEADJDG] item: the last bytes of the closing texts of the
+  // nestings that head_nesting looks for (every byte for a text that ends
+  // in a letter or another byte that may match more than itself; none for
+  // one that ends in a blank, since the blanks before the head token are
+  // passed).
+  byte_set nest_last[64];
   std::uint64_t passed_tokens = 0;
   int passed_len = 0;
   // The bytes that one of those texts may begin with, under the item's case
@@ -540,6 +546,85 @@ bool inside_passed_token(const cut_context& c, const head_cache& k, int i) {
     for (std::uint64_t items = k.passed_tokens; items != 0; items &= items - 1) {
       const int item = std::countr_zero(items);
       if (token_text_len(c.def, item, 0, c.text + j, j) > i - j) return true;
+    }
+  }
+  return false;
+}
+
+// The nesting that closes right before the head token at match (blanks
+// between) and opens before it: the type parameters of a method
+// ("get<T = any>(", "f<T extends { a: A }>("). Only the items of the head's
+// wait conditions other than its head token's own item are such nestings:
+// the head waits them out after its head token, so before it they belong
+// to the head as well. [*open, *close) gets the nesting; false when none.
+// Texts inside a longer token that begins before them ("=>") are passed,
+// and a closing text that begins with the opening text (the "< " of a
+// comparison) opens and closes at once.
+bool begins_char(const char* text, int q, int encoding);
+
+HEAD_JUDGE_COLD bool head_nesting(const cut_context& c, const head_cache& k, int item, int match, int* open,
+                                  int* close) {
+  const lang_def* d = c.def;
+  const char* t = c.text;
+  int end = match;
+  while (end > c.floor && bytes::is_space_tab(ub(t[end - 1]))) --end;
+  if (end == c.floor || !k.nest_last[item].has(ub(t[end - 1]))) return false;
+  const int head_item = d->headjdgs[item].head_item;
+  // Whether the text at j lies inside a longer opening text of any item
+  // that begins up to three bytes before it.
+  auto covered = [&](int j) {
+    for (int s = j - 1; s >= c.floor && j - s <= 3; --s) {
+      for (int x = 0; x < token_items(d); ++x) {
+        const unsigned char first = ub(d->cntstrs[x].texts[0][0]);
+        if (first == 0 || (first > 0x20 && !bytes::is_word(first) && first != ub(t[s]))) continue;
+        if (token_text_len(d, x, 0, t + s, s) > j - s) return true;
+      }
+    }
+    return false;
+  };
+  for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
+    const int x = k.wait_item[item][w];
+    if (x == head_item || d->cntstrs[x].texts[0][0] == '\0') continue;
+    const int closings = closing_texts(d->cntstrs[x]);
+    for (int j = 1; j <= closings; ++j) {
+      const char* closing = token_text(d, x, j);
+      const int len = static_cast<int>(std::strlen(closing));
+      if (len == 0 || end - len < c.floor) continue;
+      // Most heads end in no closing text: its last byte, when that is
+      // neither a letter nor a blank (which may match another byte), tells.
+      const unsigned char last = ub(closing[len - 1]);
+      if (last > 0x20 && !bytes::is_word(last) && ub(t[end - 1]) != last) continue;
+      if (token_text_len(d, x, j, t + end - len, end - len) != len || covered(end - len)) continue;
+      // The bytes that the item's texts begin with: the scan back tries its
+      // texts only there.
+      byte_set firsts{};
+      for (int m = 0; m <= closings; ++m) {
+        const char* text = token_text(d, x, m);
+        if (text[0] != '\0') add_first_byte(firsts, ub(text[0]), d->cntstrs[x].options);
+      }
+      // The walk back for the head start ends at a line end that its line
+      // does not continue, so a rejecting text that it meets lies on the
+      // head's line: so must the nesting's opening.
+      const char end_byte = line_end_first(c.code);
+      int depth = 1;
+      for (int q = end - len - 1; q >= c.floor; --q) {
+        if (t[q] == end_byte && line_end_len(t + q, c.code) > 0 && !stepjoin_test(t, q, d, c.code, c.encoding)) break;
+        if (!firsts.has(ub(t[q]))) continue;
+        bool closes = false;
+        for (int m = 1; m <= closings && !closes; ++m) {
+          const int n = token_text_len(d, x, m, t + q, q);
+          closes = n > 0 && q + n <= end - len;
+        }
+        const bool opens = token_text_len(d, x, 0, t + q, q) > 0;
+        if (opens == closes || !begins_char(t, q, c.encoding) || covered(q)) continue;
+        if (closes) {
+          ++depth;
+        } else if (--depth == 0) {
+          *open = q;
+          *close = end - len;
+          return true;
+        }
+      }
     }
   }
   return false;
@@ -625,6 +710,23 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         !((outside_seen >> token) & 1)) {
       k.outside_counter[item][k.outside_count[item]++] = &d->cntstrs[token].openings;
       outside_seen |= std::uint64_t{1} << token;
+    }
+  }
+  k.nest_last[item] = byte_set{};
+  for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
+    const int x = k.wait_item[item][w];
+    if (x == h.head_item || d->cntstrs[x].texts[0][0] == '\0') continue;
+    for (int j = 1; j <= closing_texts(d->cntstrs[x]); ++j) {
+      const char* closing = token_text(d, x, j);
+      const std::size_t len = std::strlen(closing);
+      if (len == 0) continue;
+      const unsigned char last = ub(closing[len - 1]);
+      if (last > 0x20 && !bytes::is_word(last)) {
+        k.nest_last[item].add(last);
+      } else if (!bytes::is_space_tab(last)) {
+        // A letter or another byte that may match more than itself.
+        for (int b = 0; b < 256; ++b) k.nest_last[item].add(static_cast<unsigned char>(b));
+      }
     }
   }
   k.moves_on[item] = false;
@@ -1181,6 +1283,14 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   const back_stops& stops = k.stops[item];
   const char end_byte = line_end_first(c.code);
   back_stops::cursor at;
+  // The type parameters before the head token, looked for at the first
+  // rejecting text met: a rejecting text inside them rejects nothing.
+  int nest_known = 0;  // 0 not looked for yet, 1 found, -1 none
+  int nest_open = 0, nest_close = 0;
+  auto in_nesting = [&](int i) {
+    if (nest_known == 0) nest_known = head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
+    return nest_known > 0 && i > nest_open && i < nest_close;
+  };
   for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
     const int le = t[i] == end_byte ? line_end_len(t + i, c.code) : 0;
     if (le > 0 && !stepjoin_at(t, i, d, k.stepjoin_len, c.code, c.encoding)) {
@@ -1212,7 +1322,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
       if (found) break;
     }
     if (walls.longest(d, t + i, i) > 0 &&
-        begins_char(t, i, c.encoding) && !inside_passed_token(c, k, i)) {
+        begins_char(t, i, c.encoding) && !inside_passed_token(c, k, i) && !in_nesting(i)) {
       if (kind == 4) clear_token_counters(d);
       return -1;
     }
