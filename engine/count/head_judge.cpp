@@ -471,6 +471,8 @@ struct head_cache {
   // one that ends in a blank, since the blanks before the head token are
   // passed).
   byte_set nest_last[64];
+  // The bytes that an opening text of two bytes or more may begin with.
+  byte_set long_first{};
   std::uint64_t passed_tokens = 0;
   int passed_len = 0;
   // The bytes that one of those texts may begin with, under the item's case
@@ -512,6 +514,11 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
     name(h.head_item);
     for (int e = 0; e < clamp_count(h.body_count, 8); ++e) name(h.body_item[e]);
     for (int e = 0; e < clamp_count(h.cond_count, 16); ++e) name(h.cond_item[e]);
+  }
+  k.long_first = byte_set{};
+  for (int i = 0; i < token_items(c.def); ++i) {
+    const char* open = c.def->cntstrs[i].texts[0];
+    if (open[0] != '\0' && open[1] != '\0') add_first_byte(k.long_first, ub(open[0]), c.def->cntstrs[i].options);
   }
   k.passed_tokens = 0;
   k.passed_len = 0;
@@ -574,6 +581,7 @@ HEAD_JUDGE_COLD bool head_nesting(const cut_context& c, const head_cache& k, int
   // that begins up to three bytes before it.
   auto covered = [&](int j) {
     for (int s = j - 1; s >= c.floor && j - s <= 3; --s) {
+      if (!k.long_first.has(ub(t[s]))) continue;
       for (int x = 0; x < token_items(d); ++x) {
         const unsigned char first = ub(d->cntstrs[x].texts[0][0]);
         if (first == 0 || (first > 0x20 && !bytes::is_word(first) && first != ub(t[s]))) continue;
@@ -602,13 +610,8 @@ HEAD_JUDGE_COLD bool head_nesting(const cut_context& c, const head_cache& k, int
         const char* text = token_text(d, x, m);
         if (text[0] != '\0') add_first_byte(firsts, ub(text[0]), d->cntstrs[x].options);
       }
-      // The walk back for the head start ends at a line end that its line
-      // does not continue, so a rejecting text that it meets lies on the
-      // head's line: so must the nesting's opening.
-      const char end_byte = line_end_first(c.code);
       int depth = 1;
       for (int q = end - len - 1; q >= c.floor; --q) {
-        if (t[q] == end_byte && line_end_len(t + q, c.code) > 0 && !stepjoin_test(t, q, d, c.code, c.encoding)) break;
         if (!firsts.has(ub(t[q]))) continue;
         bool closes = false;
         for (int m = 1; m <= closings && !closes; ++m) {
@@ -1287,7 +1290,7 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   // rejecting text met: a rejecting text inside them rejects nothing.
   int nest_known = 0;  // 0 not looked for yet, 1 found, -1 none
   int nest_open = 0, nest_close = 0;
-  auto in_nesting = [&](int i) {
+  auto in_nesting = [&](int i) -> bool {
     if (nest_known == 0) nest_known = head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
     return nest_known > 0 && i > nest_open && i < nest_close;
   };
@@ -1313,7 +1316,9 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
           }
           break;
         default:
-          if (candidate != match && text_above(i)) {
+          // A line end inside the type parameters before the head token
+          // ("get<\n  T,\n>(") begins no head: the head starts with its name.
+          if (candidate != match && text_above(i) && !in_nesting(i)) {
             start = candidate;
             found = true;
           }

@@ -602,18 +602,21 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        {"class Bus", "get<K extends keyof E>", "same<T extends {}>", "run"}, "16/15/0", false,
        "class Bus|1|1/1/0\nget<K extends keyof E>|2|3/3/0\nsame<T extends {}>|5|5/5/0\nrun|10|7/6/0\n"},
       // A "= " or ":" inside a method's type parameters (a default, an
-      // object type) rejects nothing; one before them still does.
+      // object type) rejects nothing, and a line end inside them begins no
+      // head; a "= " before them still rejects.
       {"methods whose type parameters hold a default or an object type; generic calls given to a name", "gd.ts",
        "class Q {\n  f = g<T = any>(x)\n  y = a<b>(c)\n  ok = i<n && a > (b)\n"
        "  async getRawOne<T = any>(): Promise<T | undefined> {\n    return undefined\n  }\n"
        "  protected filterByTarget<T extends { target: Function | string }>(\n    array: T[],\n  ): T[] {\n"
        "    return array\n  }\n  calc<T extends { [k: string]: any }>(x: T) {\n    if (x < y) {\n      go()\n"
-       "    }\n    return x\n  }\n}\n",
+       "    }\n    return x\n  }\n  filterMany<\n    T extends { target: Function; name: string },\n  >(array: T[]): T[] {\n"
+       "    return array\n  }\n}\n",
        {"class Q", "getRawOne<T = any>", "filterByTarget<T extends { target: Function | string }>",
-        "calc<T extends { [k: string]: any }>"},
-       "20/19/0", false,
+        "calc<T extends { [k: string]: any }>", "filterMany< T extends { target: Function; name: string }, >"},
+       "25/24/0", false,
        "class Q|1|4/4/0\ngetRawOne<T = any>|5|3/3/0\n"
-       "filterByTarget<T extends { target: Function | string }>|8|5/5/0\ncalc<T extends { [k: string]: any }>|13|8/7/0\n"},
+       "filterByTarget<T extends { target: Function | string }>|8|5/5/0\ncalc<T extends { [k: string]: any }>|13|6/6/0\n"
+       "filterMany< T extends { target: Function; name: string }, >|21|7/6/0\n"},
       {"a JSX attribute named class is no class", "jx.tsx",
        "const a = <div class={undefined} />\nconst b = <p class={['x', y]}>t</p>\nclass A {\n  m() {\n    return 1\n  }\n}\n",
        {"Out of module", "class A", "m"}, "8/7/0", false, "Out of module|1|2/2/0\nclass A|3|1/1/0\nm|4|5/4/0\n"},
