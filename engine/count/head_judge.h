@@ -25,6 +25,12 @@
 // A rejecting text (types 0 and 1) that lies inside a longer [CNTSTR] token
 // beginning before it, of an item that no [HEADJDG] entry names, rejects
 // nothing: the walk passes such a token whole ("operator = (" in C++).
+// Nor does one inside a nesting that closes right before the head token
+// (blanks between) and that the head waits out after it, an item of its
+// wait conditions other than its head token's own: a method's type
+// parameters ("get<T = any>(", "f<T extends { a: A }>("). A line end inside
+// that nesting begins no head either, so that a head whose type parameters
+// span lines starts with its name.
 //
 // Entries of value -1, which compare nothing, say more:
 // - type 1 naming the item's body-start token (its opening text): the bodies
