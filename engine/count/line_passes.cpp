@@ -360,7 +360,7 @@ int blank_line_numbers(char* text, int length, const lang_def* def, int code) {
 
 int measure_comments(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
   script_stack scripts(def);
-  const std::uint8_t kinds = kScanComment | kScanString;
+  const std::uint8_t kinds = kScanComment | kScanString | kScanOperand;
   script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int total = 0;
   int lines = 0;
@@ -376,6 +376,7 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
       continue;
     }
     n = scan_string_literal(t, text, i, length, &lines, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, nesting, encoding);
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
@@ -438,13 +439,15 @@ int trim_segment(char* first, char* last, int mode, int encoding) {
 int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
   const scan_tables& t = scan_tables_of(def);
   const byte_finder find =
-      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code))).find;
+      prepared_stop_table(t, kScanString | kScanOperand, false, encoding, static_cast<unsigned char>(line_end_first(code)))
+          .find;
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {
     i = find.next(text, i, length);
     if (i >= length) break;
     int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, 0, encoding);
     if (n) {
       if (mode == 0 && i > start) trim_segment(text + start, text + i - 1, 0, encoding);
       i += n;
@@ -576,13 +579,14 @@ int blank_delstr(char* text, int length, const lang_def* def, int code, int enco
   if (delstr_items(def) == 0) return 0;
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
-  build_stop_table(stop, t, kScanString | kScanDelstr, nullptr, encoding);
+  build_stop_table(stop, t, kScanString | kScanDelstr | kScanOperand, nullptr, encoding);
   const byte_finder find(stop);
   int i = 0;
   while (i < length) {
     i = find.next(text, i, length);
     if (i >= length) break;
     int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, 0, encoding);
     if (n == 0) {
       std::uint16_t mask = t.delstr_start[ub(text[i])];
       while (mask) {

@@ -398,12 +398,44 @@ bool text_only_word(const lang_def* d, const char* w, int n) {
   return false;
 }
 
+// Where the block comment that ends just before q begins on q's line: 0 and
+// *from set to its start text's offset when it begins there, 1 when it
+// begins on an earlier line, -1 when no end text of a comment ends at q.
+// The counting passes have blanked the comments before they look back, so
+// that cutting, which has not, looks back past them to what they see.
+int comment_before(const lang_def* d, const char* text, int q, int* from) {
+  for (int i = 0; i < comment_items(d); ++i) {
+    const comment_rec& c = d->comments[i];
+    const int start_len = bounded_len(c.texts[0], 63);
+    if (start_len == 0) continue;
+    for (int j = 1; j <= end_texts(c); ++j) {
+      const int n = bounded_len(c.texts[j], 63);
+      if (n == 0 || n > q || !same_bytes(text + q - n, c.texts[j], n)) continue;
+      for (int k = q - n - 1; k >= 0 && text[k] != '\r' && text[k] != '\n'; --k)
+        if (k + start_len <= q - n && same_bytes(text + k, c.texts[0], start_len)) {
+          *from = k;
+          return 0;
+        }
+      return 1;
+    }
+  }
+  return -1;
+}
+
 // Whether an operand may stand at position (see scan_operand_literal): by
-// the last byte before it on its line, blanks and blanked bytes passed.
+// the last byte before it on its line, blanks, blanked bytes and block
+// comments passed.
 bool operand_may_stand(const lang_def* d, const char* text, int position) {
   int q = position;
-  while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
-  if (q == 0) return true;
+  for (;;) {
+    while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
+    if (q == 0) return true;
+    int from = 0;
+    const int comment = comment_before(d, text, q, &from);
+    if (comment < 0) break;
+    if (comment > 0) return true;
+    q = from;
+  }
   const unsigned char b = ub(text[q - 1]);
   if (b == '\r' || b == '\n') return true;
   if (operand_name_byte(b)) {
@@ -466,53 +498,16 @@ int operand_literal(const scan_tables& t, const char* text, int position, int le
   return 0;
 }
 
-// Whether a walk from q that steps over comments and strings (and, with
-// operands, operand literals) reaches the end of q's line outside all of
-// them: false when one that it meets runs on past that line end. A plain
-// string ended by the line end ends with it.
-bool line_ends_plain(const scan_tables& t, const char* text, int q, int length, int code, int nesting, int encoding,
-                     bool operands) {
-  while (q < length && text[q] != '\r' && text[q] != '\n') {
-    const unsigned char b = ub(text[q]);
-    int n = 0;
-    if (t.kinds[b] & (kScanComment | kScanString)) {
-      n = scan_delimited(t, const_cast<char*>(text), q, length, nullptr, code, nesting, 0, encoding);
-      if (n == 0) n = scan_string_literal(t, text, q, length, nullptr, code, encoding);
-    }
-    if (n == 0 && operands) n = scan_operand_literal_raw(t, text, q, length, encoding);
-    if (n == 0) {
-      q += char_step(text + q, encoding);
-      continue;
-    }
-    int e = q;
-    while (e < q + n && text[e] != '\r' && text[e] != '\n') ++e;
-    if (e < q + n) return q + n <= e + (text[e] == '\r' && text[e + 1] == '\n' ? 2 : 1);
-    q += n;
-  }
-  return true;
-}
-
 }  // namespace
-
-int count_detail::scan_operand_literal_raw(const scan_tables& t, const char* text, int position, int length,
-                                           int encoding) {
-  if (!t.operand_start[ub(text[position])]) return 0;
-  return operand_literal(t, text, position, length, encoding);
-}
 
 int count_detail::scan_operand_here(const scan_tables& t, const char* text, int position, int length, int code,
                                     int nesting, int encoding) {
-  const int n = operand_literal(t, text, position, length, encoding);
-  if (n == 0) return 0;
-  // The passes that count read no operand literals: where they read a
-  // comment or string that begins inside this one and runs on over its
-  // line end, or where what follows it on its line does so once it is
-  // stepped over, cutting reads the line as they do, so that the records'
-  // counts add up to the file's.
-  if (!line_ends_plain(t, text, position, length, code, nesting, encoding, false) ||
-      !line_ends_plain(t, text, position + n, length, code, nesting, encoding, true))
-    return 0;
-  return n;
+  // The line end code and comment nesting do not bear on the literal, which
+  // ends on its own line: module cutting and the counting passes read it
+  // alike, so that the records' counts add up to the file's.
+  (void)code;
+  (void)nesting;
+  return operand_literal(t, text, position, length, encoding);
 }
 
 int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,
