@@ -439,15 +439,34 @@ int trim_segment(char* first, char* last, int mode, int encoding) {
 int trim_line_blanks(char* text, int length, const lang_def* def, int code, int encoding, int mode) {
   const scan_tables& t = scan_tables_of(def);
   const byte_finder find =
-      prepared_stop_table(t, kScanString | kScanOperand, false, encoding, static_cast<unsigned char>(line_end_first(code)))
-          .find;
+      prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code))).find;
+  // A string start inside an operand literal ("/[`'"]/") begins no string:
+  // the literal is stepped over as a string is. The walk stops at no
+  // operand start of its own, so that text without strings costs it
+  // nothing more; only a stretch before a string start that holds the first
+  // byte of an operand literal is read again. Where the next such byte
+  // stands is kept until the walk passes it.
+  char firsts[8];
+  const int operands = operand_first_bytes(t, firsts);
+  auto next_first = [&](int from) {
+    int at = length;
+    for (int k = 0; k < operands; ++k)
+      if (const void* q = std::memchr(text + from, firsts[k], at - from))
+        at = static_cast<int>(static_cast<const char*>(q) - text);
+    return at;
+  };
+  int next_operand = next_first(0);
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {
     i = find.next(text, i, length);
     if (i >= length) break;
-    int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
-    if (n == 0) n = scan_operand_literal(t, text, i, length, code, 0, encoding);
+    int n = 0;
+    if (t.string_start[ub(text[i])]) {
+      if (next_operand < start) next_operand = next_first(start);
+      const int end = next_operand < i ? operand_literal_end_around(t, text, start, i, length, encoding) : 0;
+      n = end > 0 ? end - i : scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    }
     if (n) {
       if (mode == 0 && i > start) trim_segment(text + start, text + i - 1, 0, encoding);
       i += n;

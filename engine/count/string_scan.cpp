@@ -1,6 +1,7 @@
 // String literal recogniser over byte texts.
 #include "engine/count/string_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/byte_class.h"
@@ -382,7 +383,36 @@ bool operand_name_byte(unsigned char b) {
 // Whether the word of n bytes at w is a closing text of a [CNTSTR] item
 // without an opening text: a word the definition names for its rules only
 // ("return"), after which an operand stands.
-bool text_only_word(const lang_def* d, const char* w, int n) {
+bool text_only_word(const scan_tables& t, const char* w, int n) {
+  // A word is looked for only where one of these words has its first byte
+  // and length: bit m of lengths[b] stands for length m, bit 31 for 31 and
+  // more. Built once for the tables in use.
+  struct word_filter {
+    const scan_tables* tables = nullptr;
+    std::uint32_t serial = 0;
+    std::uint32_t lengths[256];
+  };
+  static thread_local word_filter filter;
+  const lang_def* d = t.def;
+  if (filter.tables != &t || filter.serial != t.build_serial) {
+    std::memset(filter.lengths, 0, sizeof filter.lengths);
+    for (int i = 0; i < token_items(d); ++i) {
+      const cntstr_rec& c = d->cntstrs[i];
+      if (c.texts[0][0] != '\0') continue;
+      for (int j = 1; j <= closing_texts(c); ++j) {
+        const unsigned char b = ub(c.texts[j][0]);
+        const std::uint32_t bit = std::uint32_t{1} << std::min<std::size_t>(std::strlen(c.texts[j]), 31);
+        filter.lengths[b] |= bit;
+        if ((c.options & 4) && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))) {
+          filter.lengths[b | 0x20] |= bit;
+          filter.lengths[b & ~0x20] |= bit;
+        }
+      }
+    }
+    filter.tables = &t;
+    filter.serial = t.build_serial;
+  }
+  if (!(filter.lengths[ub(w[0])] & (std::uint32_t{1} << std::min(n, 31)))) return false;
   for (int i = 0; i < token_items(d); ++i) {
     const cntstr_rec& c = d->cntstrs[i];
     if (c.texts[0][0] != '\0') continue;
@@ -425,7 +455,8 @@ int comment_before(const lang_def* d, const char* text, int q, int* from) {
 // Whether an operand may stand at position (see scan_operand_literal): by
 // the last byte before it on its line, blanks, blanked bytes and block
 // comments passed.
-bool operand_may_stand(const lang_def* d, const char* text, int position) {
+bool operand_may_stand(const scan_tables& t, const char* text, int position) {
+  const lang_def* d = t.def;
   int q = position;
   for (;;) {
     while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
@@ -441,7 +472,7 @@ bool operand_may_stand(const lang_def* d, const char* text, int position) {
   if (operand_name_byte(b)) {
     int w = q - 1;
     while (w > 0 && operand_name_byte(ub(text[w - 1]))) --w;
-    return text_only_word(d, text + w, q - w);
+    return text_only_word(t, text + w, q - w);
   }
   if (b == '>') return q >= 2 && text[q - 2] == '=';
   // Not after "}": in JSX "{...props} />" ends an element.
@@ -491,7 +522,7 @@ int operand_literal(const scan_tables& t, const char* text, int position, int le
     mask &= mask - 1;
     const int sl = t.strings[k].start_len;
     if (sl <= 0 || sl > length - position || !same_bytes(text + position, d->strings[k].start, sl)) continue;
-    if (!operand_may_stand(d, text, position)) return 0;
+    if (!operand_may_stand(t, text, position)) return 0;
     const int n = operand_body(t, text, position, position + sl, length, encoding, k);
     if (n > 0) return n;
   }
@@ -499,6 +530,23 @@ int operand_literal(const scan_tables& t, const char* text, int position, int le
 }
 
 }  // namespace
+
+int operand_literal_end_around(const scan_tables& t, const char* text, int from, int position, int length,
+                               int encoding) {
+  const lang_def* d = t.def;
+  for (int k = 0; k < 8; ++k) {
+    if (!t.strings[k].operand) continue;
+    // Most stretches before a string hold no start byte of the item.
+    const char first = d->strings[k].start[0];
+    if (std::memchr(text + from, first, position - from) == nullptr) continue;
+    for (int p = from; p < position;) {
+      const int n = text[p] == first ? operand_literal(t, text, p, length, encoding) : 0;
+      if (n > 0 && p + n > position) return p + n;
+      p += n > 0 ? n : char_step(text + p, encoding);
+    }
+  }
+  return 0;
+}
 
 int count_detail::scan_operand_here(const scan_tables& t, const char* text, int position, int length, int code,
                                     int nesting, int encoding) {

@@ -62,6 +62,22 @@ inline int scan_operand_literal(const scan_tables& t, const char* text, int posi
   return count_detail::scan_operand_here(t, text, position, length, code, nesting, encoding);
 }
 
+// The first bytes of the start texts of t's operand literal items, written
+// to firsts; returns their number.
+inline int operand_first_bytes(const scan_tables& t, char firsts[8]) {
+  int n = 0;
+  for (int k = 0; k < 8; ++k)
+    if (t.strings[k].operand) firsts[n++] = t.def->strings[k].start[0];
+  return n;
+}
+
+// For a walk that stops at string starts but not at operand literals: the
+// end of the operand literal that begins in [from, position) and runs past
+// position (a quote inside "/[`'"]/"), else 0. from is outside every
+// literal, comment and string, and a character begins there.
+int operand_literal_end_around(const scan_tables& t, const char* text, int from, int position, int length,
+                               int encoding);
+
 // The kind of a [STRING] item: 1 tagged (its start text, cut to 15 bytes,
 // holds "%s"), else 0 plain. Writes the length of the start text proper (the
 // part before "%s" of a tagged item) and, for a tagged item, points
