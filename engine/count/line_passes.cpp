@@ -465,7 +465,7 @@ int trim_line_blanks(char* text, int length, const lang_def* def, int code, int 
     if (t.string_start[ub(text[i])]) {
       if (next_operand < start) next_operand = next_first(start);
       const int end = next_operand < i ? operand_literal_end_around(t, text, start, i, length, encoding) : 0;
-      n = end > 0 ? end - i : scan_string_literal(t, text, i, length, nullptr, code, encoding);
+      n = end > 0 ? end - i : scan_string_here(t, text, i, length, nullptr, code, encoding);
     }
     if (n) {
       if (mode == 0 && i > start) trim_segment(text + start, text + i - 1, 0, encoding);
