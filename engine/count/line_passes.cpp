@@ -360,7 +360,7 @@ int blank_line_numbers(char* text, int length, const lang_def* def, int code) {
 
 int measure_comments(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
   script_stack scripts(def);
-  const std::uint8_t kinds = kScanComment | kScanString;
+  const std::uint8_t kinds = kScanComment | kScanString | kScanOperand;
   script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int total = 0;
   int lines = 0;
@@ -376,6 +376,7 @@ int measure_comments(char* text, int length, const lang_def* def, int code, int 
       continue;
     }
     n = scan_string_literal(t, text, i, length, &lines, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, nesting, encoding);
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);
@@ -439,12 +440,33 @@ int trim_line_blanks(char* text, int length, const lang_def* def, int code, int 
   const scan_tables& t = scan_tables_of(def);
   const byte_finder find =
       prepared_stop_table(t, kScanString, false, encoding, static_cast<unsigned char>(line_end_first(code))).find;
+  // A string start inside an operand literal ("/[`'"]/") begins no string:
+  // the literal is stepped over as a string is. The walk stops at no
+  // operand start of its own, so that text without strings costs it
+  // nothing more; only a stretch before a string start that holds the first
+  // byte of an operand literal is read again. Where the next such byte
+  // stands is kept until the walk passes it.
+  char firsts[8];
+  const int operands = operand_first_bytes(t, firsts);
+  auto next_first = [&](int from) {
+    int at = length;
+    for (int k = 0; k < operands; ++k)
+      if (const void* q = std::memchr(text + from, firsts[k], at - from))
+        at = static_cast<int>(static_cast<const char*>(q) - text);
+    return at;
+  };
+  int next_operand = next_first(0);
   int start = 0;  // the current stretch
   int i = 0;
   while (i < length) {
     i = find.next(text, i, length);
     if (i >= length) break;
-    int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    int n = 0;
+    if (t.string_start[ub(text[i])]) {
+      if (next_operand < start) next_operand = next_first(start);
+      const int end = next_operand < i ? operand_literal_end_around(t, text, start, i, length, encoding) : 0;
+      n = end > 0 ? end - i : scan_string_here(t, text, i, length, nullptr, code, encoding);
+    }
     if (n) {
       if (mode == 0 && i > start) trim_segment(text + start, text + i - 1, 0, encoding);
       i += n;
@@ -576,13 +598,14 @@ int blank_delstr(char* text, int length, const lang_def* def, int code, int enco
   if (delstr_items(def) == 0) return 0;
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
-  build_stop_table(stop, t, kScanString | kScanDelstr, nullptr, encoding);
+  build_stop_table(stop, t, kScanString | kScanDelstr | kScanOperand, nullptr, encoding);
   const byte_finder find(stop);
   int i = 0;
   while (i < length) {
     i = find.next(text, i, length);
     if (i >= length) break;
     int n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, 0, encoding);
     if (n == 0) {
       std::uint16_t mask = t.delstr_start[ub(text[i])];
       while (mask) {

@@ -47,7 +47,7 @@ int count_multistmt(char* text, int length, lang_def* def, int code, int cmtmlfl
 
   const scan_tables& t = scan_tables_of(def);
   std::uint8_t stop[256];
-  build_stop_table(stop, t, kScanComment | kScanString | kScanToken, nullptr, encoding);
+  build_stop_table(stop, t, kScanComment | kScanString | kScanToken | kScanOperand, nullptr, encoding);
   bool tried[kMaxSeparators];
   for (int k = 0; k < separators; ++k) {
     const char* s = def->multjdgs[k].text;
@@ -62,6 +62,7 @@ int count_multistmt(char* text, int length, lang_def* def, int code, int cmtmlfl
     if (i >= length) break;
     int n = scan_delimited(t, text, i, length, nullptr, code, cmtmlflg, 0, encoding);
     if (n == 0) n = scan_string_literal(t, text, i, length, nullptr, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, cmtmlflg, encoding);
     if (n) {
       i += n;
       continue;

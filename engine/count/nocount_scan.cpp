@@ -105,6 +105,7 @@ int count_detail::scan_nocount_here(const scan_tables& t, char* text, int positi
 
     n = scan_delimited(t, text, i, length, lines, code, nesting, 0, encoding);
     if (n == 0) n = scan_string_literal(t, text, i, length, lines, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, nesting, encoding);
     i += n ? n : char_step(text + i, encoding);
   }
 
@@ -147,7 +148,7 @@ bool nocount_may_strip(const lang_def* def) { return nocount_items(def) != 0 || 
 int strip_nocount(char* text, int length, const lang_def* def, int code, int nesting, int encoding) {
   if (!nocount_may_strip(def)) return 0;
   script_stack scripts(def);
-  const std::uint8_t kinds = kScanNocount | kScanComment | kScanString;
+  const std::uint8_t kinds = kScanNocount | kScanComment | kScanString | kScanOperand;
   script_stops stops(prepared_stop_table(scripts.tables(), kinds, true, encoding, 0));
   int removed = 0;
   int lines = 0;
@@ -164,6 +165,7 @@ int strip_nocount(char* text, int length, const lang_def* def, int code, int nes
     }
     n = scan_delimited(t, text, i, length, &lines, code, nesting, 0, encoding);
     if (n == 0) n = scan_string_literal(t, text, i, length, &lines, code, encoding);
+    if (n == 0) n = scan_operand_literal(t, text, i, length, code, nesting, encoding);
     if (n == 0) {
       script_stack::outcome met;
       n = scripts.step(text, i, &met);

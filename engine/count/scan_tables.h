@@ -42,6 +42,9 @@ enum : std::uint8_t {
   kScanToken = 16,  // a [CNTSTR] opening or closing text
   kScanPrepro = 32,
   kScanDelstr = 64,
+  // Never set in kinds: asks a stop table (build_stop_table) to stop at the
+  // start bytes of operand literals too (operand_start).
+  kScanOperand = 128,
 };
 
 struct scan_tables {
@@ -58,8 +61,8 @@ struct scan_tables {
   std::uint64_t nocount_start[256];
   std::uint64_t nocount_with_end;
   std::uint8_t string_start[256];
-  // [STRING] items read as operand literals (string_operand_of): only
-  // module cutting steps over them, where its own rules say one may begin.
+  // [STRING] items read as operand literals (string_operand_of): walks step
+  // over them where scan_operand_literal's rules say one may begin.
   std::uint8_t operand_start[256];
   std::uint8_t script_start[256];
   std::uint64_t token_open[256];

@@ -89,6 +89,9 @@ void build_stop_table(std::uint8_t stop[256], const scan_tables& t, std::uint8_t
                       const script_stack* scripts, int encoding) {
   if (scripts) kind_mask |= kScanScript;
   for (int b = 0; b < 256; ++b) stop[b] = (t.kinds[b] & kind_mask) ? 1 : 0;
+  if (kind_mask & kScanOperand)
+    for (int b = 0; b < 256; ++b)
+      if (t.operand_start[b]) stop[b] = 1;
   if (scripts) {
     const byte_set& ends = scripts->end_first_bytes();
     for (int w = 0; w < 4; ++w)

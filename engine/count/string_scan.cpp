@@ -1,6 +1,7 @@
 // String literal recogniser over byte texts.
 #include "engine/count/string_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/byte_class.h"
@@ -382,7 +383,36 @@ bool operand_name_byte(unsigned char b) {
 // Whether the word of n bytes at w is a closing text of a [CNTSTR] item
 // without an opening text: a word the definition names for its rules only
 // ("return"), after which an operand stands.
-bool text_only_word(const lang_def* d, const char* w, int n) {
+bool text_only_word(const scan_tables& t, const char* w, int n) {
+  // A word is looked for only where one of these words has its first byte
+  // and length: bit m of lengths[b] stands for length m, bit 31 for 31 and
+  // more. Built once for the tables in use.
+  struct word_filter {
+    const scan_tables* tables = nullptr;
+    std::uint32_t serial = 0;
+    std::uint32_t lengths[256];
+  };
+  static thread_local word_filter filter;
+  const lang_def* d = t.def;
+  if (filter.tables != &t || filter.serial != t.build_serial) {
+    std::memset(filter.lengths, 0, sizeof filter.lengths);
+    for (int i = 0; i < token_items(d); ++i) {
+      const cntstr_rec& c = d->cntstrs[i];
+      if (c.texts[0][0] != '\0') continue;
+      for (int j = 1; j <= closing_texts(c); ++j) {
+        const unsigned char b = ub(c.texts[j][0]);
+        const std::uint32_t bit = std::uint32_t{1} << std::min<std::size_t>(std::strlen(c.texts[j]), 31);
+        filter.lengths[b] |= bit;
+        if ((c.options & 4) && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))) {
+          filter.lengths[b | 0x20] |= bit;
+          filter.lengths[b & ~0x20] |= bit;
+        }
+      }
+    }
+    filter.tables = &t;
+    filter.serial = t.build_serial;
+  }
+  if (!(filter.lengths[ub(w[0])] & (std::uint32_t{1} << std::min(n, 31)))) return false;
   for (int i = 0; i < token_items(d); ++i) {
     const cntstr_rec& c = d->cntstrs[i];
     if (c.texts[0][0] != '\0') continue;
@@ -398,18 +428,51 @@ bool text_only_word(const lang_def* d, const char* w, int n) {
   return false;
 }
 
+// Where the block comment that ends just before q begins on q's line: 0 and
+// *from set to its start text's offset when it begins there, 1 when it
+// begins on an earlier line, -1 when no end text of a comment ends at q.
+// The counting passes have blanked the comments before they look back, so
+// that cutting, which has not, looks back past them to what they see.
+int comment_before(const lang_def* d, const char* text, int q, int* from) {
+  for (int i = 0; i < comment_items(d); ++i) {
+    const comment_rec& c = d->comments[i];
+    const int start_len = bounded_len(c.texts[0], 63);
+    if (start_len == 0) continue;
+    for (int j = 1; j <= end_texts(c); ++j) {
+      const int n = bounded_len(c.texts[j], 63);
+      if (n == 0 || n > q || !same_bytes(text + q - n, c.texts[j], n)) continue;
+      for (int k = q - n - 1; k >= 0 && text[k] != '\r' && text[k] != '\n'; --k)
+        if (k + start_len <= q - n && same_bytes(text + k, c.texts[0], start_len)) {
+          *from = k;
+          return 0;
+        }
+      return 1;
+    }
+  }
+  return -1;
+}
+
 // Whether an operand may stand at position (see scan_operand_literal): by
-// the last byte before it on its line, blanks and blanked bytes passed.
-bool operand_may_stand(const lang_def* d, const char* text, int position) {
+// the last byte before it on its line, blanks, blanked bytes and block
+// comments passed.
+bool operand_may_stand(const scan_tables& t, const char* text, int position) {
+  const lang_def* d = t.def;
   int q = position;
-  while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
-  if (q == 0) return true;
+  for (;;) {
+    while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t' || text[q - 1] == '\0')) --q;
+    if (q == 0) return true;
+    int from = 0;
+    const int comment = comment_before(d, text, q, &from);
+    if (comment < 0) break;
+    if (comment > 0) return true;
+    q = from;
+  }
   const unsigned char b = ub(text[q - 1]);
   if (b == '\r' || b == '\n') return true;
   if (operand_name_byte(b)) {
     int w = q - 1;
     while (w > 0 && operand_name_byte(ub(text[w - 1]))) --w;
-    return text_only_word(d, text + w, q - w);
+    return text_only_word(t, text + w, q - w);
   }
   if (b == '>') return q >= 2 && text[q - 2] == '=';
   // Not after "}": in JSX "{...props} />" ends an element.
@@ -459,60 +522,40 @@ int operand_literal(const scan_tables& t, const char* text, int position, int le
     mask &= mask - 1;
     const int sl = t.strings[k].start_len;
     if (sl <= 0 || sl > length - position || !same_bytes(text + position, d->strings[k].start, sl)) continue;
-    if (!operand_may_stand(d, text, position)) return 0;
+    if (!operand_may_stand(t, text, position)) return 0;
     const int n = operand_body(t, text, position, position + sl, length, encoding, k);
     if (n > 0) return n;
   }
   return 0;
 }
 
-// Whether a walk from q that steps over comments and strings (and, with
-// operands, operand literals) reaches the end of q's line outside all of
-// them: false when one that it meets runs on past that line end. A plain
-// string ended by the line end ends with it.
-bool line_ends_plain(const scan_tables& t, const char* text, int q, int length, int code, int nesting, int encoding,
-                     bool operands) {
-  while (q < length && text[q] != '\r' && text[q] != '\n') {
-    const unsigned char b = ub(text[q]);
-    int n = 0;
-    if (t.kinds[b] & (kScanComment | kScanString)) {
-      n = scan_delimited(t, const_cast<char*>(text), q, length, nullptr, code, nesting, 0, encoding);
-      if (n == 0) n = scan_string_literal(t, text, q, length, nullptr, code, encoding);
-    }
-    if (n == 0 && operands) n = scan_operand_literal_raw(t, text, q, length, encoding);
-    if (n == 0) {
-      q += char_step(text + q, encoding);
-      continue;
-    }
-    int e = q;
-    while (e < q + n && text[e] != '\r' && text[e] != '\n') ++e;
-    if (e < q + n) return q + n <= e + (text[e] == '\r' && text[e + 1] == '\n' ? 2 : 1);
-    q += n;
-  }
-  return true;
-}
-
 }  // namespace
 
-int count_detail::scan_operand_literal_raw(const scan_tables& t, const char* text, int position, int length,
-                                           int encoding) {
-  if (!t.operand_start[ub(text[position])]) return 0;
-  return operand_literal(t, text, position, length, encoding);
+int operand_literal_end_around(const scan_tables& t, const char* text, int from, int position, int length,
+                               int encoding) {
+  const lang_def* d = t.def;
+  for (int k = 0; k < 8; ++k) {
+    if (!t.strings[k].operand) continue;
+    // Most stretches before a string hold no start byte of the item.
+    const char first = d->strings[k].start[0];
+    if (std::memchr(text + from, first, position - from) == nullptr) continue;
+    for (int p = from; p < position;) {
+      const int n = text[p] == first ? operand_literal(t, text, p, length, encoding) : 0;
+      if (n > 0 && p + n > position) return p + n;
+      p += n > 0 ? n : char_step(text + p, encoding);
+    }
+  }
+  return 0;
 }
 
 int count_detail::scan_operand_here(const scan_tables& t, const char* text, int position, int length, int code,
                                     int nesting, int encoding) {
-  const int n = operand_literal(t, text, position, length, encoding);
-  if (n == 0) return 0;
-  // The passes that count read no operand literals: where they read a
-  // comment or string that begins inside this one and runs on over its
-  // line end, or where what follows it on its line does so once it is
-  // stepped over, cutting reads the line as they do, so that the records'
-  // counts add up to the file's.
-  if (!line_ends_plain(t, text, position, length, code, nesting, encoding, false) ||
-      !line_ends_plain(t, text, position + n, length, code, nesting, encoding, true))
-    return 0;
-  return n;
+  // The line end code and comment nesting do not bear on the literal, which
+  // ends on its own line: module cutting and the counting passes read it
+  // alike, so that the records' counts add up to the file's.
+  (void)code;
+  (void)nesting;
+  return operand_literal(t, text, position, length, encoding);
 }
 
 int count_detail::scan_string_here(const scan_tables& t, const char* text, int position, int length, int* lines,

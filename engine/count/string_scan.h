@@ -28,40 +28,55 @@ inline int scan_string_literal(const scan_tables& t, const char* text, int posit
 
 // An operand literal such as a regular expression "/a[/]b/g": a plain item
 // whose end text holds two fields split at commas, "end,pair" such as
-// "/,[]", the end equal to the start text and the pair two bytes. Only
-// module cutting steps over it (scan_operand_literal); every other pass
-// leaves the item unread, so that the start text stays ordinary text (a
-// division) there. Writes the offset and length of the end text and the
-// offset of the pair in the item's end text (fields[0..2]); returns 1, or 0
-// for any other item.
+// "/,[]", the end equal to the start text and the pair two bytes. It is read
+// by scan_operand_literal alone, by module cutting and the counting passes
+// alike, never by scan_string_literal: where none begins the start text is
+// ordinary text (a division). Writes the offset and length of the end text
+// and the offset of the pair in the item's end text (fields[0..2]); returns
+// 1, or 0 for any other item.
 int string_operand_of(const string_rec& item, int fields[4]);
 
 namespace count_detail {
 int scan_operand_here(const scan_tables& t, const char* text, int position, int length, int code, int nesting,
                       int encoding);
-// The literal alone, without the look at the rest of its line.
-int scan_operand_literal_raw(const scan_tables& t, const char* text, int position, int length, int encoding);
 }
 // Length of the operand literal that begins at position, start and end text
-// included, 0 when none. One begins only where an operand may stand: at the
-// line's start, after an opening or separating byte "( [ { , ; : = ! & | ?",
-// a "/" (of a comment's end) or "=>" (blanks between), or after a word that
-// the definition names as a text only (a closing text of a [CNTSTR] item
+// included, 0 when none. Walks try it after comments and string literals.
+// One begins only where an operand may stand: at the line's start, after an
+// opening or separating byte "( [ { , ; : = ! & | ?", a "/" or "=>"
+// (blanks, blanked bytes and block comments between: the counting passes
+// look back over the comments they have blanked), or after a word that the
+// definition names as a text only (a closing text of a [CNTSTR] item
 // without an opening text, such as "return"); never after a name, a number,
 // a quote, ")", "]" or "}" (a JSX element's "{...props} />"), where the
-// start text divides or is no start. Its body ends on its own line: inside it the item's escape
-// text takes the byte after it and the pair's first byte opens a stretch,
-// up to its second byte, in which the end text does not end. A start whose
-// end does not come on its line begins none, and neither does one where the
-// counting passes, which read no operand literals, would read a comment or
-// string over the line end that cutting would not, or the other way round
-// (a "/*" inside it, "/(:\/*[^/]*)/"): the line is then read as they read
-// it. code is the line separation code, nesting the [CMTMLFLG] setting.
+// start text divides or is no start. Its body ends on its own line: inside
+// it the item's escape text takes the byte after it and the pair's first
+// byte opens a stretch, up to its second byte, in which the end text does
+// not end. A start whose end does not come on its line, or whose body is
+// empty, begins none. Nothing inside a literal opens a comment, string or
+// template ("/(:\/*[^/]*)/", "/[`'"]/"). code and nesting (the line
+// separation code and the [CMTMLFLG] setting) do not bear on it.
 inline int scan_operand_literal(const scan_tables& t, const char* text, int position, int length, int code,
                                 int nesting, int encoding) {
   if (position >= length || !t.operand_start[static_cast<unsigned char>(text[position])]) return 0;
   return count_detail::scan_operand_here(t, text, position, length, code, nesting, encoding);
 }
+
+// The first bytes of the start texts of t's operand literal items, written
+// to firsts; returns their number.
+inline int operand_first_bytes(const scan_tables& t, char firsts[8]) {
+  int n = 0;
+  for (int k = 0; k < 8; ++k)
+    if (t.strings[k].operand) firsts[n++] = t.def->strings[k].start[0];
+  return n;
+}
+
+// For a walk that stops at string starts but not at operand literals: the
+// end of the operand literal that begins in [from, position) and runs past
+// position (a quote inside "/[`'"]/"), else 0. from is outside every
+// literal, comment and string, and a character begins there.
+int operand_literal_end_around(const scan_tables& t, const char* text, int from, int position, int length,
+                               int encoding);
 
 // The kind of a [STRING] item: 1 tagged (its start text, cut to 15 bytes,
 // holds "%s"), else 0 plain. Writes the length of the start text proper (the

@@ -623,15 +623,33 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
       {"a class without a name is no class", "an.js",
        "function f() {\n  return class {};\n}\nconst o = {\n  module: class {},\n};\nclass A {\n  m() {}\n}\n",
        {"function f()", "class A", "m"}, "10/9/0", false, "function f()|1|6/6/0\nclass A|7|1/1/0\nm|8|3/2/0\n"},
-      // Counting reads no regular expressions: where it reads a comment or
-      // a string over the line end from inside one ("/*", a back quote), or
-      // from what follows it on its line, cutting reads the line as it does,
-      // so that the records add up to the file.
+      // A "/*", quote or back quote inside a regular expression opens no
+      // comment, string or template, in the whole-file count as in cutting;
+      // a "/" after a name, "]" or ")" divides, and a comment after it opens.
       {"a regular expression holding a comment start or a back quote", "cs.js",
        "function abs(u) {\n  return u.replace(/(:\\/*[^/]*).*$/, \"$1\")\n}\nfunction later() {\n  return 1\n}\n"
        "/* x */\nconst q = /'/; s = '/*'\nfunction hidden() {\n}\n// */\n"
        "function tick(s) {\n  return s.split(/`/)\n}\nfunction shut() {\n}\n// `\n",
-       {"function abs(u)", "function tick(s)"}, nullptr},
+       {"function abs(u)", "function later()", "function hidden()", "function tick(s)", "function shut()"}, "18/14/0", false,
+       "function abs(u)|1|3/3/0\nfunction later()|4|5/4/0\nfunction hidden()|9|2/2/0\nfunction tick(s)|12|4/3/0\n"
+       "function shut()|15|4/2/0\n"},
+      {"a regular expression holding a back quote before comments", "bq.js",
+       "const ok = (s) => /^[-_a-z^`|~]+$/.test(s);\n// a comment\nfunction f() {\n  // another\n  return 1;\n}\n",
+       {"Out of module", "function f()"}, "7/4/0", false, "Out of module|1|1/1/0\nfunction f()|3|6/3/0\n"},
+      {"a regular expression holding quotes and a back quote", "rq.ts",
+       "const rSpecial = /[\\s~`!@#$%^&*()\\-_+=[\\]{}|\\\\;:\"'<>,.?/]+/g\n/* one\n   two */\n"
+       "export function slug(s: string): string {\n  // lower case\n  return s.replace(rSpecial, '-')\n}\n",
+       {"Out of module", "export function slug(s: string): string"}, "8/4/0", false,
+       "Out of module|1|1/1/0\nexport function slug(s: string): string|4|7/3/0\n"},
+      {"divisions after a name, a bracket and a parenthesis", "dv.js",
+       "function half(a, b, c, d, x) {\n  const v = a / b / c / d /* one\n  two */\n  const w = x[0] / 2 /* three\n"
+       "  four */\n  return f(a) / 2 /* five\n  six */\n}\nfunction next() {\n  return 1\n}\n",
+       {"function half(a, b, c, d, x)", "function next()"}, "12/8/0", false,
+       "function half(a, b, c, d, x)|1|8/5/0\nfunction next()|9|4/3/0\n"},
+      {"a block comment before a slash is passed over", "cm.js",
+       "function g(a) {\n  const r = a /* c */ / 2 /* one\n  two */\n  const s = /* c */ /`/\n  return s\n}\n"
+       "function h() {}\n",
+       {"function g(a)", "function h()"}, "8/6/0", false, "function g(a)|1|6/5/0\nfunction h()|7|2/1/0\n"},
       {"await before a loop or block, and verbatim identifiers named as keywords", "aw.cs",
        "class S\n{\n    async Task Run(IAsyncEnumerable<int> items, Type @interface)\n    {\n"
        "        await foreach (var x in items)\n        {\n            Use(x);\n        }\n"

@@ -122,6 +122,26 @@ TEST(TrimLineBlanks, ModesStringsAndLineEnds) {
   }
 }
 
+// A quote inside a regular expression literal opens no string that would
+// keep the line's trailing blanks; a slash that divides begins no literal.
+TEST(TrimLineBlanks, QuotesInsideRegularExpressions) {
+  def_builder d;
+  d.c_like();
+  d.string("/", "/,[]", "\\");
+  const std::pair<const char*, const char*> cases[] = {
+      {"x = /'/;  \n  y  \n", "x = /'/;~~\n  y~~\n"},
+      {"x = s.split(/[\"']/) + 'a'  \n", "x = s.split(/[\"']/) + 'a'~~\n"},
+      {"a / 2 + '/'  \n", "a / 2 + '/'~~\n"},
+      {"x[0] / 2, f(a) / 2, '/'  \n", "x[0] / 2, f(a) / 2, '/'~~\n"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    text_buf t(text);
+    trim_line_blanks(t.data(), t.length(), d.get(), 2, 0, 1);
+    EXPECT_EQ(expected, show(t.str()));
+  }
+}
+
 TEST(TrimSegment, ModeZeroAndTrailing) {
   char a[] = " a  b ";
   trim_segment(a, a + 5, 0, 0);

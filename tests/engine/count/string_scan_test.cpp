@@ -143,8 +143,9 @@ TEST(ScanOperandLiteral, BeginsWhereAnOperandStandsAndEndsOnItsLine) {
       {"after a word not named", "retur /a/", 6, 0},
       {"no end on its line", "x = / 2;\n/", 4, 0},
       {"an empty body", "x = //", 4, 0},
-      {"a comment start inside: read as counting reads it", "x = /\\/*/;\n*/", 4, 0},
-      {"a comment start after it on its line", "x = /'/; s = '/*'\n*/", 4, 0},
+      {"a comment start inside opens nothing", "x = /\\/*/;\n*/", 4, 5},
+      {"a quote inside opens nothing", "x = /'/; s = '/*'\n*/", 4, 3},
+      {"a back quote inside opens nothing", "x = s.split(/[`$]/)", 12, 6},
       {"a line comment inside ends on its line", "x = /:\\//; y\n", 4, 5},
   };
   def_builder d;
@@ -168,7 +169,7 @@ TEST(ScanOperandLiteral, BeginsWhereAnOperandStandsAndEndsOnItsLine) {
     }
     EXPECT_EQ(c.expected_length, scan_operand_literal(tables, t.data(), c.position, t.length(), 2, 0, 0));
   }
-  // The passes that count never see the item as a string.
+  // scan_string_literal never reads the item.
   text_buf x("/a/");
   EXPECT_EQ(0, scan_string_literal(x.data(), 0, x.length(), d.get(), nullptr, 2, 0));
 
