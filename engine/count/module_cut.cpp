@@ -121,13 +121,13 @@ struct walk_prep {
   std::uint8_t reject_item[kRejectBytes][kRejectTexts];
   std::uint8_t reject_text[kRejectBytes][kRejectTexts];
   // Up to kSmallBytes bytes (small_slot: their slot, -1 none) whose items
-  // are plain (no rule of whole words or of case, not the class end's item)
-  // and begin no more than kSmallTexts texts there: the scan there decided
+  // ignore no case and are not the class end's item, and begin no more than
+  // kSmallTexts texts there: the scan there decided
   // by the early test of the loose match (see small_scan). Per slot: the
   // texts that begin with the byte as item and text number, in the order of
   // the general scan (openings by index; then, from the last item to the
   // first, the closing texts of each).
-  static constexpr int kSmallBytes = 4;
+  static constexpr int kSmallBytes = 8;
   static constexpr int kSmallTexts = 6;
   std::int8_t small_slot[256];
   std::uint8_t small_count[kSmallBytes];
@@ -588,7 +588,7 @@ class cut_walk {
     std::memset(own_.small_slot, -1, sizeof own_.small_slot);
     const scan_tables& t = *c_.tables;
     int slots = 0;
-    static const char kLikely[] = ")]},:=";
+    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz";
     const auto try_byte = [&](unsigned char b) {
       if (slots == walk_prep::kSmallBytes || own_.small_slot[b] >= 0) return;
       if (b == 0 || b == '\r' || b == '\n' || b == ' ' || b == '\t' || !(t.kinds[b] & kScanToken) ||
@@ -608,7 +608,7 @@ class cut_walk {
         return true;
       };
       for (std::uint64_t m = opens | closes; m; m &= m - 1)
-        if ((d->cntstrs[__builtin_ctzll(m)].options & ~1) != 0) return;
+        if ((d->cntstrs[__builtin_ctzll(m)].options & ~3) != 0) return;
       for (std::uint64_t m = opens; m; m &= m - 1)
         if (!add(__builtin_ctzll(m), 0)) return;
       for (std::uint64_t m = closes; m;) {
@@ -626,40 +626,45 @@ class cut_walk {
     for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
   }
 
-  // token_scan's general scan at a byte of the small tables, where the
-  // early test of the loose match decides each of its texts: every text is
-  // tested first, and only then do the counters move, as the general scan
-  // moves them. Returns the token's length (0 none), or -1 where a text is
-  // left undecided (nothing has moved then).
-  int small_scan(const char* p, int slot, int* item, int* kind) {
+  // match_loose, out of line: few texts leave the early test undecided.
+  __attribute__((noinline)) static bool whole_match(int options, const char* p, const char* text, int* n) {
+    return match_loose(options, p, text, n) == 0;
+  }
+
+  // The length of text (of an item of the small tables, whose options c
+  // gives) at p as token_scan matches it, 0 when it does not match.
+  static int small_text_len(const char* p, int position, const cntstr_rec& c, const char* text) {
+    int n = 1;  // a text of one byte: the byte itself
+    if (text[1] != '\0') {
+      // The early test, else the whole match.
+      const int quick = loose_match_quick(p, text, c.options, &n);
+      if (quick == 0 || (quick < 0 && !whole_match(c.options, p, text, &n))) return 0;
+    }
+    // A whole word's text matches only where no word goes on around it.
+    if ((c.options & 2) && is_identifier_boundary(p, n, position) != 0) return 0;
+    return n;
+  }
+
+  // token_scan's general scan at a byte of the small tables: the counters
+  // move and the token is chosen as the general scan moves and chooses
+  // them. Returns the token's length, 0 when none matches.
+  int small_scan(const char* p, int position, int slot, int* item, int* kind) {
     const int count = p_->small_count[slot];
     const std::uint8_t* items = p_->small_item[slot];
     const std::uint8_t* texts = p_->small_text[slot];
-    int len[walk_prep::kSmallTexts];
-    for (int k = 0; k < count; ++k) {
-      const cntstr_rec& c = c_.def->cntstrs[items[k]];
-      const char* text = c.texts[texts[k]];
-      if (text[1] == '\0') {
-        len[k] = 1;  // the byte itself
-        continue;
-      }
-      int n = 0;
-      const int quick = loose_match_quick(p, text, c.options, &n);
-      if (quick < 0) return -1;
-      len[k] = quick == 1 ? n : 0;
-    }
     int chosen = 0;
     int k = 0;
     for (; k < count && texts[k] == 0; ++k) {
-      if (len[k] == 0) continue;
       cntstr_rec& c = c_.def->cntstrs[items[k]];
       if ((c.options & 1) && c.depth != 0) continue;
+      const int n = small_text_len(p, position, c, c.texts[0]);
+      if (n == 0) continue;
       ++c.depth;
       ++c.openings;
-      if (*item < 0 || len[k] < chosen) {
+      if (*item < 0 || n < chosen) {
         *item = items[k];
         *kind = 1;
-        chosen = len[k];
+        chosen = n;
       }
     }
     while (k < count) {
@@ -669,12 +674,13 @@ class cut_walk {
       cntstr_rec& c = c_.def->cntstrs[i];
       // A closing item moves at its first text that matches.
       for (int m = k; m < end && c.depth >= 1; ++m) {
-        if (len[m] == 0) continue;
+        const int n = small_text_len(p, position, c, c.texts[texts[m]]);
+        if (n == 0) continue;
         --c.depth;
-        if (*item < 0 || len[m] < chosen) {
+        if (*item < 0 || n < chosen) {
           *item = i;
           *kind = 2;
-          chosen = len[m];
+          chosen = n;
         }
         break;
       }
@@ -1273,10 +1279,12 @@ class cut_walk {
         item = pair;
         kind = 1;
         advance = p_->pair_len[slot][ub(p[1])];
-      } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2])) && !no_token_at(p)) {
+      } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         const int small = p_->small_slot[ub(*p)];
-        advance = small >= 0 ? small_scan(p, small, &item, &kind) : -1;
-        if (advance < 0) advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+        if (small >= 0)
+          advance = small_scan(p, pos, small, &item, &kind);
+        else if (!no_token_at(p))
+          advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
       }
     }
     if (advance > 0) {
