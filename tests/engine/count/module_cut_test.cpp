@@ -468,7 +468,8 @@ TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
     // occur here leave more texts at "s" and ",".
     b.token(");", {}, general ? 4 : 0).token(") ;", {}).token(")]", {});
     if (general)
-      b.token("struct x", {"szq1", "szq2", "szq3", "szq4"}, 2).token(", new()", {",zq1", ",zq2", ",zq3", ",zq4"});
+      b.token("struct x", {"szq1", "szq2", "szq3", "szq4", "szq5", "szq6"}, 2)
+          .token(", new()", {",zq1", ",zq2", ",zq3", ",zq4", ",zq5", ",zq6"});
     else
       b.token("struct x", {}, 2).token(", new()", {});
     headjdg_rec& fn = b->headjdgs[1];
