@@ -222,16 +222,9 @@ class cut_walk {
           break;
         }
         column_ += pos - from;
-        if (pos >= length) break;
-        if (text[pos] == '\0') {
-          // What the pre-processor pass blanked comes in runs: passed at once.
-          const int nul = pos;
-          do ++pos;
-          while (pos < length && text[pos] == '\0');
-          column_ += pos - nul;
-          continue;
-        }
-        // The commonest stops, taken as step() would take them.
+        // The commonest stops, taken as step() would take them: neither a
+        // quick byte nor a token_only one is NUL or lies past the text (the
+        // bytes after it are NUL).
         const std::uint8_t quick = w.quick[ub(text[pos])];
         if (quick == kQuickToken) {
           pos = token_byte(pos);
@@ -278,6 +271,15 @@ class cut_walk {
         // string, script block or line end there.
         if (w.token_only[ub(text[pos])]) {
           pos = token_at(pos);
+          continue;
+        }
+        if (pos >= length) break;
+        if (text[pos] == '\0') {
+          // What the pre-processor pass blanked comes in runs: passed at once.
+          const int nul = pos;
+          do ++pos;
+          while (pos < length && text[pos] == '\0');
+          column_ += pos - nul;
           continue;
         }
       }
