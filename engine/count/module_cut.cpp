@@ -108,6 +108,31 @@ struct walk_prep {
   std::int8_t pair_slot[256];
   std::int8_t pair_token[kPairBytes][256];
   std::uint8_t pair_len[kPairBytes][256];
+  // Up to kRejectBytes bytes (reject_slot: their slot, -1 none) at which
+  // the general scan tries no more than kRejectTexts texts, each longer than
+  // one byte: where the early test of the loose match (loose_match_quick)
+  // rules out every one of them, or its item's depth rules out a closing
+  // text, no token begins and the scan is not run. Per slot: the texts as
+  // item and text number (0 the opening).
+  static constexpr int kRejectBytes = 8;
+  static constexpr int kRejectTexts = 4;
+  std::int8_t reject_slot[256];
+  std::uint8_t reject_count[kRejectBytes];
+  std::uint8_t reject_item[kRejectBytes][kRejectTexts];
+  std::uint8_t reject_text[kRejectBytes][kRejectTexts];
+  // Up to kSmallBytes bytes (small_slot: their slot, -1 none) whose items
+  // ignore no case and are not the class end's item, and begin no more than
+  // kSmallTexts texts there: the scan there decided
+  // by the early test of the loose match (see small_scan). Per slot: the
+  // texts that begin with the byte as item and text number, in the order of
+  // the general scan (openings by index; then, from the last item to the
+  // first, the closing texts of each).
+  static constexpr int kSmallBytes = 8;
+  static constexpr int kSmallTexts = 6;
+  std::int8_t small_slot[256];
+  std::uint8_t small_count[kSmallBytes];
+  std::uint8_t small_item[kSmallBytes][kSmallTexts];
+  std::uint8_t small_text[kSmallBytes][kSmallTexts];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -117,6 +142,9 @@ struct walk_prep {
   // The line feed is such a line end of one byte: the search passes it
   // while the line end's token changes nothing (counting it).
   bool pass_line_end_tokens = false;
+  // Some item opens at a kQuickLineEndToken line feed: a waiting head must
+  // see the token there.
+  bool line_end_opens = false;
   // A kQuickLineEndToken line end is the [CLRSTCMT] token: while a header
   // comment is pending it is seen as any token is.
   bool line_end_drops_comment = false;
@@ -169,7 +197,7 @@ class cut_walk {
           // bytes at a time: the NUL after the text stops.
           int lines = 0;
           pos = search_.next_asking(text, pos, length, &lines, [&] {
-            return w.pass_line_end_tokens && c_.head_item < 0 && !closers_open_now();
+            return w.pass_line_end_tokens && (c_.head_item < 0 || !w.line_end_opens) && !closers_open_now();
           });
           // The line ends passed on the way, taken as the quick way below
           // takes them (the column counts for nothing where they are passed:
@@ -194,16 +222,9 @@ class cut_walk {
           break;
         }
         column_ += pos - from;
-        if (pos >= length) break;
-        if (text[pos] == '\0') {
-          // What the pre-processor pass blanked comes in runs: passed at once.
-          const int nul = pos;
-          do ++pos;
-          while (pos < length && text[pos] == '\0');
-          column_ += pos - nul;
-          continue;
-        }
-        // The commonest stops, taken as step() would take them.
+        // The commonest stops, taken as step() would take them: neither a
+        // quick byte nor a token_only one is NUL or lies past the text (the
+        // bytes after it are NUL).
         const std::uint8_t quick = w.quick[ub(text[pos])];
         if (quick == kQuickToken) {
           pos = token_byte(pos);
@@ -225,7 +246,10 @@ class cut_walk {
               pos = line_end_token(pos, le);
               continue;
             }
-            const bool seen = quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now());
+            // A waiting head reads the tokens that open at a line end; where
+            // none opens there and no closer is open, the scan finds nothing.
+            const bool seen = quick == kQuickLineEndToken &&
+                              ((c_.head_item >= 0 && c_.tables->token_open[ub(text[pos])] != 0) || closers_open_now());
             if (seen && w.line_end_byte_token) {
               pos = line_end_token(pos, le);
               continue;
@@ -247,6 +271,15 @@ class cut_walk {
         // string, script block or line end there.
         if (w.token_only[ub(text[pos])]) {
           pos = token_at(pos);
+          continue;
+        }
+        if (pos >= length) break;
+        if (text[pos] == '\0') {
+          // What the pre-processor pass blanked comes in runs: passed at once.
+          const int nul = pos;
+          do ++pos;
+          while (pos < length && text[pos] == '\0');
+          column_ += pos - nul;
           continue;
         }
       }
@@ -353,6 +386,8 @@ class cut_walk {
         own_.one_token[b] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
     }
     build_pairs(d, dead);
+    build_rejects(d);
+    build_small(d, dead);
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
     own_.kind4_items = false;
@@ -366,6 +401,7 @@ class cut_walk {
     // counts the line feeds it passes instead of stopping at each.
     const bool count_line_feeds = own_.quick[ub('\n')] == kQuickLineEnd && line_end_len("\n", c_.code) == 1;
     own_.pass_line_end_tokens = own_.quick[ub('\n')] == kQuickLineEndToken && line_end_len("\n", c_.code) == 1;
+    own_.line_end_opens = c_.tables->token_open[ub('\n')] != 0;
     own_.finder.reset(own_.stop, count_line_feeds || own_.pass_line_end_tokens ? '\n' : 0, own_.pass_line_end_tokens);
     filter_token_byte();
     use(own_);
@@ -508,6 +544,166 @@ class cut_walk {
     };
     for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
     for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+  }
+
+  // The reject tables (see walk_prep::reject_slot): the texts that
+  // token_scan's general scan tries at a byte, the openings of its items and
+  // every closing text of the items that close there.
+  void build_rejects(const lang_def* d) {
+    std::memset(own_.reject_slot, -1, sizeof own_.reject_slot);
+    const scan_tables& t = *c_.tables;
+    int slots = 0;
+    static const char kLikely[] = ",:etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@.=-";
+    const auto try_byte = [&](unsigned char b) {
+      if (slots == walk_prep::kRejectBytes || own_.reject_slot[b] >= 0) return;
+      if (!(t.kinds[b] & kScanToken) || t.token_single[b]) return;
+      int n = 0;
+      std::uint8_t items[walk_prep::kRejectTexts], texts[walk_prep::kRejectTexts];
+      const auto add = [&](int i, int j) {
+        const char* text = d->cntstrs[i].texts[j];
+        if (n == walk_prep::kRejectTexts || text[0] == '\0' || text[1] == '\0') return false;
+        items[n] = static_cast<std::uint8_t>(i);
+        texts[n] = static_cast<std::uint8_t>(j);
+        ++n;
+        return true;
+      };
+      for (std::uint64_t m = t.token_open[b]; m; m &= m - 1)
+        if (!add(__builtin_ctzll(m), 0)) return;
+      for (std::uint64_t m = t.token_close[b]; m; m &= m - 1) {
+        const int i = __builtin_ctzll(m);
+        for (int j = 1; j <= closing_texts(d->cntstrs[i]); ++j)
+          if (d->cntstrs[i].texts[j][0] != '\0' && !add(i, j)) return;
+      }
+      if (n == 0) return;
+      own_.reject_slot[b] = static_cast<std::int8_t>(slots);
+      own_.reject_count[slots] = static_cast<std::uint8_t>(n);
+      std::memcpy(own_.reject_item[slots], items, sizeof items);
+      std::memcpy(own_.reject_text[slots], texts, sizeof texts);
+      ++slots;
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+    for (int b = 1; b < 256; ++b) try_byte(static_cast<unsigned char>(b));
+  }
+
+  // The small tables (see walk_prep::small_slot).
+  void build_small(const lang_def* d, std::uint64_t dead) {
+    std::memset(own_.small_slot, -1, sizeof own_.small_slot);
+    const scan_tables& t = *c_.tables;
+    int slots = 0;
+    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz";
+    const auto try_byte = [&](unsigned char b) {
+      if (slots == walk_prep::kSmallBytes || own_.small_slot[b] >= 0) return;
+      if (b == 0 || b == '\r' || b == '\n' || b == ' ' || b == '\t' || !(t.kinds[b] & kScanToken) ||
+          t.token_single[b])
+        return;
+      const std::uint64_t opens = t.token_open[b], closes = t.token_close[b] & ~dead;
+      if ((opens | closes) == 0 || may_pop_class(d, opens | closes, d->clsend.flag == 1)) return;
+      int n = 0;
+      std::uint8_t items[walk_prep::kSmallTexts], texts[walk_prep::kSmallTexts];
+      const auto add = [&](int i, int j) {
+        const char* text = d->cntstrs[i].texts[j];
+        if (ub(text[0]) != b) return true;  // cannot match at b
+        if (n == walk_prep::kSmallTexts) return false;
+        items[n] = static_cast<std::uint8_t>(i);
+        texts[n] = static_cast<std::uint8_t>(j);
+        ++n;
+        return true;
+      };
+      for (std::uint64_t m = opens | closes; m; m &= m - 1)
+        if ((d->cntstrs[__builtin_ctzll(m)].options & ~3) != 0) return;
+      for (std::uint64_t m = opens; m; m &= m - 1)
+        if (!add(__builtin_ctzll(m), 0)) return;
+      for (std::uint64_t m = closes; m;) {
+        const int i = 63 - __builtin_clzll(m);
+        m &= ~(std::uint64_t{1} << i);
+        for (int j = 1; j <= closing_texts(d->cntstrs[i]); ++j)
+          if (!add(i, j)) return;
+      }
+      own_.small_slot[b] = static_cast<std::int8_t>(slots);
+      own_.small_count[slots] = static_cast<std::uint8_t>(n);
+      std::memcpy(own_.small_item[slots], items, sizeof items);
+      std::memcpy(own_.small_text[slots], texts, sizeof texts);
+      ++slots;
+    };
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+  }
+
+  // match_loose, out of line: few texts leave the early test undecided.
+  __attribute__((noinline)) static bool whole_match(int options, const char* p, const char* text, int* n) {
+    return match_loose(options, p, text, n) == 0;
+  }
+
+  // The length of text (of an item of the small tables, whose options c
+  // gives) at p as token_scan matches it, 0 when it does not match.
+  static int small_text_len(const char* p, int position, const cntstr_rec& c, const char* text) {
+    int n = 1;  // a text of one byte: the byte itself
+    if (text[1] != '\0') {
+      // The early test, else the whole match.
+      const int quick = loose_match_quick(p, text, c.options, &n);
+      if (quick == 0 || (quick < 0 && !whole_match(c.options, p, text, &n))) return 0;
+    }
+    // A whole word's text matches only where no word goes on around it.
+    if ((c.options & 2) && is_identifier_boundary(p, n, position) != 0) return 0;
+    return n;
+  }
+
+  // token_scan's general scan at a byte of the small tables: the counters
+  // move and the token is chosen as the general scan moves and chooses
+  // them. Returns the token's length, 0 when none matches.
+  int small_scan(const char* p, int position, int slot, int* item, int* kind) {
+    const int count = p_->small_count[slot];
+    const std::uint8_t* items = p_->small_item[slot];
+    const std::uint8_t* texts = p_->small_text[slot];
+    int chosen = 0;
+    int k = 0;
+    for (; k < count && texts[k] == 0; ++k) {
+      cntstr_rec& c = c_.def->cntstrs[items[k]];
+      if ((c.options & 1) && c.depth != 0) continue;
+      const int n = small_text_len(p, position, c, c.texts[0]);
+      if (n == 0) continue;
+      ++c.depth;
+      ++c.openings;
+      if (*item < 0 || n < chosen) {
+        *item = items[k];
+        *kind = 1;
+        chosen = n;
+      }
+    }
+    while (k < count) {
+      const int i = items[k];
+      int end = k;
+      while (end < count && items[end] == i) ++end;
+      cntstr_rec& c = c_.def->cntstrs[i];
+      // A closing item moves at its first text that matches.
+      for (int m = k; m < end && c.depth >= 1; ++m) {
+        const int n = small_text_len(p, position, c, c.texts[texts[m]]);
+        if (n == 0) continue;
+        --c.depth;
+        if (*item < 0 || n < chosen) {
+          *item = i;
+          *kind = 2;
+          chosen = n;
+        }
+        break;
+      }
+      k = end;
+    }
+    return chosen;
+  }
+
+  // Whether the reject tables rule out every token at p: then token_scan
+  // would find none there.
+  bool no_token_at(const char* p) const {
+    const int slot = p_->reject_slot[ub(*p)];
+    if (slot < 0) return false;
+    for (int k = 0; k < p_->reject_count[slot]; ++k) {
+      const int text_no = p_->reject_text[slot][k];
+      const cntstr_rec& c = c_.def->cntstrs[p_->reject_item[slot][k]];
+      if (text_no > 0 && c.depth < 1) continue;
+      int n = 0;
+      if (loose_match_quick(p, c.texts[text_no], c.options, &n) != 0) return false;
+    }
+    return true;
   }
 
   // Whether headjdg_find would find an item for the token here.
@@ -1086,7 +1282,11 @@ class cut_walk {
         kind = 1;
         advance = p_->pair_len[slot][ub(p[1])];
       } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
-        advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+        const int small = p_->small_slot[ub(*p)];
+        if (small >= 0)
+          advance = small_scan(p, pos, small, &item, &kind);
+        else if (!no_token_at(p))
+          advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
       }
     }
     if (advance > 0) {

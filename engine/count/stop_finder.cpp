@@ -163,10 +163,11 @@ struct word_tables {
   }
 };
 
-const word_tables& word_table() {
-  static const word_tables t;
-  return t;
-}
+// Made before main(): classify() reads them at every 64 bytes, where a
+// guarded local would be looked at each time.
+const word_tables g_word_tables;
+
+const word_tables& word_table() { return g_word_tables; }
 
 }  // namespace
 

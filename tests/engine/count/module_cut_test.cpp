@@ -457,6 +457,41 @@ TEST_F(ModuleCut, TokensThatTheNextByteDecidesCountAsTheGeneralScan) {
   }
 }
 
+// Bytes of a few texts, each longer than one byte or beside ")" whose item
+// may be closed or not: the walk that decides them by their first bytes
+// counts as the general scan, which it takes where the texts at a byte are
+// many, or ignore case.
+TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
+  auto rules = [](bool general) {
+    auto b = c_rules();
+    // The general variant: ");" ignores case, and closing texts that never
+    // occur here leave more texts at "s" and ",".
+    b.token(");", {}, general ? 4 : 0).token(") ;", {}).token(")]", {});
+    if (general)
+      b.token("struct x", {"szq1", "szq2", "szq3", "szq4", "szq5", "szq6"}, 2)
+          .token(", new()", {",zq1", ",zq2", ",zq3", ",zq4", ",zq5", ",zq6"});
+    else
+      b.token("struct x", {}, 2).token(", new()", {});
+    headjdg_rec& fn = b->headjdgs[1];
+    for (int item : {5, 8, 9}) add_cond(fn, item, 0, 0);
+    return b;
+  };
+  auto fast = rules(false);
+  auto general = rules(true);
+  static const char* const pieces[] = {"f(", "(",  ")",  ");", ") ;", ")	 ;", ") x", ")]", ") ]", "))",
+                                       "struct x", "struct	 x", "structx", "struc", "xstruct x", ", new()",
+                                       ",  new()", ", ne", ",", "{", "}", ";", "\n", " ", "x"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+    after_list_clear();
+    const Strings expected = cut(general.get(), text);
+    after_list_clear();
+    EXPECT_EQ(expected, cut(fast.get(), text)) << text;
+  }
+}
+
 // A rejecting text stops a head in every form its item matches: a blank in
 // it as a TAB or a run of blanks, an item that ignores case in any case, a
 // one-byte text whatever follows it; a byte that only begins a longer text
