@@ -112,6 +112,14 @@ struct cut_context {
   // statement) end at their statement's end with nothing asking where they
   // began, or whether they were heads at all.
   bool head_unsure = false;
+  // A head put off in this way that met a later head token of its item on
+  // its line, after its parentheses closed and with no rejecting text
+  // between, moved there with its walk still put off: where it began is
+  // the start that the walk finds first from these earlier head tokens, in
+  // order, and then from head_match (a call chain "a.b(x).c(y)" whose head
+  // ends at its ";" never asks).
+  int settle_from[8] = {};
+  int settle_count = 0;
   int head_match = 0;
   int head_item = -1;
   int head_line = 0;
