@@ -560,8 +560,10 @@ inline head_cache& cache_for(const cut_context& c) {
 
 // headjdg_find over the cached gates of the definition.
 inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
-  if (!valid_token(d, token_item)) return -1;
-  if (token_text < 0 || token_text >= 32 || !((k.head_texts[token_item] >> token_text) & 1)) return -1;
+  // Only the head tokens of valid items have bits in head_texts.
+  if (static_cast<unsigned>(token_item) >= 64u || static_cast<unsigned>(token_text) >= 32u ||
+      !((k.head_texts[token_item] >> token_text) & 1))
+    return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
   for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
@@ -1137,11 +1139,47 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
   return 1;
 }
 
+void head_gate::range::set(std::int32_t value, int op) {
+  constexpr std::int64_t kLow = INT64_MIN, kHigh = INT64_MAX;
+  const std::int64_t v = value;
+  other = false;
+  switch (op) {
+    case 0:
+      lo = v, hi = v;
+      break;
+    case 1:
+      lo = v, hi = v, other = true;
+      break;
+    case 2:
+      lo = kLow, hi = v - 1;
+      break;
+    case 3:
+      lo = v + 1, hi = kHigh;
+      break;
+    case 4:
+      lo = kLow, hi = v;
+      break;
+    case 5:
+      lo = v, hi = kHigh;
+      break;
+    default:
+      lo = 1, hi = 0;
+      break;
+  }
+}
+
 void head_gate::build(const lang_def* d, const headjdg_rec& h) {
   token = h.head_item;
   text = h.head_text;
   op = h.head_op;
   value = h.head_value;
+  if (value >= 0) {
+    head_range.set(value, op);
+  } else {
+    head_range.lo = INT64_MIN;
+    head_range.hi = INT64_MAX;
+    head_range.other = false;
+  }
   bounds = 0;
   const int entries = clamp_count(h.body_count, 8);
   for (int e = 0; e < entries; ++e) {
@@ -1149,6 +1187,7 @@ void head_gate::build(const lang_def* d, const headjdg_rec& h) {
     depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
     bound[bounds] = h.body_value[e] - 1;
     bound_op[bounds] = h.body_op[e];
+    bound_range[bounds].set(bound[bounds], bound_op[bounds]);
     ++bounds;
   }
 }

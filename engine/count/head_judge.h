@@ -235,15 +235,29 @@ struct head_gate {
   std::int32_t bound[8];
   int bound_op[8];
 
+  // Each comparison as the values that pass it: those in [lo, hi], or with
+  // `other` every value but lo (operator 1). An empty range for an operator
+  // that compares nothing true; the head condition's passes every value
+  // when its value is below 0.
+  struct range {
+    std::int64_t lo = 1;
+    std::int64_t hi = 0;
+    bool other = false;
+    void set(std::int32_t value, int op);
+    bool holds(std::int32_t x) const { return other ? x != lo : x >= lo && x <= hi; }
+  };
+  range head_range;
+  range bound_range[8];
+
   void build(const lang_def* d, const headjdg_rec& h);
 
   // Whether the token (token_item, token_text), now at token_depth, is the
   // item's head token and every condition holds.
   bool opens(int token_item, int token_text, std::int32_t token_depth) const {
     if (token != token_item || text != token_text) return false;
-    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
+    if (!head_range.holds(token_depth)) return false;
     for (int b = 0; b < bounds; ++b)
-      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
+      if (!bound_range[b].holds(*depth[b])) return false;
     return true;
   }
 };
