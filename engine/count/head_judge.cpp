@@ -88,6 +88,7 @@ struct cond_texts {
   int item[16];
   int text_no[16];
   std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
+  std::uint16_t blank_end = 0;  // the texts of two bytes or more that end in a blank
   // Per first byte of a text of two bytes or more: 1 + the index in seconds
   // of the bytes that may follow it there by may_begin's rules; 0 for the
   // other bytes (any may follow).
@@ -103,6 +104,7 @@ struct cond_texts {
     byte_set any_second{};  // first bytes of one-byte texts
     int used = 0;
     n = 0;
+    blank_end = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
       const int type = h.cond_type[k];
@@ -149,6 +151,8 @@ struct cond_texts {
           for (int v = 0; v < 4; ++v) seconds[second_of[b] - 1].w[v] |= next.w[v];
         }
       }
+      const std::size_t len = std::strlen(t);
+      if (len >= 2 && t[len - 1] == ' ') blank_end |= static_cast<std::uint16_t>(1u << n);
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
@@ -183,7 +187,7 @@ struct cond_texts {
   // Whether a text that ends in a blank matches at p with a line end in
   // place of that blank (": " at the end of "Foo(int a) :").
   bool ends_at_line_end(const lang_def* d, const char* p, int position) const {
-    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+    for (unsigned texts = by_first[ub(*p)] & blank_end; texts != 0; texts &= texts - 1) {
       const int k = std::countr_zero(texts);
       const cntstr_rec& c = d->cntstrs[item[k]];
       const char* t = c.texts[text_no[k]];
@@ -1002,7 +1006,11 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
-  set_wait_base(c, k, item);
+  // Without wait conditions there are no depths to note.
+  if (k.wait_item[item][0] >= 0)
+    set_wait_base(c, k, item);
+  else
+    c.wait_inside = false;
   c.head_closed = false;
   c.head_block = block_depth(k, item);
   c.move_close = -1;
@@ -2088,12 +2096,16 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 
 bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
 
-int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text, int start_item) {
   (void)token_kind;
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
-  return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
-                         : head_wait(c, k, position, token_item, token_text);
+  if (c.head_item >= 0) return head_wait(c, k, position, token_item, token_text);
+  // The caller's gates are this cache's; only its text test is wider.
+  if (start_item == -2 || static_cast<unsigned>(token_text) >= 32u) return head_begin(c, k, position, token_item, token_text);
+  if (start_item < 0 || start_item >= k.items) return 0;
+  c.last_item = start_item;
+  return start_head(c, k, start_item, position, true);
 }
 
 bool body_end_followable(const lang_def* def) {

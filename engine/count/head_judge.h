@@ -358,8 +358,10 @@ bool head_settle(cut_context& ctx);
 
 // Runs the head judges for the token (item, kind, text) found at position.
 // Returns 1 when a module's record was newly taken (the caller counts it),
-// else 0.
-int head_judge(cut_context& ctx, int position, int token_item, int token_kind, int token_text);
+// else 0. start_item, while no head waits: the [HEADJDG] item whose head the
+// token begins as headjdg_find finds it (-1 none), or -2 when the caller
+// has not looked.
+int head_judge(cut_context& ctx, int position, int token_item, int token_kind, int token_text, int start_item = -2);
 
 // Sets the depth and openings of every [CNTSTR] item of def to 0.
 void clear_token_counters(lang_def* def);
