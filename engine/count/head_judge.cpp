@@ -1150,6 +1150,7 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
 void head_gate::range::set(std::int32_t value, int op) {
   constexpr std::int64_t kLow = INT64_MIN, kHigh = INT64_MAX;
   const std::int64_t v = value;
+  std::int64_t hi = kLow;
   other = false;
   switch (op) {
     case 0:
@@ -1171,9 +1172,10 @@ void head_gate::range::set(std::int32_t value, int op) {
       lo = v, hi = kHigh;
       break;
     default:
-      lo = 1, hi = 0;
+      lo = kLow, hi = kLow;
       break;
   }
+  span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
 }
 
 void head_gate::build(const lang_def* d, const headjdg_rec& h) {
@@ -1185,7 +1187,7 @@ void head_gate::build(const lang_def* d, const headjdg_rec& h) {
     head_range.set(value, op);
   } else {
     head_range.lo = INT64_MIN;
-    head_range.hi = INT64_MAX;
+    head_range.span = UINT64_MAX;
     head_range.other = false;
   }
   bounds = 0;

@@ -112,14 +112,6 @@ struct cut_context {
   // statement) end at their statement's end with nothing asking where they
   // began, or whether they were heads at all.
   bool head_unsure = false;
-  // A head put off in this way that met a later head token of its item on
-  // its line, after its parentheses closed and with no rejecting text
-  // between, moved there with its walk still put off: where it began is
-  // the start that the walk finds first from these earlier head tokens, in
-  // order, and then from head_match (a call chain "a.b(x).c(y)" whose head
-  // ends at its ";" never asks).
-  int settle_from[8] = {};
-  int settle_count = 0;
   int head_match = 0;
   int head_item = -1;
   int head_line = 0;
@@ -165,6 +157,15 @@ struct cut_context {
   followed_body followed[16];
   int followed_count = 0;
   module_rec* last_opened = nullptr;  // the record module_head_open wrote last
+
+  // A head whose walk back was put off (head_unsure) that met a later head
+  // token of its item on its line, after its parentheses closed and with no
+  // rejecting text between, moved there with its walk still put off: where
+  // it began is the start that the walk finds first from these earlier
+  // head tokens, in order, and then from head_match (a call chain
+  // "a.b(x).c(y)" whose head ends at its ";" never asks).
+  int settle_from[8] = {};
+  int settle_count = 0;
 };
 
 // counter compared with value by operator: 0 equal, 1 not equal, 2 less,
@@ -239,12 +240,18 @@ struct head_gate {
   // `other` every value but lo (operator 1). An empty range for an operator
   // that compares nothing true; the head condition's passes every value
   // when its value is below 0.
+  // One unsigned comparison: x - lo, taken modulo 2^64, is at most
+  // span (hi - lo) exactly when lo <= x <= hi. The empty range is
+  // [INT64_MIN, INT64_MIN], which no 32-bit value reaches.
   struct range {
-    std::int64_t lo = 1;
-    std::int64_t hi = 0;
+    std::int64_t lo = INT64_MIN;
+    std::uint64_t span = 0;
     bool other = false;
     void set(std::int32_t value, int op);
-    bool holds(std::int32_t x) const { return other ? x != lo : x >= lo && x <= hi; }
+    bool holds(std::int32_t x) const {
+      const std::uint64_t d = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) - static_cast<std::uint64_t>(lo);
+      return other ? x != lo : d <= span;
+    }
   };
   range head_range;
   range bound_range[8];

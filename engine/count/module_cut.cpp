@@ -1119,9 +1119,9 @@ class cut_walk {
     // While no head waits, only a head token whose item's conditions hold
     // can start one, and none inside a body that holds no heads (asked at
     // every token, so that the seal ends at the body's closing token).
-    const int start_item = was_waiting || body_sealed(c_) ? -1 : head_start_item(item, text_no);
-    const bool may_start = was_waiting || start_item >= 0;
-    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no, was_waiting ? -2 : start_item) : 0;
+    int start_item = -2;  // what the gates find, handed to the judges
+    const bool may_start = was_waiting || (!body_sealed(c_) && (start_item = head_start_item(item, text_no)) >= 0);
+    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no, start_item) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
       count_record();
