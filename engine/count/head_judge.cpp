@@ -2098,8 +2098,10 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 
 bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
 
-int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text, int start_item) {
+int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;
+  const int start_item = c.start_hint;
+  c.start_hint = -2;
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
   if (c.head_item >= 0) return head_wait(c, k, position, token_item, token_text);

@@ -166,6 +166,10 @@ struct cut_context {
   // "a.b(x).c(y)" whose head ends at its ";" never asks).
   int settle_from[8] = {};
   int settle_count = 0;
+  // The [HEADJDG] item whose head the next token that head_judge sees
+  // begins, as the walk's gates found it while no head waited; -2 when the
+  // walk did not look. head_judge takes it and sets it back to -2.
+  int start_hint = -2;
 };
 
 // counter compared with value by operator: 0 equal, 1 not equal, 2 less,
@@ -262,7 +266,7 @@ struct head_gate {
   // item's head token and every condition holds.
   bool opens(int token_item, int token_text, std::int32_t token_depth) const {
     if (token != token_item || text != token_text) return false;
-    if (!head_range.holds(token_depth)) return false;
+    if (value >= 0 && !head_range.holds(token_depth)) return false;
     for (int b = 0; b < bounds; ++b)
       if (!bound_range[b].holds(*depth[b])) return false;
     return true;
@@ -365,10 +369,8 @@ bool head_settle(cut_context& ctx);
 
 // Runs the head judges for the token (item, kind, text) found at position.
 // Returns 1 when a module's record was newly taken (the caller counts it),
-// else 0. start_item, while no head waits: the [HEADJDG] item whose head the
-// token begins as headjdg_find finds it (-1 none), or -2 when the caller
-// has not looked.
-int head_judge(cut_context& ctx, int position, int token_item, int token_kind, int token_text, int start_item = -2);
+// else 0.
+int head_judge(cut_context& ctx, int position, int token_item, int token_kind, int token_text);
 
 // Sets the depth and openings of every [CNTSTR] item of def to 0.
 void clear_token_counters(lang_def* def);

@@ -510,14 +510,19 @@ class cut_walk {
     for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
   }
 
-  // The item that headjdg_find would find for the token here, -1 none.
-  int head_start_item(int item, int text_no) const {
+  // Whether headjdg_find would find an item for the token here; the item
+  // found is handed to the judges (cut_context::start_hint).
+  bool head_may_start(int item, int text_no) {
     const std::uint64_t gates = p_->gates_of[item];
-    if (gates == 0) return -1;
+    if (gates == 0) return false;
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = gates; m; m &= m - 1)
-      if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) return __builtin_ctzll(m);
-    return -1;
+    for (std::uint64_t m = gates; m; m &= m - 1) {
+      if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) {
+        c_.start_hint = __builtin_ctzll(m);
+        return true;
+      }
+    }
+    return false;
   }
 
   // The stops that step() would take by a short way (quick): a line end
@@ -1119,9 +1124,8 @@ class cut_walk {
     // While no head waits, only a head token whose item's conditions hold
     // can start one, and none inside a body that holds no heads (asked at
     // every token, so that the seal ends at the body's closing token).
-    int start_item = -2;  // what the gates find, handed to the judges
-    const bool may_start = was_waiting || (!body_sealed(c_) && (start_item = head_start_item(item, text_no)) >= 0);
-    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no, start_item) : 0;
+    const bool may_start = was_waiting || (!body_sealed(c_) && head_may_start(item, text_no));
+    const int opened = may_start ? head_judge(c_, pos, item, kind, text_no) : 0;
     if (was_waiting && c_.head_item < 0) c_.comment_pending = false;
     if (opened == 1) {
       count_record();
