@@ -88,6 +88,7 @@ struct cond_texts {
   int item[16];
   int text_no[16];
   std::uint16_t by_first[256];  // per byte: the texts (bit k for text k) that may begin with it
+  std::uint16_t blank_end = 0;  // the texts of two bytes or more that end in a blank
   // Per first byte of a text of two bytes or more: 1 + the index in seconds
   // of the bytes that may follow it there by may_begin's rules; 0 for the
   // other bytes (any may follow).
@@ -103,6 +104,7 @@ struct cond_texts {
     byte_set any_second{};  // first bytes of one-byte texts
     int used = 0;
     n = 0;
+    blank_end = 0;
     const int count = clamp_count(h.cond_count, 16);
     for (int k = 0; k < count; ++k) {
       const int type = h.cond_type[k];
@@ -149,6 +151,8 @@ struct cond_texts {
           for (int v = 0; v < 4; ++v) seconds[second_of[b] - 1].w[v] |= next.w[v];
         }
       }
+      const std::size_t len = std::strlen(t);
+      if (len >= 2 && t[len - 1] == ' ') blank_end |= static_cast<std::uint16_t>(1u << n);
       item[n] = h.cond_item[k];
       text_no[n] = h.cond_text[k];
       ++n;
@@ -183,7 +187,7 @@ struct cond_texts {
   // Whether a text that ends in a blank matches at p with a line end in
   // place of that blank (": " at the end of "Foo(int a) :").
   bool ends_at_line_end(const lang_def* d, const char* p, int position) const {
-    for (unsigned texts = by_first[ub(*p)]; texts != 0; texts &= texts - 1) {
+    for (unsigned texts = by_first[ub(*p)] & blank_end; texts != 0; texts &= texts - 1) {
       const int k = std::countr_zero(texts);
       const cntstr_rec& c = d->cntstrs[item[k]];
       const char* t = c.texts[text_no[k]];
@@ -403,6 +407,7 @@ struct head_cache {
   std::int32_t inside_value[64][16];
   std::int8_t inside_op[64][16];
   std::int8_t inside_count[64];
+  bool inside_equal[64];  // every one of them compares "equal"
   // Per [HEADJDG] item: the depth of its first body-start token (null when
   // it has none), which a head that moves on compares with.
   const std::int32_t* block_counter[64];
@@ -462,6 +467,11 @@ struct head_cache {
   std::int8_t arg_end_text[64];
   bool stop_built[64] = {};
   std::uint8_t body_stop[64][256];
+  // Per [HEADJDG] item: the bytes at which the walk of a moving head over
+  // the text between its parentheses and a later head token must look (the
+  // first bytes of its rejecting texts, comments, strings, operands).
+  bool move_stop_built[64] = {};
+  std::uint8_t move_stop[64][256];
   // The [CNTSTR] items that no [HEADJDG] entry names but that have an
   // opening text (texts the walk passes whole, such as "operator =", so that
   // a rejecting text inside them is none), and the longest of those texts.
@@ -483,6 +493,7 @@ struct head_cache {
     def = nullptr;
     std::memset(item_built, 0, sizeof item_built);
     std::memset(stop_built, 0, sizeof stop_built);
+    std::memset(move_stop_built, 0, sizeof move_stop_built);
   }
 };
 
@@ -641,8 +652,10 @@ inline head_cache& cache_for(const cut_context& c) {
 
 // headjdg_find over the cached gates of the definition.
 inline int head_item_find(const head_cache& k, const lang_def* d, int token_item, int token_text) {
-  if (!valid_token(d, token_item)) return -1;
-  if (token_text < 0 || token_text >= 32 || !((k.head_texts[token_item] >> token_text) & 1)) return -1;
+  // Only the head tokens of valid items have bits in head_texts.
+  if (static_cast<unsigned>(token_item) >= 64u || static_cast<unsigned>(token_text) >= 32u ||
+      !((k.head_texts[token_item] >> token_text) & 1))
+    return -1;
   const std::int32_t depth = d->cntstrs[token_item].depth;
   for (std::uint64_t m = k.gates_of[token_item]; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
@@ -769,6 +782,8 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     ++inside;
   }
   k.inside_count[item] = static_cast<std::int8_t>(inside);
+  k.inside_equal[item] = true;
+  for (int j = 0; j < inside; ++j) k.inside_equal[item] = k.inside_equal[item] && k.inside_op[item][j] == 0;
   k.block_counter[item] = h.body_count > 0 && valid_token(d, h.body_item[0]) ? &d->cntstrs[h.body_item[0]].depth : nullptr;
   k.body_tokens[item] = 0;
   bool passes_after_reset = late == 0;
@@ -1047,7 +1062,13 @@ int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, in
 // False when a condition fails.
 bool judge_inside(cut_context& c, head_cache& k, int item) {
   (void)c;
-  for (int j = 0; j < k.inside_count[item]; ++j)
+  const int n = k.inside_count[item];
+  if (k.inside_equal[item]) {
+    std::uint32_t differ = 0;
+    for (int j = 0; j < n; ++j) differ |= static_cast<std::uint32_t>(*k.inside_counter[item][j] ^ k.inside_value[item][j]);
+    return differ == 0;
+  }
+  for (int j = 0; j < n; ++j)
     if (!cond_compare(*k.inside_counter[item][j], k.inside_value[item][j], k.inside_op[item][j])) return false;
   return true;
 }
@@ -1077,6 +1098,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   const int start = put_off ? -1 : find_head_start(c, k, item, position);
   if (start < 0 && !put_off) return 0;
   c.head_unsure = put_off;
+  c.settle_count = 0;
   if (open_at_once && h.kind == 3) {
     const int end = line_end_from(c, position);
     found_head f{start, position, end, end, item, c.line, header_start(c, start),
@@ -1089,7 +1111,11 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   c.head_line = c.line;
   c.head_depth = valid_token(d, h.head_item) ? d->cntstrs[h.head_item].depth : 0;
   c.head_line_ended = false;
-  set_wait_base(c, k, item);
+  // Without wait conditions there are no depths to note.
+  if (k.wait_item[item][0] >= 0)
+    set_wait_base(c, k, item);
+  else
+    c.wait_inside = false;
   c.head_closed = false;
   c.head_block = block_depth(k, item);
   c.move_close = -1;
@@ -1100,6 +1126,7 @@ void drop_head(cut_context& c) {
   c.head_start = -1;
   c.head_item = -1;
   c.head_unsure = false;
+  c.settle_count = 0;
 }
 
 // The walk back for the start of a head that was put off: nothing that it
@@ -1107,13 +1134,17 @@ void drop_head(cut_context& c) {
 // current record's start) has changed since the head token, as no record
 // has been opened and only the head's own state has moved. A head whose
 // walk fails was never open: the tokens since were none that head_begin
-// would have taken (every head token settles first), and the judges only
+// would have taken (a head token settles first, or moves the head with its
+// walk still put off: see defer_move), and the judges only
 // moved the head's own state and counters that a head resets when it
 // begins. False when the head is dropped so.
 bool settle(cut_context& c, head_cache& k) {
   if (c.head_item < 0 || !c.head_unsure) return c.head_item >= 0;
   c.head_unsure = false;
-  const int start = find_head_start(c, k, c.head_item, c.head_match);
+  int start = -1;
+  for (int i = 0; i < c.settle_count && start < 0; ++i) start = find_head_start(c, k, c.head_item, c.settle_from[i]);
+  c.settle_count = 0;
+  if (start < 0) start = find_head_start(c, k, c.head_item, c.head_match);
   if (start < 0) {
     drop_head(c);
     return false;
@@ -1221,11 +1252,49 @@ int token_text_at(const lang_def* def, int item, int kind, const char* p, int po
   return 1;
 }
 
+void head_gate::range::set(std::int32_t value, int op) {
+  constexpr std::int64_t kLow = INT64_MIN, kHigh = INT64_MAX;
+  const std::int64_t v = value;
+  std::int64_t hi = kLow;
+  other = false;
+  switch (op) {
+    case 0:
+      lo = v, hi = v;
+      break;
+    case 1:
+      lo = v, hi = v, other = true;
+      break;
+    case 2:
+      lo = kLow, hi = v - 1;
+      break;
+    case 3:
+      lo = v + 1, hi = kHigh;
+      break;
+    case 4:
+      lo = kLow, hi = v;
+      break;
+    case 5:
+      lo = v, hi = kHigh;
+      break;
+    default:
+      lo = kLow, hi = kLow;
+      break;
+  }
+  span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+}
+
 void head_gate::build(const lang_def* d, const headjdg_rec& h) {
   token = h.head_item;
   text = h.head_text;
   op = h.head_op;
   value = h.head_value;
+  if (value >= 0) {
+    head_range.set(value, op);
+  } else {
+    head_range.lo = INT64_MIN;
+    head_range.span = UINT64_MAX;
+    head_range.other = false;
+  }
   bounds = 0;
   const int entries = clamp_count(h.body_count, 8);
   for (int e = 0; e < entries; ++e) {
@@ -1233,6 +1302,7 @@ void head_gate::build(const lang_def* d, const headjdg_rec& h) {
     depth[bounds] = &d->cntstrs[h.body_item[e]].depth;
     bound[bounds] = h.body_value[e] - 1;
     bound_op[bounds] = h.body_op[e];
+    bound_range[bounds].set(bound[bounds], bound_op[bounds]);
     ++bounds;
   }
 }
@@ -1767,15 +1837,22 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
 // the later token, with the head start that the walk finds from there; a
 // rejecting text before the later token ("Foo(int a) : base(a) {") keeps the
 // head where it is. True when the head moved.
-bool move_head(cut_context& c, head_cache& k, int item, int position) {
-  // A rejecting text between the parentheses that closed and the later token
-  // keeps the head, also across a line end, which stands for a blank that
-  // ends the text there ("Foo(int a) :" / "base(a)").
-  // Comments and strings there are stepped over.
+// Whether a rejecting text of the item stands in [from, to), also across a
+// line end, which stands for a blank that ends the text there ("Foo(int a)
+// :" / "base(a)"). Comments and strings there are stepped over.
+bool wall_between(const cut_context& c, head_cache& k, int item, int from, int to) {
   const cond_texts& walls = k.walls[item];
-  for (int q = c.head_close + 1; q < position;) {
+  std::uint8_t* stop = k.move_stop[item];
+  if (!k.move_stop_built[item]) {
+    for (int b = 0; b < 256; ++b) {
+      const auto u = static_cast<unsigned char>(b);
+      stop[b] = walls.first.has(u) || (c.tables->kinds[u] & (kScanComment | kScanString)) || c.tables->operand_start[u];
+    }
+    k.move_stop_built[item] = true;
+  }
+  for (int q = from; q < to;) {
     const unsigned char b = ub(c.text[q]);
-    if (!walls.first.has(b) && !(c.tables->kinds[b] & (kScanComment | kScanString)) && !c.tables->operand_start[b]) {
+    if (!stop[b]) {
       ++q;
       continue;
     }
@@ -1789,9 +1866,16 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
     if (walls.first.has(b) &&
         (walls.longest(c.def, c.text + q, q) > 0 || walls.ends_at_line_end(c.def, c.text + q, q)) &&
         begins_char(c.text, q, c.encoding))
-      return false;
+      return true;
     q += char_step(c.text + q, c.encoding);
   }
+  return false;
+}
+
+bool move_head(cut_context& c, head_cache& k, int item, int position) {
+  // A rejecting text between the parentheses that closed and the later token
+  // keeps the head.
+  if (wall_between(c, k, item, c.head_close + 1, position)) return false;
   // On the head's own line the walk would find the same start: what stands
   // before the head was looked at when it began.
   const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
@@ -1949,12 +2033,54 @@ bool ends_arguments(const cut_context& c, const head_cache& k, int item, int q) 
   return token_text_len(c.def, k.arg_end_item[item], k.arg_end_text[item], c.text + q, q) > 0;
 }
 
+// The move of a head whose walk was put off to a later head token of its
+// item on its line (see settle_from): true when it moved. Where the walk
+// finds a start from the head, move_head would move it there with that
+// start; where it finds none, the head would end and the token begin a head
+// of the same item whose walk is put off. Both leave the same state but for
+// the start, which the walk finds when it is asked: first from the earlier
+// head tokens, in order. Only for items that nothing but the body-start
+// judge decides (no line-end condition, no move to a following line, no
+// wait condition), after the head's parentheses closed, with no rejecting
+// text between (which keeps a head that has a start where it is), and while
+// no header comment is pending (whose head would make its walk at once).
+bool defer_move(cut_context& c, head_cache& k, int position, int token_item, int token_text, int found) {
+  const int item = c.head_item;
+  if (found != item || !k.moves_on[item] || !c.head_closed || c.line != c.head_line || c.comment_pending ||
+      c.settle_count >= 8)
+    return false;
+  const headjdg_rec& h = c.def->headjdgs[item];
+  if (token_item != h.head_item || token_text != h.head_text || k.line_end_cond[item] >= 0 || k.move_after[item] != 0 ||
+      k.wait_item[item][0] >= 0 || ((k.kill_tokens[item] >> token_item) & 1))
+    return false;
+  if (wall_between(c, k, item, c.head_close + 1, position)) return false;
+  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  c.settle_from[c.settle_count++] = c.head_match;
+  c.last_item = item;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = c.def->cntstrs[h.head_item].depth;
+  c.head_line_ended = false;
+  c.head_closed = false;
+  c.head_block = block_depth(k, item);
+  c.move_close = -1;
+  return true;
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   // A head token asks where the waiting head began; had it none, the token
   // begins a head as it would with no head open.
-  if (c.head_unsure && head_item_find(k, c.def, token_item, token_text) >= 0 && !settle(c, k))
+  // The item whose head the token would begin is asked for at most once:
+  // nothing below changes a depth that the gates read before it is used.
+  int found = -2;
+  const auto found_item = [&] {
+    if (found == -2) found = head_item_find(k, c.def, token_item, token_text);
+    return found;
+  };
+  if (c.head_unsure && found_item() >= 0 && !defer_move(c, k, position, token_item, token_text, found) && !settle(c, k))
     return head_begin(c, k, position, token_item, token_text);
+  if (c.head_unsure && found >= 0) return 0;  // moved, its walk still put off
   lang_def* d = c.def;
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
@@ -1999,12 +2125,12 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   } else if (k.move_after[item] > 0 && c.move_close >= 0) {
     // After a parameter list closed at the end of its line, the head of
     // another item (a class after a macro line) begins a head of its own.
-    const int other = head_item_find(k, d, token_item, token_text);
+    const int other = found_item();
     if (other >= 0 && other != item) return restart_head(c, k, position, token_item, token_text);
   }
-  if ((h.kind == 2 || h.kind == 4) && head_item_find(k, d, token_item, token_text) == item) c.head_match = position;
+  if ((h.kind == 2 || h.kind == 4) && found_item() == item) c.head_match = position;
   if (k.moves_on[item]) {
-    if (token_item == h.head_item && token_text == h.head_text && head_item_find(k, d, token_item, token_text) == item &&
+    if (token_item == h.head_item && token_text == h.head_text && found_item() == item &&
         move_head(c, k, item, position))
       return 0;
     // What stands inside the head's parentheses (an annotation's "name =
@@ -2089,10 +2215,16 @@ bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
 
 int head_judge(cut_context& c, int position, int token_item, int token_kind, int token_text) {
   (void)token_kind;
+  const int start_item = c.start_hint;
+  c.start_hint = -2;
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
-  return c.head_item < 0 ? head_begin(c, k, position, token_item, token_text)
-                         : head_wait(c, k, position, token_item, token_text);
+  if (c.head_item >= 0) return head_wait(c, k, position, token_item, token_text);
+  // The caller's gates are this cache's; only its text test is wider.
+  if (start_item == -2 || static_cast<unsigned>(token_text) >= 32u) return head_begin(c, k, position, token_item, token_text);
+  if (start_item < 0 || start_item >= k.items) return 0;
+  c.last_item = start_item;
+  return start_head(c, k, start_item, position, true);
 }
 
 bool body_end_followable(const lang_def* def) {

@@ -163,6 +163,19 @@ struct cut_context {
   followed_body followed[16];
   int followed_count = 0;
   module_rec* last_opened = nullptr;  // the record module_head_open wrote last
+
+  // A head whose walk back was put off (head_unsure) that met a later head
+  // token of its item on its line, after its parentheses closed and with no
+  // rejecting text between, moved there with its walk still put off: where
+  // it began is the start that the walk finds first from these earlier
+  // head tokens, in order, and then from head_match (a call chain
+  // "a.b(x).c(y)" whose head ends at its ";" never asks).
+  int settle_from[8] = {};
+  int settle_count = 0;
+  // The [HEADJDG] item whose head the next token that head_judge sees
+  // begins, as the walk's gates found it while no head waited; -2 when the
+  // walk did not look. head_judge takes it and sets it back to -2.
+  int start_hint = -2;
 };
 
 // counter compared with value by operator: 0 equal, 1 not equal, 2 less,
@@ -233,15 +246,35 @@ struct head_gate {
   std::int32_t bound[8];
   int bound_op[8];
 
+  // Each comparison as the values that pass it: those in [lo, hi], or with
+  // `other` every value but lo (operator 1). An empty range for an operator
+  // that compares nothing true; the head condition's passes every value
+  // when its value is below 0.
+  // One unsigned comparison: x - lo, taken modulo 2^64, is at most
+  // span (hi - lo) exactly when lo <= x <= hi. The empty range is
+  // [INT64_MIN, INT64_MIN], which no 32-bit value reaches.
+  struct range {
+    std::int64_t lo = INT64_MIN;
+    std::uint64_t span = 0;
+    bool other = false;
+    void set(std::int32_t value, int op);
+    bool holds(std::int32_t x) const {
+      const std::uint64_t d = static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) - static_cast<std::uint64_t>(lo);
+      return other ? x != lo : d <= span;
+    }
+  };
+  range head_range;
+  range bound_range[8];
+
   void build(const lang_def* d, const headjdg_rec& h);
 
   // Whether the token (token_item, token_text), now at token_depth, is the
   // item's head token and every condition holds.
   bool opens(int token_item, int token_text, std::int32_t token_depth) const {
     if (token != token_item || text != token_text) return false;
-    if (value >= 0 && !cond_compare(token_depth, value, op)) return false;
+    if (value >= 0 && !head_range.holds(token_depth)) return false;
     for (int b = 0; b < bounds; ++b)
-      if (!cond_compare(*depth[b], bound[b], bound_op[b])) return false;
+      if (!bound_range[b].holds(*depth[b])) return false;
     return true;
   }
 };

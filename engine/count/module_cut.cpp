@@ -706,13 +706,18 @@ class cut_walk {
     return true;
   }
 
-  // Whether headjdg_find would find an item for the token here.
-  bool head_may_start(int item, int text_no) const {
+  // Whether headjdg_find would find an item for the token here; the item
+  // found is handed to the judges (cut_context::start_hint).
+  bool head_may_start(int item, int text_no) {
     const std::uint64_t gates = p_->gates_of[item];
     if (gates == 0) return false;
     const std::int32_t depth = c_.def->cntstrs[item].depth;
-    for (std::uint64_t m = gates; m; m &= m - 1)
-      if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) return true;
+    for (std::uint64_t m = gates; m; m &= m - 1) {
+      if (p_->gates[__builtin_ctzll(m)].opens(item, text_no, depth)) {
+        c_.start_hint = __builtin_ctzll(m);
+        return true;
+      }
+    }
     return false;
   }
 

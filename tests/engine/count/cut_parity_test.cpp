@@ -398,6 +398,14 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "    @SuppressWarnings(\"unchecked\") @Override public T get() {\n        return null;\n    }\n}\n",
        {"class T", "first", "second", "get"}, "14/11/2", false,
        "class T|1|1/1/0\nfirst|2|4/3/1\nsecond|6|4/3/1\nget|10|5/4/0\n"},
+      // A head that moves along its line takes its start from where it first
+      // began: the later head token's line holds the words "return" and
+      // "new " inside strings, which a walk from there would take for
+      // statement words. A call chain in a body makes no module.
+      {"annotations whose strings hold statement words, and a call chain", "a4.java",
+       "class T {\n    void f() {\n        a.b(x).c(y).d(z);\n        return;\n    }\n\n"
+       "    @Named(\"return\") @Named(\"new \") public void g() {\n        go();\n    }\n}\n",
+       {"class T", "f", "g"}, "11/9/1", false, "class T|1|1/1/0\nf|2|5/4/1\ng|7|5/4/0\n"},
       {"annotations with arguments above a constructor, a class and a statement", "a2.java",
        "class T {\n    @SuppressWarnings({\"a\", \"b\"})\n    public T(int a) {\n        go();\n    }\n\n"
        "    @Named(value = \"x\")\n    static class Inner {\n"

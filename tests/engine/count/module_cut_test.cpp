@@ -777,6 +777,22 @@ TEST(ModuleCutSteps, CondCompare) {
   EXPECT_EQ(0, cond_compare(2, 2, 6));
 }
 
+// The gates compare by ranges built from each value and operator: they must
+// hold exactly where cond_compare does, at the ends of the 32-bit range and
+// for operators that compare nothing.
+TEST(ModuleCutSteps, GateRangesHoldWhereCondCompareDoes) {
+  const std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const std::int32_t values[] = {lo, lo + 1, -2, -1, 0, 1, 2, hi - 1, hi};
+  for (int op = -1; op <= 6; ++op) {
+    for (const std::int32_t v : values) {
+      head_gate::range r;
+      r.set(v, op);
+      for (const std::int32_t x : values)
+        EXPECT_EQ(cond_compare(x, v, op) == 1, r.holds(x)) << "op " << op << " value " << v << " depth " << x;
+    }
+  }
+}
+
 TEST(ModuleCutSteps, StepJoinTest) {
   def_builder b;
   const char* text = "a \\  \nb\n\\\n";
