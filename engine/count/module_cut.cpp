@@ -97,17 +97,34 @@ struct walk_prep {
   // its index), where no other item does (closings of items that never open
   // aside, whose depth stays 0); -1 otherwise.
   std::int8_t one_token[256];
-  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which only
-  // openings of plain texts begin (no rule of whole words, of one opening
-  // at a time or of case; no closing text that may match; not the class
-  // end's item): by the byte after, the one item whose text matches there
-  // whatever follows (pair_token, with the text's length pair_len), -2 when
-  // none can, -1 where the general scan must decide (a longer text may
-  // match, or more than one).
+  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which
+  // openings begin whose texts ignore no case (not the class end's item),
+  // and closings only of items that are not open (pair_closers): by the
+  // byte after, the one item of a plain text (no rule of whole words or of
+  // one opening at a time) that matches there whatever follows (pair_token,
+  // with the text's length pair_len), -2 when none can, -1 where the
+  // general scan must decide (a longer text may match, more than one, or a
+  // text with a rule), -3 where pair_more decides further.
   static constexpr int kPairBytes = 4;
   std::int8_t pair_slot[256];
   std::int8_t pair_token[kPairBytes][256];
   std::uint8_t pair_len[kPairBytes][256];
+  // The items whose closing texts may match at a slot's byte: the tables
+  // hold while none of them is open (the general scan passes the closing
+  // texts of an item whose depth is below 1). Where there are such items,
+  // pair_token is -3 in place of an item or -2, which pair_kept keeps.
+  std::uint64_t pair_closers[kPairBytes];
+  std::int8_t pair_kept[kPairBytes][256];
+  // Up to kPairMore pairs of a slot's byte and a byte after it where
+  // pair_token would be -1 (it is -3 there; pair_more: their table), decided further by
+  // whether the third byte is a space or TAB ([1] when it is) and by the
+  // first byte from the third on that is neither: the one item whose text
+  // matches there (more_token, with its length more_len), -2 when none
+  // can, -1 where the general scan must decide.
+  static constexpr int kPairMore = 4;
+  std::int8_t pair_more[kPairBytes][256];
+  std::int8_t more_token[kPairMore][2][256];
+  std::uint8_t more_len[kPairMore][2][256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -123,6 +140,11 @@ struct walk_prep {
   // A kQuickLineEndToken line end whose token its byte decides alone (as
   // kQuickLineEndByteToken): where it is seen, it is seen that way.
   bool line_end_byte_token = false;
+  // A kQuickLineEndToken line end whose openings its byte decides alone
+  // (texts of that one byte, no whole-word rule, no class popped), beside
+  // closing texts: while no item of line_end_closers is open, the general
+  // scan passes every closing text, and it is seen as line_end_byte_token.
+  bool line_end_opens_decide = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -226,7 +248,7 @@ class cut_walk {
               continue;
             }
             const bool seen = quick == kQuickLineEndToken && (c_.head_item >= 0 || closers_open_now());
-            if (seen && w.line_end_byte_token) {
+            if (seen && (w.line_end_byte_token || (w.line_end_opens_decide && !line_end_closer_open(w)))) {
               pos = line_end_token(pos, le);
               continue;
             }
@@ -460,15 +482,30 @@ class cut_walk {
     const scan_tables& t = *c_.tables;
     int slots = 0;
     static const char kLikely[] = "=.-+*/<>!&|%^~?:,";
+    // First the bytes of plain openings alone, then (where slots are left)
+    // those whose items have rules or closings too.
+    bool take_relaxed = false;
     const auto try_byte = [&](unsigned char b) {
       if (slots == walk_prep::kPairBytes || own_.pair_slot[b] >= 0) return;
       const std::uint64_t opens = t.token_open[b];
-      if (opens == 0 || (t.token_close[b] & ~dead) != 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      if (opens == 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      bool relaxed = (t.token_close[b] & ~dead) != 0;
+      // An item that a one-byte text closes here (a bracket) is mostly open
+      // where its closing byte stands: no slot for such a byte.
+      for (std::uint64_t m = t.token_close[b] & ~dead; m; m &= m - 1) {
+        const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+        for (int j = 1; j <= closing_texts(c); ++j)
+          if (c.texts[j][0] != '\0' && c.texts[j][1] == '\0' && loosely_equal(b, c.texts[j][0], c.options)) return;
+      }
       for (std::uint64_t m = opens; m; m &= m - 1) {
         const int i = __builtin_ctzll(m);
         const cntstr_rec& c = d->cntstrs[i];
-        if (c.options != 0 || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+        // A text with a rule (whole words, one opening at a time) is told
+        // apart only where it cannot match.
+        if ((c.options & 4) || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+        if (c.options != 0) relaxed = true;
       }
+      if (relaxed != take_relaxed) return;
       bool useful = false;
       for (int n = 0; n < 256; ++n) {
         const auto next = static_cast<unsigned char>(n);
@@ -490,6 +527,7 @@ class cut_walk {
             if (text[2] != '\0') open = true;
             len = 2;
           }
+          if (len > 0 && d->cntstrs[i].options != 0) open = true;
           if (len > 0 && !open) {
             ++matches;
             found = i;
@@ -502,12 +540,128 @@ class cut_walk {
         }
         own_.pair_token[slots][n] = static_cast<std::int8_t>(matches == 0 ? -2 : found);
         own_.pair_len[slots][n] = static_cast<std::uint8_t>(found_len);
-        useful = true;
+        if (matches != 0 || !relaxed) useful = true;
       }
-      if (useful) own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+      // A byte let in by the rules or closings of its items takes a slot
+      // only where a token is decided: by the pair or by a pair_more table.
+      for (int n = 1; n < 256 && relaxed && !useful; ++n)
+        if (own_.pair_token[slots][n] == -1 && own_.second[b].has(static_cast<unsigned char>(n)))
+          useful = more_decides(d, opens, static_cast<unsigned char>(n));
+      if (useful) {
+        own_.pair_closers[slots] = t.token_close[b] & ~dead;
+        own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+      }
     };
     for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
     for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+    take_relaxed = true;
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+    for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+    build_pair_more(d);
+    for (int k = 0; k < slots; ++k) {
+      for (int n = 0; n < 256; ++n) {
+        own_.pair_kept[k][n] = own_.pair_token[k][n];
+        if (own_.pair_closers[k] != 0 && (own_.pair_token[k][n] >= 0 || own_.pair_token[k][n] == -2))
+          own_.pair_token[k][n] = -3;
+      }
+    }
+  }
+
+  // The pair_more tables, for the slots' bytes in slot order and the bytes
+  // after them in byte order; a table is kept where it decides a token.
+  void build_pair_more(const lang_def* d) {
+    std::memset(own_.pair_more, -1, sizeof own_.pair_more);
+    int tables = 0;
+    for (int b = 0; b < 256 && tables < walk_prep::kPairMore; ++b) {
+      const int slot = own_.pair_slot[b];
+      if (slot < 0) continue;
+      const std::uint64_t opens = c_.tables->token_open[b];
+      for (int n = 0; n < 256 && tables < walk_prep::kPairMore; ++n) {
+        const auto next = static_cast<unsigned char>(n);
+        if (own_.pair_token[slot][n] != -1 || !own_.second[b].has(next) || next == 0) continue;
+        if (!more_decides(d, opens, next)) continue;
+        for (int blank = 0; blank < 2; ++blank) {
+          for (int y = 0; y < 256; ++y) {
+            int len = 0;
+            const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len);
+            own_.more_token[tables][blank][y] = static_cast<std::int8_t>(found);
+            own_.more_len[tables][blank][y] = static_cast<std::uint8_t>(len);
+          }
+        }
+        own_.pair_more[slot][n] = static_cast<std::int8_t>(tables++);
+        own_.pair_token[slot][n] = -3;
+      }
+    }
+  }
+
+  // Whether a pair_more table for the byte b (whose openings are opens)
+  // and the byte next after it would decide a token somewhere.
+  static bool more_decides(const lang_def* d, std::uint64_t opens, unsigned char next) {
+    // Only a plain text of up to three bytes is ever decided.
+    bool plain = false;
+    for (std::uint64_t m = opens; m && !plain; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      plain = c.options == 0 && std::strlen(c.texts[0]) <= 3;
+    }
+    if (!plain) return false;
+    int len = 0;
+    for (int blank = 0; blank < 2; ++blank)
+      for (int y = 0; y < 256; ++y)
+        if (more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len) >= 0) return true;
+    return false;
+  }
+
+  // A pair_more entry, by the loose rules that token_scan applies (blanks:
+  // space and TAB): bytes before a text's first blank match one for one; a
+  // blank matches the text's blanks there, after which the text's first
+  // other byte must be the text's next byte; a text that ends with one
+  // blank after other bytes matches one blank there. The texts of opens
+  // begin at their byte, next stands after it, blank tells whether the third
+  // byte is a space or TAB, and first is the first byte from the third on
+  // that is neither. Returns the one item of a plain text that matches, with
+  // its length in *len, when the bytes fix that length; -2 when none can
+  // match; -1 otherwise.
+  static int more_outcome(const lang_def* d, std::uint64_t opens, unsigned char next, bool blank,
+                          unsigned char first, int* len) {
+    const auto is_blank = [](unsigned char x) { return x == ' ' || x == '\t'; };
+    *len = 0;
+    if (is_blank(first)) return -1;  // never the first other byte
+    int found = -1, matches = 0;
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const auto* t = reinterpret_cast<const unsigned char*>(d->cntstrs[i].texts[0]);
+      // -1 cannot match, 0 cannot tell, else the length matched.
+      int n = -1;
+      if (t[1] == 0) {
+        n = 1;
+      } else if (is_blank(t[1])) {
+        if (!is_blank(next)) n = -1;
+        else if (t[2] == 0) n = 2;
+        else if (is_blank(t[2])) n = 0;
+        else n = first == t[2] ? 0 : -1;
+      } else if (next != t[1]) {
+        n = -1;
+      } else if (t[2] == 0) {
+        n = 2;
+      } else if (is_blank(t[2])) {
+        if (!blank) n = -1;
+        else if (t[3] == 0) n = 3;
+        else if (is_blank(t[3])) n = 0;
+        else n = first == t[3] ? 0 : -1;
+      } else if (blank) {
+        n = -1;
+      } else {
+        n = first != t[2] ? -1 : t[3] == 0 ? 3 : 0;
+      }
+      if (n == 0 || (n > 0 && d->cntstrs[i].options != 0)) return -1;
+      if (n > 0) {
+        ++matches;
+        found = i;
+        *len = n;
+      }
+    }
+    if (matches > 1) return -1;
+    return matches == 0 ? -2 : found;
   }
 
   // Whether headjdg_find would find an item for the token here.
@@ -530,6 +684,7 @@ class cut_walk {
     own_.closer_count = 0;
     own_.line_end_drops_comment = false;
     own_.line_end_byte_token = false;
+    own_.line_end_opens_decide = false;
     std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
@@ -554,6 +709,7 @@ class cut_walk {
           own_.quick[b] = kQuickLineEndToken;
           own_.line_end_drops_comment = drops_comment;
           own_.line_end_byte_token = by_byte;
+          own_.line_end_opens_decide = any_after && opens_by_byte(d, t.token_open[b]);
           own_.line_end_closers = t.token_close[b];
           own_.closer_count = 0;
           for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
@@ -618,6 +774,26 @@ class cut_walk {
       }
     }
     return true;
+  }
+
+  // Whether the items of opens, which open at a line-end byte, match there
+  // by that byte alone and pop no class: each text is the one byte, with no
+  // whole-word rule, and the [CLSEND] item is none of them.
+  static bool opens_by_byte(const lang_def* d, std::uint64_t opens) {
+    if (opens == 0 || may_pop_class(d, opens, d->clsend.flag == 1)) return false;
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      if ((c.options & 2) || c.texts[0][1] != '\0') return false;
+    }
+    return true;
+  }
+
+  // Whether an item of w.line_end_closers is open: a closing text of it may
+  // match at a line end.
+  bool line_end_closer_open(const walk_prep& w) const {
+    for (std::uint64_t m = w.line_end_closers; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
+    return false;
   }
 
   // closers_open() for the preparation walked by, looked at only after a
@@ -1076,7 +1252,12 @@ class cut_walk {
     int advance = 0;
     if (p_->second[ub(*p)].has(ub(p[1]))) {
       const int slot = p_->pair_slot[ub(*p)];
-      const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
+      int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
+      int pair_len = 0;
+      if (pair >= 0)
+        pair_len = p_->pair_len[slot][ub(p[1])];
+      else if (pair == -3)
+        pair = pair_further(slot, p, &pair_len);
       if (pair >= 0) {
         // The one plain opening that the two bytes decide.
         cntstr_rec& c = c_.def->cntstrs[pair];
@@ -1084,7 +1265,7 @@ class cut_walk {
         ++c.openings;
         item = pair;
         kind = 1;
-        advance = p_->pair_len[slot][ub(p[1])];
+        advance = pair_len;
       } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
       }
@@ -1096,6 +1277,34 @@ class cut_walk {
       return advance;
     }
     return char_step(p, c_.encoding);
+  }
+
+  // pair_token where it is -3 (kept out of token_or_char, which most
+  // tokens pass through): -1 while an item of the slot's pair_closers is
+  // open; else pair_kept's entry, or the pair_more table's by the
+  // third byte and the first byte from it on that is no blank.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  int pair_further(int slot, const char* p, int* len) const {
+    if (pair_closer_open(slot)) return -1;
+    const int more = p_->pair_more[slot][ub(p[1])];
+    if (more < 0) {
+      *len = p_->pair_len[slot][ub(p[1])];
+      return p_->pair_kept[slot][ub(p[1])];
+    }
+    const int blank = p[2] == ' ' || p[2] == '\t' ? 1 : 0;
+    int j = 2;
+    while (p[j] == ' ' || p[j] == '\t') ++j;
+    *len = p_->more_len[more][blank][ub(p[j])];
+    return p_->more_token[more][blank][ub(p[j])];
+  }
+
+  // Whether an item of the slot's pair_closers is open.
+  bool pair_closer_open(int slot) const {
+    for (std::uint64_t m = p_->pair_closers[slot]; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
+    return false;
   }
 
   // step() at a token_only byte outside [STDELBYTE]'s columns.
