@@ -118,13 +118,15 @@ struct walk_prep {
   // Up to kPairMore pairs of a slot's byte and a byte after it where
   // pair_token would be -1 (it is -3 there; pair_more: their table), decided further by
   // whether the third byte is a space or TAB ([1] when it is) and by the
-  // first byte from the third on that is neither: the one item whose text
-  // matches there (more_token, with its length more_len), -2 when none
-  // can, -1 where the general scan must decide.
+  // first byte from the third on that is neither: the item whose text
+  // matches there, the shorter where two do (more_token, with its length
+  // more_len, and the other in more_also, else -1), -2 when none can, -1
+  // where the general scan must decide.
   static constexpr int kPairMore = 4;
   std::int8_t pair_more[kPairBytes][256];
   std::int8_t more_token[kPairMore][2][256];
   std::uint8_t more_len[kPairMore][2][256];
+  std::int8_t more_also[kPairMore][2][256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -582,10 +584,11 @@ class cut_walk {
         if (!more_decides(d, opens, next)) continue;
         for (int blank = 0; blank < 2; ++blank) {
           for (int y = 0; y < 256; ++y) {
-            int len = 0;
-            const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len);
+            int len = 0, also = -1;
+            const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also);
             own_.more_token[tables][blank][y] = static_cast<std::int8_t>(found);
             own_.more_len[tables][blank][y] = static_cast<std::uint8_t>(len);
+            own_.more_also[tables][blank][y] = static_cast<std::int8_t>(also);
           }
         }
         own_.pair_more[slot][n] = static_cast<std::int8_t>(tables++);
@@ -604,10 +607,10 @@ class cut_walk {
       plain = c.options == 0 && std::strlen(c.texts[0]) <= 3;
     }
     if (!plain) return false;
-    int len = 0;
+    int len = 0, also = -1;
     for (int blank = 0; blank < 2; ++blank)
       for (int y = 0; y < 256; ++y)
-        if (more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len) >= 0) return true;
+        if (more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also) >= 0) return true;
     return false;
   }
 
@@ -618,27 +621,37 @@ class cut_walk {
   // blank after other bytes matches one blank there. The texts of opens
   // begin at their byte, next stands after it, blank tells whether the third
   // byte is a space or TAB, and first is the first byte from the third on
-  // that is neither. Returns the one item of a plain text that matches, with
-  // its length in *len, when the bytes fix that length; -2 when none can
-  // match; -1 otherwise.
+  // that is neither. Returns the item of a plain text that matches, with its
+  // length in *len, when the bytes fix that length and no other text
+  // matches, or one other plain text (*also) matches surely and is longer
+  // (both items open, the shorter is the token); -2 when none can match; -1
+  // otherwise.
   static int more_outcome(const lang_def* d, std::uint64_t opens, unsigned char next, bool blank,
-                          unsigned char first, int* len) {
+                          unsigned char first, int* len, int* also) {
     const auto is_blank = [](unsigned char x) { return x == ' ' || x == '\t'; };
     *len = 0;
+    *also = -1;
     if (is_blank(first)) return -1;  // never the first other byte
-    int found = -1, matches = 0;
+    // Up to two matches: the item, the length (fixed), or the least length
+    // of a match whose length the blanks decide.
+    int items[2] = {-1, -1}, lens[2] = {0, 0};
+    bool fixed[2] = {false, false};
+    int matches = 0;
     for (std::uint64_t m = opens; m; m &= m - 1) {
       const int i = __builtin_ctzll(m);
       const auto* t = reinterpret_cast<const unsigned char*>(d->cntstrs[i].texts[0]);
-      // -1 cannot match, 0 cannot tell, else the length matched.
-      int n = -1;
+      // -1 cannot match, 0 cannot tell, -3 matches with a length of at
+      // least least, else the length matched.
+      int n = -1, least = 0;
       if (t[1] == 0) {
         n = 1;
       } else if (is_blank(t[1])) {
         if (!is_blank(next)) n = -1;
         else if (t[2] == 0) n = 2;
         else if (is_blank(t[2])) n = 0;
-        else n = first == t[2] ? 0 : -1;
+        else if (first != t[2]) n = -1;
+        else if (t[3] != 0) n = 0;
+        else least = 3;
       } else if (next != t[1]) {
         n = -1;
       } else if (t[2] == 0) {
@@ -647,21 +660,34 @@ class cut_walk {
         if (!blank) n = -1;
         else if (t[3] == 0) n = 3;
         else if (is_blank(t[3])) n = 0;
-        else n = first == t[3] ? 0 : -1;
+        else if (first != t[3]) n = -1;
+        else if (t[4] != 0) n = 0;
+        else least = 4;
       } else if (blank) {
         n = -1;
       } else {
         n = first != t[2] ? -1 : t[3] == 0 ? 3 : 0;
       }
-      if (n == 0 || (n > 0 && d->cntstrs[i].options != 0)) return -1;
-      if (n > 0) {
-        ++matches;
-        found = i;
-        *len = n;
-      }
+      if (least > 0) n = -3;
+      if (n == -1) continue;
+      if (n == 0 || d->cntstrs[i].options != 0 || matches == 2) return -1;
+      items[matches] = i;
+      lens[matches] = n > 0 ? n : least;
+      fixed[matches] = n > 0;
+      ++matches;
     }
-    if (matches > 1) return -1;
-    return matches == 0 ? -2 : found;
+    if (matches == 0) return -2;
+    if (matches == 1) {
+      if (!fixed[0]) return -1;
+      *len = lens[0];
+      return items[0];
+    }
+    // Two: the shorter must be of a fixed length, below the other's least.
+    const int shorter = lens[0] < lens[1] ? 0 : 1;
+    if (!fixed[shorter] || lens[shorter] >= lens[1 - shorter]) return -1;
+    *len = lens[shorter];
+    *also = items[1 - shorter];
+    return items[shorter];
   }
 
   // Whether headjdg_find would find an item for the token here.
@@ -1286,7 +1312,7 @@ class cut_walk {
 #if defined(__GNUC__)
   __attribute__((noinline))
 #endif
-  int pair_further(int slot, const char* p, int* len) const {
+  int pair_further(int slot, const char* p, int* len) {
     if (pair_closer_open(slot)) return -1;
     const int more = p_->pair_more[slot][ub(p[1])];
     if (more < 0) {
@@ -1296,6 +1322,13 @@ class cut_walk {
     const int blank = p[2] == ' ' || p[2] == '\t' ? 1 : 0;
     int j = 2;
     while (p[j] == ' ' || p[j] == '\t') ++j;
+    const int also = p_->more_also[more][blank][ub(p[j])];
+    if (also >= 0) {
+      // The longer text opens too.
+      cntstr_rec& c = c_.def->cntstrs[also];
+      ++c.depth;
+      ++c.openings;
+    }
     *len = p_->more_len[more][blank][ub(p[j])];
     return p_->more_token[more][blank][ub(p[j])];
   }
