@@ -926,7 +926,9 @@ class cut_walk {
 
   // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
   // the line counts, then the token there moves its counters and the judges
-  // see it on the new line.
+  // see it on the new line. Only openings match: a line end taken this way
+  // closes no item (its byte begins no closing text, or none of the items
+  // whose closing texts it begins is open).
   int line_end_token(int pos, int le) {
     ++c_.line;
     ++c_.line_ends_since_comment;
@@ -934,7 +936,7 @@ class cut_walk {
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
     int advance;
-    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], 0, &item, &kind) > 0) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
       advance = 1;
