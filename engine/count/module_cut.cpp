@@ -1280,12 +1280,7 @@ class cut_walk {
     int advance = 0;
     if (p_->second[ub(*p)].has(ub(p[1]))) {
       const int slot = p_->pair_slot[ub(*p)];
-      int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
-      int pair_len = 0;
-      if (pair >= 0)
-        pair_len = p_->pair_len[slot][ub(p[1])];
-      else if (pair == -3)
-        pair = pair_further(slot, p, &pair_len);
+      const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
       if (pair >= 0) {
         // The one plain opening that the two bytes decide.
         cntstr_rec& c = c_.def->cntstrs[pair];
@@ -1293,9 +1288,11 @@ class cut_walk {
         ++c.openings;
         item = pair;
         kind = 1;
-        advance = pair_len;
+        advance = p_->pair_len[slot][ub(p[1])];
       } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+      } else if (pair == -3) {
+        advance = pair_further(slot, pos, &item, &kind);
       }
     }
     if (advance > 0) {
@@ -1307,32 +1304,49 @@ class cut_walk {
     return char_step(p, c_.encoding);
   }
 
-  // pair_token where it is -3 (kept out of token_or_char, which most
-  // tokens pass through): -1 while an item of the slot's pair_closers is
-  // open; else pair_kept's entry, or the pair_more table's by the
-  // third byte and the first byte from it on that is no blank.
+  // token_or_char's scan where pair_token is -3 (kept out of token_or_char,
+  // which most tokens pass through): the general scan while an item of the
+  // slot's pair_closers is open; else pair_kept's entry, or the pair_more
+  // table's by the third byte and the first byte from it on that is no
+  // blank (the longer of two texts opening too). The bytes passed, 0 for
+  // none.
 #if defined(__GNUC__)
   __attribute__((noinline))
 #endif
-  int pair_further(int slot, const char* p, int* len) {
-    if (pair_closer_open(slot)) return -1;
-    const int more = p_->pair_more[slot][ub(p[1])];
-    if (more < 0) {
-      *len = p_->pair_len[slot][ub(p[1])];
-      return p_->pair_kept[slot][ub(p[1])];
+  int pair_further(int slot, int pos, int* item, int* kind) {
+    const char* p = c_.text + pos;
+    int pair = -1, len = 0;
+    if (!pair_closer_open(slot)) {
+      const int more = p_->pair_more[slot][ub(p[1])];
+      if (more < 0) {
+        pair = p_->pair_kept[slot][ub(p[1])];
+        len = p_->pair_len[slot][ub(p[1])];
+      } else {
+        const int blank = p[2] == ' ' || p[2] == '\t' ? 1 : 0;
+        int j = 2;
+        while (p[j] == ' ' || p[j] == '\t') ++j;
+        pair = p_->more_token[more][blank][ub(p[j])];
+        len = p_->more_len[more][blank][ub(p[j])];
+        const int also = p_->more_also[more][blank][ub(p[j])];
+        if (pair >= 0 && also >= 0) {
+          // The longer text opens too.
+          cntstr_rec& c = c_.def->cntstrs[also];
+          ++c.depth;
+          ++c.openings;
+        }
+      }
     }
-    const int blank = p[2] == ' ' || p[2] == '\t' ? 1 : 0;
-    int j = 2;
-    while (p[j] == ' ' || p[j] == '\t') ++j;
-    const int also = p_->more_also[more][blank][ub(p[j])];
-    if (also >= 0) {
-      // The longer text opens too.
-      cntstr_rec& c = c_.def->cntstrs[also];
+    if (pair >= 0) {
+      cntstr_rec& c = c_.def->cntstrs[pair];
       ++c.depth;
       ++c.openings;
+      *item = pair;
+      *kind = 1;
+      return len;
     }
-    *len = p_->more_len[more][blank][ub(p[j])];
-    return p_->more_token[more][blank][ub(p[j])];
+    if (pair == -1 && p_->third[ub(*p)].has(ub(p[2])))
+      return token_scan(*c_.tables, c_.def, p, pos, item, kind, c_.code, classes_);
+    return 0;
   }
 
   // Whether an item of the slot's pair_closers is open.
