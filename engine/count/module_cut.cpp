@@ -116,13 +116,13 @@ struct walk_prep {
   std::uint64_t pair_closers[kPairBytes];
   std::int8_t pair_kept[kPairBytes][256];
   // Up to kPairMore pairs of a slot's byte and a byte after it where
-  // pair_token would be -1 (it is -3 there; pair_more: their table), decided further by
-  // whether the third byte is a space or TAB ([1] when it is) and by the
-  // first byte from the third on that is neither: the item whose text
-  // matches there, the shorter where two do (more_token, with its length
-  // more_len, and the other in more_also, else -1), -2 when none can, -1
-  // where the general scan must decide.
-  static constexpr int kPairMore = 4;
+  // pair_token would be -1 (it is -3 there; pair_more: their table),
+  // decided further by whether the third byte is a space or TAB ([1] when
+  // it is) and by the first byte from the third on that is neither: the
+  // item whose text matches there, the shorter where two do (more_token,
+  // with its length more_len, and the other in more_also, else -1), -2 when
+  // none can, -1 where the general scan must decide.
+  static constexpr int kPairMore = 8;
   std::int8_t pair_more[kPairBytes][256];
   std::int8_t more_token[kPairMore][2][256];
   std::uint8_t more_len[kPairMore][2][256];
@@ -581,7 +581,10 @@ class cut_walk {
       for (int n = 0; n < 256 && tables < walk_prep::kPairMore; ++n) {
         const auto next = static_cast<unsigned char>(n);
         if (own_.pair_token[slot][n] != -1 || !own_.second[b].has(next) || next == 0) continue;
-        if (!more_decides(d, opens, next)) continue;
+        // Where no text is decided, a table that finds where none matches
+        // pays only after blanks (", class" against ", x"): elsewhere the
+        // texts' own words stand there too often.
+        if (!more_decides(d, opens, next, next == ' ' || next == '\t')) continue;
         for (int blank = 0; blank < 2; ++blank) {
           for (int y = 0; y < 256; ++y) {
             int len = 0, also = -1;
@@ -598,19 +601,23 @@ class cut_walk {
   }
 
   // Whether a pair_more table for the byte b (whose openings are opens)
-  // and the byte next after it would decide a token somewhere.
-  static bool more_decides(const lang_def* d, std::uint64_t opens, unsigned char next) {
+  // and the byte next after it would decide a token somewhere, or with
+  // none_too, find somewhere that none matches.
+  static bool more_decides(const lang_def* d, std::uint64_t opens, unsigned char next, bool none_too = false) {
     // Only a plain text of up to three bytes is ever decided.
     bool plain = false;
     for (std::uint64_t m = opens; m && !plain; m &= m - 1) {
       const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
       plain = c.options == 0 && std::strlen(c.texts[0]) <= 3;
     }
-    if (!plain) return false;
+    if (!plain && !none_too) return false;
     int len = 0, also = -1;
-    for (int blank = 0; blank < 2; ++blank)
-      for (int y = 0; y < 256; ++y)
-        if (more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also) >= 0) return true;
+    for (int blank = 0; blank < 2; ++blank) {
+      for (int y = 0; y < 256; ++y) {
+        const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also);
+        if (found >= 0 || (none_too && found == -2)) return true;
+      }
+    }
     return false;
   }
 

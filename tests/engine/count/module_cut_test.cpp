@@ -458,8 +458,8 @@ TEST_F(ModuleCut, TokensThatTheNextByteDecidesCountAsTheGeneralScan) {
 }
 
 // The same for texts that the bytes after the first byte's successor decide
-// ("= " against "= <" and "= (", "=>" against "=> {", blanks and TABs in
-// runs), beside a text with the one-opening rule and a closing text "=>"
+// ("= " against "= <" and "= (", "=>" against "=> {", ", k" against ", x",
+// blanks and TABs in runs), beside a text with the one-opening rule and a closing text "=>"
 // of an item that "): " opens one at a time, and for line ends where an
 // item that a line end closes whole ("k:") may be open (heads on both
 // show a missed or partial closing): folding (for "=") and a whole-word rule
@@ -473,6 +473,7 @@ TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
     b.token("= ", {}, options).token("=>", {}, options).token("=> {", {}, options);
     b.token("= <", {"(", ";"}, options | 1).token("= (", {}, options).token("): ", {"=>"}, options | 1);
     b.token("\n", {}, line_end_options).token("k:", {"\n"}, 2);
+    b.token(", k", {}, options);
     headjdg_rec& arrow = add_head(b.get(), 7, 2, 4);  // "=>": a function value
     add_body(arrow, 0);
     add_cond(arrow, 3, 2, 1, 2);  // fewer than one "= " since the head began
@@ -484,6 +485,7 @@ TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
     add_cond(fn, 9, 2, 2, 2);  // fewer than two line ends
     add_cond(fn, 10, 2, 1, 2);  // fewer than one "k:"
     add_cond(fn, 8, 2, 2, 2);  // fewer than two "): "
+    add_cond(fn, 11, 2, 1, 2);  // fewer than one ", k"
     add_cond(fn, 2, 0, 0);
     headjdg_rec& ret = add_head(b.get(), 7, 2, 8);  // "): " opened again
     add_body(ret, 0);
@@ -497,7 +499,8 @@ TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
   auto general = rules(4, 2);
   static const char* const pieces[] = {"= ", "=\t", "= <", "=  <", "= (", "=\t(", "=>", "=> ", "=> {", "=>  {",
                                        "=>{", "==",  "=",   "): ", ")",   "f(",   "{",  "}",   ";",    "\n",
-                                       "  ", "k:",  "x",   "=\n", "<",   " ",    "(",  "=>\t{"};
+                                       "  ", "k:",  "x",   "=\n", "<",   " ",    "(",  "=>\t{",
+                                       ", ", ",\t", ", k", ",  k", ",",   ",k"};
   std::mt19937 rng(11);
   for (int round = 0; round < 300; ++round) {
     std::string text;
