@@ -2152,7 +2152,10 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   // Inside the nesting of a wait condition the body does not start yet,
   // unless the item's lower bounds, which mark its body ("=> {"), hold
   // already: a function wrapped in parentheses ("= ((a) => {").
-  const bool allowed = !waits_inside(c, k, item) || (k.late_count[item] > 0 && late_bounds_hold(k, item));
+  // (No depth has moved since wait_outside_counts noted whether the head
+  // waits inside such a nesting.)
+  const bool inside = k.wait_item[item][0] >= 0 && c.wait_inside;
+  const bool allowed = !inside || (k.late_count[item] > 0 && late_bounds_hold(k, item));
   // Right after the reset, a token that starts no body finds nothing.
   int judge = just_closed && k.waits_after_reset[item] && token_item >= 0 && token_item < 64 &&
                       !((k.body_tokens[item] >> token_item) & 1)

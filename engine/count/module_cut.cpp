@@ -97,13 +97,14 @@ struct walk_prep {
   // its index), where no other item does (closings of items that never open
   // aside, whose depth stays 0); -1 otherwise.
   std::int8_t one_token[256];
-  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which only
-  // openings of plain texts begin (no rule of whole words, of one opening
-  // at a time or of case; no closing text that may match; not the class
-  // end's item): by the byte after, the one item whose text matches there
-  // whatever follows (pair_token, with the text's length pair_len), -2 when
-  // none can, -1 where the general scan must decide (a longer text may
-  // match, or more than one).
+  // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which
+  // openings begin whose texts ignore no case (not the class end's item),
+  // and closings only of items that are not open (pair_closers): by the
+  // byte after, the one item of a plain text (no rule of whole words or of
+  // one opening at a time) that matches there whatever follows (pair_token,
+  // with the text's length pair_len), -2 when none can, -1 where the
+  // general scan must decide (a longer text may match, more than one, or a
+  // text with a rule), -3 where pair_more decides further.
   static constexpr int kPairBytes = 4;
   std::int8_t pair_slot[256];
   std::int8_t pair_token[kPairBytes][256];
@@ -133,6 +134,24 @@ struct walk_prep {
   std::uint8_t small_count[kSmallBytes];
   std::uint8_t small_item[kSmallBytes][kSmallTexts];
   std::uint8_t small_text[kSmallBytes][kSmallTexts];
+  // The items whose closing texts may match at a slot's byte: the tables
+  // hold while none of them is open (the general scan passes the closing
+  // texts of an item whose depth is below 1). Where there are such items,
+  // pair_token is -3 in place of an item or -2, which pair_kept keeps.
+  std::uint64_t pair_closers[kPairBytes];
+  std::int8_t pair_kept[kPairBytes][256];
+  // Up to kPairMore pairs of a slot's byte and a byte after it where
+  // pair_token would be -1 (it is -3 there; pair_more: their table),
+  // decided further by whether the third byte is a space or TAB ([1] when
+  // it is) and by the first byte from the third on that is neither: the
+  // item whose text matches there, the shorter where two do (more_token,
+  // with its length more_len, and the other in more_also, else -1), -2 when
+  // none can, -1 where the general scan must decide.
+  static constexpr int kPairMore = 8;
+  std::int8_t pair_more[kPairBytes][256];
+  std::int8_t more_token[kPairMore][2][256];
+  std::uint8_t more_len[kPairMore][2][256];
+  std::int8_t more_also[kPairMore][2][256];
   // The depth counters of the first of them, in index order (the rest are
   // looked up by index); those of the definition the preparation was made
   // for.
@@ -151,6 +170,11 @@ struct walk_prep {
   // A kQuickLineEndToken line end whose token its byte decides alone (as
   // kQuickLineEndByteToken): where it is seen, it is seen that way.
   bool line_end_byte_token = false;
+  // A kQuickLineEndToken line end whose openings its byte decides alone
+  // (texts of that one byte, no whole-word rule, no class popped), beside
+  // closing texts: while no item of line_end_closers is open, the general
+  // scan passes every closing text, and it is seen as line_end_byte_token.
+  bool line_end_opens_decide = false;
 };
 
 // Copied whole, with the gates of no item among them.
@@ -250,7 +274,7 @@ class cut_walk {
             // none opens there and no closer is open, the scan finds nothing.
             const bool seen = quick == kQuickLineEndToken &&
                               ((c_.head_item >= 0 && c_.tables->token_open[ub(text[pos])] != 0) || closers_open_now());
-            if (seen && w.line_end_byte_token) {
+            if (seen && (w.line_end_byte_token || (w.line_end_opens_decide && !line_end_closer_open(w)))) {
               pos = line_end_token(pos, le);
               continue;
             }
@@ -496,15 +520,30 @@ class cut_walk {
     const scan_tables& t = *c_.tables;
     int slots = 0;
     static const char kLikely[] = "=.-+*/<>!&|%^~?:,";
+    // First the bytes of plain openings alone, then (where slots are left)
+    // those whose items have rules or closings too.
+    bool take_relaxed = false;
     const auto try_byte = [&](unsigned char b) {
       if (slots == walk_prep::kPairBytes || own_.pair_slot[b] >= 0) return;
       const std::uint64_t opens = t.token_open[b];
-      if (opens == 0 || (t.token_close[b] & ~dead) != 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      if (opens == 0 || t.token_single[b] || !(t.kinds[b] & kScanToken)) return;
+      bool relaxed = (t.token_close[b] & ~dead) != 0;
+      // An item that a one-byte text closes here (a bracket) is mostly open
+      // where its closing byte stands: no slot for such a byte.
+      for (std::uint64_t m = t.token_close[b] & ~dead; m; m &= m - 1) {
+        const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+        for (int j = 1; j <= closing_texts(c); ++j)
+          if (c.texts[j][0] != '\0' && c.texts[j][1] == '\0' && loosely_equal(b, c.texts[j][0], c.options)) return;
+      }
       for (std::uint64_t m = opens; m; m &= m - 1) {
         const int i = __builtin_ctzll(m);
         const cntstr_rec& c = d->cntstrs[i];
-        if (c.options != 0 || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+        // A text with a rule (whole words, one opening at a time) is told
+        // apart only where it cannot match.
+        if ((c.options & 4) || i == d->clsend.item || ub(c.texts[0][0]) != b) return;
+        if (c.options != 0) relaxed = true;
       }
+      if (relaxed != take_relaxed) return;
       bool useful = false;
       for (int n = 0; n < 256; ++n) {
         const auto next = static_cast<unsigned char>(n);
@@ -526,6 +565,7 @@ class cut_walk {
             if (text[2] != '\0') open = true;
             len = 2;
           }
+          if (len > 0 && d->cntstrs[i].options != 0) open = true;
           if (len > 0 && !open) {
             ++matches;
             found = i;
@@ -538,12 +578,159 @@ class cut_walk {
         }
         own_.pair_token[slots][n] = static_cast<std::int8_t>(matches == 0 ? -2 : found);
         own_.pair_len[slots][n] = static_cast<std::uint8_t>(found_len);
-        useful = true;
+        if (matches != 0 || !relaxed) useful = true;
       }
-      if (useful) own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+      // A byte let in by the rules or closings of its items takes a slot
+      // only where a token is decided: by the pair or by a pair_more table.
+      for (int n = 1; n < 256 && relaxed && !useful; ++n)
+        if (own_.pair_token[slots][n] == -1 && own_.second[b].has(static_cast<unsigned char>(n)))
+          useful = more_decides(d, opens, static_cast<unsigned char>(n));
+      if (useful) {
+        own_.pair_closers[slots] = t.token_close[b] & ~dead;
+        own_.pair_slot[b] = static_cast<std::int8_t>(slots++);
+      }
     };
     for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
     for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+    take_relaxed = true;
+    for (const char* q = kLikely; *q != '\0'; ++q) try_byte(static_cast<unsigned char>(*q));
+    for (int b = 0x21; b < 0x80; ++b) try_byte(static_cast<unsigned char>(b));
+    build_pair_more(d);
+    for (int k = 0; k < slots; ++k) {
+      for (int n = 0; n < 256; ++n) {
+        own_.pair_kept[k][n] = own_.pair_token[k][n];
+        if (own_.pair_closers[k] != 0 && (own_.pair_token[k][n] >= 0 || own_.pair_token[k][n] == -2))
+          own_.pair_token[k][n] = -3;
+      }
+    }
+  }
+
+  // The pair_more tables, for the slots' bytes in slot order and the bytes
+  // after them in byte order; a table is kept where it decides a token.
+  void build_pair_more(const lang_def* d) {
+    std::memset(own_.pair_more, -1, sizeof own_.pair_more);
+    int tables = 0;
+    for (int b = 0; b < 256 && tables < walk_prep::kPairMore; ++b) {
+      const int slot = own_.pair_slot[b];
+      if (slot < 0) continue;
+      const std::uint64_t opens = c_.tables->token_open[b];
+      for (int n = 0; n < 256 && tables < walk_prep::kPairMore; ++n) {
+        const auto next = static_cast<unsigned char>(n);
+        if (own_.pair_token[slot][n] != -1 || !own_.second[b].has(next) || next == 0) continue;
+        // Where no text is decided, a table that finds where none matches
+        // pays only after blanks (", class" against ", x"): elsewhere the
+        // texts' own words stand there too often.
+        if (!more_decides(d, opens, next, next == ' ' || next == '\t')) continue;
+        for (int blank = 0; blank < 2; ++blank) {
+          for (int y = 0; y < 256; ++y) {
+            int len = 0, also = -1;
+            const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also);
+            own_.more_token[tables][blank][y] = static_cast<std::int8_t>(found);
+            own_.more_len[tables][blank][y] = static_cast<std::uint8_t>(len);
+            own_.more_also[tables][blank][y] = static_cast<std::int8_t>(also);
+          }
+        }
+        own_.pair_more[slot][n] = static_cast<std::int8_t>(tables++);
+        own_.pair_token[slot][n] = -3;
+      }
+    }
+  }
+
+  // Whether a pair_more table for the byte b (whose openings are opens)
+  // and the byte next after it would decide a token somewhere, or with
+  // none_too, find somewhere that none matches.
+  static bool more_decides(const lang_def* d, std::uint64_t opens, unsigned char next, bool none_too = false) {
+    // Only a plain text of up to three bytes is ever decided.
+    bool plain = false;
+    for (std::uint64_t m = opens; m && !plain; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      plain = c.options == 0 && std::strlen(c.texts[0]) <= 3;
+    }
+    if (!plain && !none_too) return false;
+    int len = 0, also = -1;
+    for (int blank = 0; blank < 2; ++blank) {
+      for (int y = 0; y < 256; ++y) {
+        const int found = more_outcome(d, opens, next, blank != 0, static_cast<unsigned char>(y), &len, &also);
+        if (found >= 0 || (none_too && found == -2)) return true;
+      }
+    }
+    return false;
+  }
+
+  // A pair_more entry, by the loose rules that token_scan applies (blanks:
+  // space and TAB): bytes before a text's first blank match one for one; a
+  // blank matches the text's blanks there, after which the text's first
+  // other byte must be the text's next byte; a text that ends with one
+  // blank after other bytes matches one blank there. The texts of opens
+  // begin at their byte, next stands after it, blank tells whether the third
+  // byte is a space or TAB, and first is the first byte from the third on
+  // that is neither. Returns the item of a plain text that matches, with its
+  // length in *len, when the bytes fix that length and no other text
+  // matches, or one other plain text (*also) matches surely and is longer
+  // (both items open, the shorter is the token); -2 when none can match; -1
+  // otherwise.
+  static int more_outcome(const lang_def* d, std::uint64_t opens, unsigned char next, bool blank,
+                          unsigned char first, int* len, int* also) {
+    const auto is_blank = [](unsigned char x) { return x == ' ' || x == '\t'; };
+    *len = 0;
+    *also = -1;
+    if (is_blank(first)) return -1;  // never the first other byte
+    // Up to two matches: the item, the length (fixed), or the least length
+    // of a match whose length the blanks decide.
+    int items[2] = {-1, -1}, lens[2] = {0, 0};
+    bool fixed[2] = {false, false};
+    int matches = 0;
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const int i = __builtin_ctzll(m);
+      const auto* t = reinterpret_cast<const unsigned char*>(d->cntstrs[i].texts[0]);
+      // -1 cannot match, 0 cannot tell, -3 matches with a length of at
+      // least least, else the length matched.
+      int n = -1, least = 0;
+      if (t[1] == 0) {
+        n = 1;
+      } else if (is_blank(t[1])) {
+        if (!is_blank(next)) n = -1;
+        else if (t[2] == 0) n = 2;
+        else if (is_blank(t[2])) n = 0;
+        else if (first != t[2]) n = -1;
+        else if (t[3] != 0) n = 0;
+        else least = 3;
+      } else if (next != t[1]) {
+        n = -1;
+      } else if (t[2] == 0) {
+        n = 2;
+      } else if (is_blank(t[2])) {
+        if (!blank) n = -1;
+        else if (t[3] == 0) n = 3;
+        else if (is_blank(t[3])) n = 0;
+        else if (first != t[3]) n = -1;
+        else if (t[4] != 0) n = 0;
+        else least = 4;
+      } else if (blank) {
+        n = -1;
+      } else {
+        n = first != t[2] ? -1 : t[3] == 0 ? 3 : 0;
+      }
+      if (least > 0) n = -3;
+      if (n == -1) continue;
+      if (n == 0 || d->cntstrs[i].options != 0 || matches == 2) return -1;
+      items[matches] = i;
+      lens[matches] = n > 0 ? n : least;
+      fixed[matches] = n > 0;
+      ++matches;
+    }
+    if (matches == 0) return -2;
+    if (matches == 1) {
+      if (!fixed[0]) return -1;
+      *len = lens[0];
+      return items[0];
+    }
+    // Two: the shorter must be of a fixed length, below the other's least.
+    const int shorter = lens[0] < lens[1] ? 0 : 1;
+    if (!fixed[shorter] || lens[shorter] >= lens[1 - shorter]) return -1;
+    *len = lens[shorter];
+    *also = items[1 - shorter];
+    return items[shorter];
   }
 
   // The reject tables (see walk_prep::reject_slot): the texts that
@@ -731,6 +918,7 @@ class cut_walk {
     own_.closer_count = 0;
     own_.line_end_drops_comment = false;
     own_.line_end_byte_token = false;
+    own_.line_end_opens_decide = false;
     std::memset(own_.class_pop, 0, sizeof own_.class_pop);
     if (own_.stdelbyte != 0) return;
     const scan_tables& t = *c_.tables;
@@ -755,6 +943,7 @@ class cut_walk {
           own_.quick[b] = kQuickLineEndToken;
           own_.line_end_drops_comment = drops_comment;
           own_.line_end_byte_token = by_byte;
+          own_.line_end_opens_decide = any_after && opens_by_byte(d, t.token_open[b]);
           own_.line_end_closers = t.token_close[b];
           own_.closer_count = 0;
           for (std::uint64_t m = t.token_close[b]; m && own_.closer_count < walk_prep::kCloserDepths; m &= m - 1)
@@ -819,6 +1008,26 @@ class cut_walk {
       }
     }
     return true;
+  }
+
+  // Whether the items of opens, which open at a line-end byte, match there
+  // by that byte alone and pop no class: each text is the one byte, with no
+  // whole-word rule, and the [CLSEND] item is none of them.
+  static bool opens_by_byte(const lang_def* d, std::uint64_t opens) {
+    if (opens == 0 || may_pop_class(d, opens, d->clsend.flag == 1)) return false;
+    for (std::uint64_t m = opens; m; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      if ((c.options & 2) || c.texts[0][1] != '\0') return false;
+    }
+    return true;
+  }
+
+  // Whether an item of w.line_end_closers is open: a closing text of it may
+  // match at a line end.
+  bool line_end_closer_open(const walk_prep& w) const {
+    for (std::uint64_t m = w.line_end_closers; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
+    return false;
   }
 
   // closers_open() for the preparation walked by, looked at only after a
@@ -925,7 +1134,9 @@ class cut_walk {
 
   // step() at a kQuickLineEndToken byte that begins a line end of le bytes:
   // the line counts, then the token there moves its counters and the judges
-  // see it on the new line.
+  // see it on the new line. Only openings match: a line end taken this way
+  // closes no item (its byte begins no closing text, or none of the items
+  // whose closing texts it begins is open).
   int line_end_token(int pos, int le) {
     ++c_.line;
     ++c_.line_ends_since_comment;
@@ -933,7 +1144,7 @@ class cut_walk {
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
     int item = -1, kind = 0;
     int advance;
-    if (single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b], &item, &kind) > 0) {
+    if (single_byte_tokens(c_.def, c_.tables->token_open[b], 0, &item, &kind) > 0) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
       advance = 1;
@@ -1292,6 +1503,8 @@ class cut_walk {
           advance = small_scan(p, pos, small, &item, &kind);
         else if (!no_token_at(p))
           advance = token_scan(*c_.tables, c_.def, p, pos, &item, &kind, c_.code, classes_);
+      } else if (pair == -3) {
+        advance = pair_further(slot, pos, &item, &kind);
       }
     }
     if (advance > 0) {
@@ -1301,6 +1514,58 @@ class cut_walk {
       return advance;
     }
     return char_step(p, c_.encoding);
+  }
+
+  // token_or_char's scan where pair_token is -3 (kept out of token_or_char,
+  // which most tokens pass through): the general scan while an item of the
+  // slot's pair_closers is open; else pair_kept's entry, or the pair_more
+  // table's by the third byte and the first byte from it on that is no
+  // blank (the longer of two texts opening too). The bytes passed, 0 for
+  // none.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  int pair_further(int slot, int pos, int* item, int* kind) {
+    const char* p = c_.text + pos;
+    int pair = -1, len = 0;
+    if (!pair_closer_open(slot)) {
+      const int more = p_->pair_more[slot][ub(p[1])];
+      if (more < 0) {
+        pair = p_->pair_kept[slot][ub(p[1])];
+        len = p_->pair_len[slot][ub(p[1])];
+      } else {
+        const int blank = p[2] == ' ' || p[2] == '\t' ? 1 : 0;
+        int j = 2;
+        while (p[j] == ' ' || p[j] == '\t') ++j;
+        pair = p_->more_token[more][blank][ub(p[j])];
+        len = p_->more_len[more][blank][ub(p[j])];
+        const int also = p_->more_also[more][blank][ub(p[j])];
+        if (pair >= 0 && also >= 0) {
+          // The longer text opens too.
+          cntstr_rec& c = c_.def->cntstrs[also];
+          ++c.depth;
+          ++c.openings;
+        }
+      }
+    }
+    if (pair >= 0) {
+      cntstr_rec& c = c_.def->cntstrs[pair];
+      ++c.depth;
+      ++c.openings;
+      *item = pair;
+      *kind = 1;
+      return len;
+    }
+    if (pair == -1 && p_->third[ub(*p)].has(ub(p[2])))
+      return token_scan(*c_.tables, c_.def, p, pos, item, kind, c_.code, classes_);
+    return 0;
+  }
+
+  // Whether an item of the slot's pair_closers is open.
+  bool pair_closer_open(int slot) const {
+    for (std::uint64_t m = p_->pair_closers[slot]; m; m &= m - 1)
+      if (c_.def->cntstrs[__builtin_ctzll(m)].depth > 0) return true;
+    return false;
   }
 
   // step() at a token_only byte outside [STDELBYTE]'s columns.

@@ -492,6 +492,61 @@ TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
   }
 }
 
+// The same for texts that the bytes after the first byte's successor decide
+// ("= " against "= <" and "= (", "=>" against "=> {", ", k" against ", x",
+// blanks and TABs in runs), beside a text with the one-opening rule and a closing text "=>"
+// of an item that "): " opens one at a time, and for line ends where an
+// item that a line end closes whole ("k:") may be open (heads on both
+// show a missed or partial closing): folding (for "=") and a whole-word rule
+// on the line end's own item (which a line end always meets) change
+// nothing but leave those tokens to the general scan.
+TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
+  auto rules = [](int options, int line_end_options) {
+    def_builder b;
+    b.name("tq").c_like();
+    b.token("{", {"}"}).token("(", {")"}).token(";", {});
+    b.token("= ", {}, options).token("=>", {}, options).token("=> {", {}, options);
+    b.token("= <", {"(", ";"}, options | 1).token("= (", {}, options).token("): ", {"=>"}, options | 1);
+    b.token("\n", {}, line_end_options).token("k:", {"\n"}, 2);
+    b.token(", k", {}, options);
+    headjdg_rec& arrow = add_head(b.get(), 7, 2, 4);  // "=>": a function value
+    add_body(arrow, 0);
+    add_cond(arrow, 3, 2, 1, 2);  // fewer than one "= " since the head began
+    add_cond(arrow, 6, 2, 1, 2);  // fewer than one "= <"
+    add_cond(arrow, 2, 0, 0);
+    headjdg_rec& fn = add_head(b.get(), 7, 2, 1, 1);  // an outermost parenthesis
+    add_body(fn, 0);
+    add_cond(fn, 7, 2, 0);  // no "= (" since the head began
+    add_cond(fn, 9, 2, 2, 2);  // fewer than two line ends
+    add_cond(fn, 10, 2, 1, 2);  // fewer than one "k:"
+    add_cond(fn, 8, 2, 2, 2);  // fewer than two "): "
+    add_cond(fn, 11, 2, 1, 2);  // fewer than one ", k"
+    add_cond(fn, 2, 0, 0);
+    headjdg_rec& ret = add_head(b.get(), 7, 2, 8);  // "): " opened again
+    add_body(ret, 0);
+    add_cond(ret, 2, 0, 0);
+    headjdg_rec& key = add_head(b.get(), 7, 2, 10, 1);  // the first "k:" open
+    add_body(key, 0);
+    add_cond(key, 2, 0, 0);
+    return b;
+  };
+  auto plain = rules(0, 0);
+  auto general = rules(4, 2);
+  static const char* const pieces[] = {"= ", "=\t", "= <", "=  <", "= (", "=\t(", "=>", "=> ", "=> {", "=>  {",
+                                       "=>{", "==",  "=",   "): ", ")",   "f(",   "{",  "}",   ";",    "\n",
+                                       "  ", "k:",  "x",   "=\n", "<",   " ",    "(",  "=>\t{",
+                                       ", ", ",\t", ", k", ",  k", ",",   ",k"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+    after_list_clear();
+    const Strings expected = cut(general.get(), text);
+    after_list_clear();
+    EXPECT_EQ(expected, cut(plain.get(), text)) << text;
+  }
+}
+
 // A rejecting text stops a head in every form its item matches: a blank in
 // it as a TAB or a run of blanks, an item that ignores case in any case, a
 // one-byte text whatever follows it; a byte that only begins a longer text
