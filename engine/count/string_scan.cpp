@@ -314,10 +314,12 @@ int scan_template(const scan_tables& t, const char* text, int position, int leng
 
 }  // namespace
 
-int string_template_of(const string_rec& item, int fields[6]) {
+namespace {
+
+// Splits a [STRING] item's end line at its commas into at most most texts
+// (their offsets and lengths). Returns their number, -1 when there are more.
+int split_end_texts(const string_rec& item, int most, int* at, int* len) {
   const int n = bounded_len(item.end, kStartBytes);
-  int at[3];
-  int len[3];
   int count = 0;
   for (int k = 0; k < n;) {
     if (item.end[k] == ',') {
@@ -326,13 +328,21 @@ int string_template_of(const string_rec& item, int fields[6]) {
     }
     int e = k;
     while (e < n && item.end[e] != ',') ++e;
-    if (count == 3) return 0;
+    if (count == most) return -1;
     at[count] = k;
     len[count] = e - k;
     ++count;
     k = e;
   }
-  if (count != 3) return 0;
+  return count;
+}
+
+}  // namespace
+
+int string_template_of(const string_rec& item, int fields[6]) {
+  int at[3];
+  int len[3];
+  if (split_end_texts(item, 3, at, len) != 3) return 0;
   int start_length = 0;
   const char* terminator = nullptr;
   if (string_start_kind(item, &start_length, &terminator) != 0) return 0;
@@ -344,24 +354,9 @@ int string_template_of(const string_rec& item, int fields[6]) {
 }
 
 int string_operand_of(const string_rec& item, int fields[4]) {
-  const int n = bounded_len(item.end, kStartBytes);
   int at[2];
   int len[2];
-  int count = 0;
-  for (int k = 0; k < n;) {
-    if (item.end[k] == ',') {
-      ++k;
-      continue;
-    }
-    int e = k;
-    while (e < n && item.end[e] != ',') ++e;
-    if (count == 2) return 0;
-    at[count] = k;
-    len[count] = e - k;
-    ++count;
-    k = e;
-  }
-  if (count != 2 || len[1] != 2) return 0;
+  if (split_end_texts(item, 2, at, len) != 2 || len[1] != 2) return 0;
   int start_length = 0;
   const char* terminator = nullptr;
   if (string_start_kind(item, &start_length, &terminator) != 0) return 0;

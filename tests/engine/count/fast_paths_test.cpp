@@ -395,10 +395,10 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
     text_buf t(text);
     // The search may leave a dismissed byte as a stop, never the other way:
     // the walk by the table dismisses what the search did not.
-    const std::string expected = walk_stops(t.data(), t.length(), table, passed, filter, nullptr);
-    for (const bool narrow : {false, true}) {
-      count_detail::stop_finder finder;
-      finder.reset(table, passed);
+    // A finder set up as the walk sets it, with the passed byte kept as a
+    // stop (optional) or not.
+    const auto set_up = [&](count_detail::stop_finder& finder, bool optional, bool narrow) {
+      finder.reset(table, passed, optional);
       if (filter.first >= 0)
         finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
       if (round % 4 >= 2) {
@@ -406,6 +406,11 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
         finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs);
       }
       if (narrow) finder.narrow();
+    };
+    const std::string expected = walk_stops(t.data(), t.length(), table, passed, filter, nullptr);
+    for (const bool narrow : {false, true}) {
+      count_detail::stop_finder finder;
+      set_up(finder, false, narrow);
       EXPECT_EQ(expected, walk_stops(t.data(), t.length(), table, passed, filter, &finder)) << "narrow " << narrow;
     }
     // The passed byte kept a stop of the search, passed where the walk asks.
@@ -413,14 +418,7 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
       const std::string asked = walk_stops(t.data(), t.length(), table, passed, filter, nullptr, true);
       for (const bool narrow : {false, true}) {
         count_detail::stop_finder finder;
-        finder.reset(table, passed, true);
-        if (filter.first >= 0)
-          finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
-        if (round % 4 >= 2) {
-          finder.filter_words(filter.words);
-          finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs);
-        }
-        if (narrow) finder.narrow();
+        set_up(finder, true, narrow);
         EXPECT_EQ(asked, walk_stops(t.data(), t.length(), table, passed, filter, &finder, true)) << "optional, narrow "
                                                                                                  << narrow;
       }

@@ -24,7 +24,24 @@ using test::c_rules;
 using test::def_builder;
 using Strings = std::vector<std::string>;
 
-class ModuleCut : public test::CutTest {};
+class ModuleCut : public test::CutTest {
+ protected:
+  // Cuts 300 random texts made of the pieces by both definitions and expects
+  // the same records: the fast paths of one count as the general scan that
+  // the other forces.
+  template <class Def, std::size_t N>
+  void expect_same_cuts(Def& reference, Def& fast, const char* const (&pieces)[N], unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 300; ++round) {
+      std::string text;
+      while (text.size() < 200) text += pieces[rng() % N];
+      after_list_clear();
+      const Strings expected = cut(reference.get(), text);
+      after_list_clear();
+      EXPECT_EQ(expected, cut(fast.get(), text)) << text;
+    }
+  }
+};
 
 TEST_F(ModuleCut, TextWithoutHeadIsOneOutOfModuleRecord) {
   auto d = c_rules();
@@ -446,15 +463,7 @@ TEST_F(ModuleCut, TokensThatTheNextByteDecidesCountAsTheGeneralScan) {
   static const char* const pieces[] = {"= ",  "=\t", "=>", "=> {", "=>{", "==", "=",  "-",  "->", "--",
                                        "x",   "f(",  ")",  "{",    "}",   ";",  "\n", "  ", "=\n", "-\n",
                                        ":",   "::",  ":::"};
-  std::mt19937 rng(7);
-  for (int round = 0; round < 300; ++round) {
-    std::string text;
-    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
-    after_list_clear();
-    const Strings expected = cut(folded.get(), text);
-    after_list_clear();
-    EXPECT_EQ(expected, cut(plain.get(), text)) << text;
-  }
+  expect_same_cuts(folded, plain, pieces, 7);
 }
 
 // Bytes of a few texts, each longer than one byte or beside ")" whose item
@@ -481,15 +490,7 @@ TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
   static const char* const pieces[] = {"f(", "(",  ")",  ");", ") ;", ")	 ;", ") x", ")]", ") ]", "))",
                                        "struct x", "struct	 x", "structx", "struc", "xstruct x", ", new()",
                                        ",  new()", ", ne", ",", "{", "}", ";", "\n", " ", "x"};
-  std::mt19937 rng(11);
-  for (int round = 0; round < 300; ++round) {
-    std::string text;
-    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
-    after_list_clear();
-    const Strings expected = cut(general.get(), text);
-    after_list_clear();
-    EXPECT_EQ(expected, cut(fast.get(), text)) << text;
-  }
+  expect_same_cuts(general, fast, pieces, 11);
 }
 
 // The same for texts that the bytes after the first byte's successor decide
@@ -536,15 +537,7 @@ TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
                                        "=>{", "==",  "=",   "): ", ")",   "f(",   "{",  "}",   ";",    "\n",
                                        "  ", "k:",  "x",   "=\n", "<",   " ",    "(",  "=>\t{",
                                        ", ", ",\t", ", k", ",  k", ",",   ",k"};
-  std::mt19937 rng(11);
-  for (int round = 0; round < 300; ++round) {
-    std::string text;
-    while (text.size() < 200) text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
-    after_list_clear();
-    const Strings expected = cut(general.get(), text);
-    after_list_clear();
-    EXPECT_EQ(expected, cut(plain.get(), text)) << text;
-  }
+  expect_same_cuts(general, plain, pieces, 11);
 }
 
 // A rejecting text stops a head in every form its item matches: a blank in
