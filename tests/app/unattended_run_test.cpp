@@ -118,7 +118,11 @@ class UnattendedRun : public ::testing::Test {
         ::unsetenv(name);
       if (runtime_folder) ::setenv("XDG_RUNTIME_DIR", path("runtime").c_str(), 1);
       ::setenv("HOME", path("home").c_str(), 1);
-      ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + path("lsan.supp")).c_str(), 1);
+      // The sanitizers split their options at blanks: the path is quoted,
+      // so that a build folder whose name holds a blank still works.
+      const std::string supp = path("lsan.supp");
+      const char quote = supp.find('"') == std::string::npos ? '"' : '\'';
+      ::setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + std::string(1, quote) + supp + quote).c_str(), 1);
       const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(err, 2);
