@@ -449,6 +449,8 @@ struct head_cache {
   // after the last), and the openings that its type-2 conditions count,
   // which count only outside those conditions' nesting.
   std::int8_t wait_item[64][4];
+  std::int8_t wait_count[64];         // the items in wait_item
+  std::int32_t* wait_depth[64][4];    // their depths
   std::int32_t* outside_counter[64][16];
   std::int8_t outside_count[64];
   // Per kind-7 [HEADJDG] item: its head token moves while the head waits
@@ -721,6 +723,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       while (w < waits && k.wait_item[item][w] != token) ++w;
       if (w == waits) w = waits < 4 ? waits++ : 3;
       k.wait_item[item][w] = static_cast<std::int8_t>(token);
+      k.wait_depth[item][w] = &d->cntstrs[token].depth;
     }
     if (h.cond_type[e] == 2 && h.cond_value[e] != -1 && !is_line_end_token(d, token) &&
         !((outside_seen >> token) & 1)) {
@@ -728,6 +731,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
       outside_seen |= std::uint64_t{1} << token;
     }
   }
+  k.wait_count[item] = static_cast<std::int8_t>(waits);
   k.nest_last[item] = byte_set{};
   for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
     const int x = k.wait_item[item][w];
@@ -1029,8 +1033,8 @@ bool late_bounds_hold(const head_cache& k, int item) {
 // Whether a waiting head of item is inside a nesting that one of its wait
 // conditions waits out.
 bool waits_inside(const cut_context& c, const head_cache& k, int item) {
-  for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w)
-    if (c.def->cntstrs[k.wait_item[item][w]].depth > c.wait_base[w]) return true;
+  for (int w = 0; w < k.wait_count[item]; ++w)
+    if (*k.wait_depth[item][w] > c.wait_base[w]) return true;
   return false;
 }
 
