@@ -274,7 +274,9 @@ class cut_walk {
             // none opens there and no closer is open, the scan finds nothing.
             const bool seen = quick == kQuickLineEndToken &&
                               ((c_.head_item >= 0 && c_.tables->token_open[ub(text[pos])] != 0) || closers_open_now());
-            if (seen && (w.line_end_byte_token || (w.line_end_opens_decide && !line_end_closer_open(w)))) {
+            // (No closer is open while closers_may_be_open_ is false.)
+            if (seen && (w.line_end_byte_token ||
+                         (w.line_end_opens_decide && !(closers_may_be_open_ && line_end_closer_open(w))))) {
               pos = line_end_token(pos, le);
               continue;
             }
