@@ -92,6 +92,9 @@ struct walk_prep {
   std::uint64_t line_end_closers = 0;
   // Per byte: an item of line_end_closers opens at it.
   std::uint8_t opens_closer[256];
+  // The items that close at a kQuickToken byte and open only by a text of
+  // more bytes, which only token_or_char matches.
+  std::uint64_t rare_closers = 0;
   // Per kQuickToken byte, or kQuickClassToken byte where no class can be
   // popped: the one item that opens at it (its index) or closes at it (64 +
   // its index), where no other item does (closings of items that never open
@@ -350,6 +353,7 @@ class cut_walk {
     p_ = &prep;
     search_ = prep.finder;
     closers_may_be_open_ = true;
+    rare_may_be_open_ = true;
   }
 
   void enter(lang_def* d) {
@@ -414,6 +418,13 @@ class cut_walk {
     build_pairs(d, dead);
     build_rejects(d);
     build_small(d, dead);
+    own_.rare_closers = 0;
+    for (int b = 0; b < 256; ++b)
+      if (own_.quick[b] == kQuickToken) own_.rare_closers |= c_.tables->token_close[b] & ~dead;
+    for (std::uint64_t m = own_.rare_closers; m; m &= m - 1) {
+      const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
+      if (c.texts[0][1] == '\0') own_.rare_closers &= ~(std::uint64_t{1} << __builtin_ctzll(m));
+    }
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
     own_.kind4_items = false;
@@ -1089,15 +1100,27 @@ class cut_walk {
     int item = -1, kind = 0;
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
     const int one = p_->one_token[b];
-    const bool found = one >= 0 ? one_token_moves(one, &item, &kind)
-                                : single_byte_tokens(c_.def, c_.tables->token_open[b], c_.tables->token_close[b],
-                                                     &item, &kind) > 0;
+    const bool found = one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens_at(b, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
+  }
+
+  // single_byte_tokens at a kQuickToken byte b, without the items of
+  // rare_closers while none of them can be open.
+  int single_byte_tokens_at(unsigned char b, int* item, int* kind) {
+    const std::uint64_t closes = c_.tables->token_close[b];
+    if (!rare_may_be_open_)
+      return single_byte_tokens(c_.def, c_.tables->token_open[b], closes & ~p_->rare_closers, item, kind);
+    const int found = single_byte_tokens(c_.def, c_.tables->token_open[b], closes, item, kind);
+    bool open = false;
+    for (std::uint64_t m = p_->rare_closers; m && !open; m &= m - 1)
+      open = c_.def->cntstrs[__builtin_ctzll(m)].depth > 0;
+    rare_may_be_open_ = open;
+    return found;
   }
 
   // single_byte_tokens for the one item of one_token.
@@ -1511,6 +1534,7 @@ class cut_walk {
     }
     if (advance > 0) {
       if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
+      if (c_.tables->token_open[ub(*p)] & p_->rare_closers) rare_may_be_open_ = true;
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
@@ -1662,6 +1686,9 @@ class cut_walk {
   // False while no item of p_->line_end_closers can be open and no header
   // comment that a line end drops is pending (see closers_open_now).
   bool closers_may_be_open_ = true;
+  // False while no item of p_->rare_closers can be open: token_byte then
+  // leaves them out of its closing items.
+  bool rare_may_be_open_ = true;
   // kQuickLineEndToken: a line end that begins a token (line-end tokens
   // that nothing reads while no head waits) and nothing else;
   // kQuickLineEndByteToken: a line end that begins a token decided by its
