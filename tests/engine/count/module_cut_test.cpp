@@ -540,6 +540,27 @@ TEST_F(ModuleCut, TokensThatTheFollowingBytesDecideCountAsTheGeneralScan) {
   expect_same_cuts(general, plain, pieces, 11);
 }
 
+// The same for one-byte tokens that close an item opened only by a longer
+// text ("(" and ";" closing "= <", which opens one at a time): the closing
+// must be met while such an item is open. Longer texts at "(" and ";" that
+// never occur leave those bytes to the general scan.
+TEST_F(ModuleCut, ClosingsOfItemsThatLongerTextsOpenCountAsTheGeneralScan) {
+  auto rules = [](bool general) {
+    def_builder b;
+    b.name("tr").c_like();
+    b.token("{", {"}"}).token("(", {")"}).token(";", {}).token("= <", {"(", ";"}, 1).token("<", {">"});
+    if (general) b.token("(zq", {}).token(";zq", {});
+    headjdg_rec& fn = add_head(b.get(), 7, 2, 1, 1);  // an outermost parenthesis
+    add_body(fn, 0);
+    add_cond(fn, 3, 2, 1, 2);  // fewer than one "= <" since the head began
+    return b;
+  };
+  auto fast = rules(false);
+  auto general = rules(true);
+  static const char* const pieces[] = {"= <", "=<", "= ", "(", ")", ";", "f(", "{", "}", "\n", " ", "x", "<", ">"};
+  expect_same_cuts(general, fast, pieces, 13);
+}
+
 // A rejecting text stops a head in every form its item matches: a blank in
 // it as a TAB or a run of blanks, an item that ignores case in any case, a
 // one-byte text whatever follows it; a byte that only begins a longer text
