@@ -100,6 +100,11 @@ struct walk_prep {
   // its index), where no other item does (closings of items that never open
   // aside, whose depth stays 0); -1 otherwise.
   std::int8_t one_token[256];
+  // one_token at a kQuickToken byte where the items of rare_closers are left
+  // out (none of them open).
+  std::int8_t one_token_quiet[256];
+  // Per scan_tables::token_splits entry: one_token for its one-byte texts.
+  std::int8_t split_one[16];
   // Up to kPairBytes bytes (pair_slot: their slot, -1 none) at which
   // openings begin whose texts ignore no case (not the class end's item),
   // and closings only of items that are not open (pair_closers): by the
@@ -424,6 +429,26 @@ class cut_walk {
     for (std::uint64_t m = own_.rare_closers; m; m &= m - 1) {
       const cntstr_rec& c = d->cntstrs[__builtin_ctzll(m)];
       if (c.texts[0][1] == '\0') own_.rare_closers &= ~(std::uint64_t{1} << __builtin_ctzll(m));
+    }
+    for (int k = 0; k < 16; ++k) {
+      own_.split_one[k] = -1;
+      if (k >= c_.tables->token_split_count) continue;
+      const std::uint64_t opens = c_.tables->token_splits[k].open1;
+      const std::uint64_t closes = c_.tables->token_splits[k].close1 & ~dead;
+      if (closes == 0 && opens != 0 && (opens & (opens - 1)) == 0)
+        own_.split_one[k] = static_cast<std::int8_t>(__builtin_ctzll(opens));
+      else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
+        own_.split_one[k] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
+    }
+    for (int b = 0; b < 256; ++b) {
+      own_.one_token_quiet[b] = own_.one_token[b];
+      if (own_.quick[b] != kQuickToken || own_.one_token[b] >= 0) continue;
+      const std::uint64_t opens = c_.tables->token_open[b];
+      const std::uint64_t closes = c_.tables->token_close[b] & ~dead & ~own_.rare_closers;
+      if (closes == 0 && opens != 0 && (opens & (opens - 1)) == 0)
+        own_.one_token_quiet[b] = static_cast<std::int8_t>(__builtin_ctzll(opens));
+      else if (opens == 0 && closes != 0 && (closes & (closes - 1)) == 0)
+        own_.one_token_quiet[b] = static_cast<std::int8_t>(64 + __builtin_ctzll(closes));
     }
     own_.clear_after_code = d->clrstcmt.flag == 1 && blank_text(token_text_of(d, d->clrstcmt.item, d->clrstcmt.text));
     own_.head_words = false;
@@ -1099,7 +1124,7 @@ class cut_walk {
     const unsigned char b = ub(c_.text[pos]);
     int item = -1, kind = 0;
     if (p_->opens_closer[b]) closers_may_be_open_ = true;
-    const int one = p_->one_token[b];
+    const int one = rare_may_be_open_ ? p_->one_token[b] : p_->one_token_quiet[b];
     const bool found = one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens_at(b, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
@@ -1145,11 +1170,15 @@ class cut_walk {
   // no longer text there, else the general scan.
   int split_token_byte(int pos) {
     const unsigned char b = ub(c_.text[pos]);
-    const scan_tables::token_split_rec& s = c_.tables->token_splits[c_.tables->token_split[b] - 1];
+    const int split = c_.tables->token_split[b] - 1;
+    const scan_tables::token_split_rec& s = c_.tables->token_splits[split];
     if (s.second.has(ub(c_.text[pos + 1]))) return token_at(pos);
     int item = -1, kind = 0;
     if (c_.tables->token_open[b] & p_->line_end_closers) closers_may_be_open_ = true;
-    if (single_byte_tokens(c_.def, s.open1, s.close1, &item, &kind) > 0) {
+    const int one = p_->split_one[split];
+    const bool found =
+        one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens(c_.def, s.open1, s.close1, &item, &kind) > 0;
+    if (found) {
       token_met(pos, item, kind);
       if (body_end_due()) body_end_follow(c_, pos + 1);
     }
