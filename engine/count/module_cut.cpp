@@ -1141,6 +1141,7 @@ class cut_walk {
     if (!rare_may_be_open_)
       return single_byte_tokens(c_.def, c_.tables->token_open[b], closes & ~p_->rare_closers, item, kind);
     const int found = single_byte_tokens(c_.def, c_.tables->token_open[b], closes, item, kind);
+    if (!(closes & p_->rare_closers)) return found;  // asked again where one closes
     bool open = false;
     for (std::uint64_t m = p_->rare_closers; m && !open; m &= m - 1)
       open = c_.def->cntstrs[__builtin_ctzll(m)].depth > 0;
