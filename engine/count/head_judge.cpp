@@ -1489,6 +1489,19 @@ inline int judge_body_start(cut_context& c, head_cache& cache, int item, int tok
 
 int head_start_find(cut_context& c, int item, int match) { return find_head_start(c, cache_for(c), item, match); }
 
+bool code_ahead(const cut_context& c, int q, int to, bool line) {
+  while (q < to && !(line && line_end_len(c.text + q, c.code) > 0)) {
+    if (ub(c.text[q]) <= 0x20) {
+      ++q;
+      continue;
+    }
+    const int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+    if (n == 0) return true;
+    q += n;
+  }
+  return false;
+}
+
 bool head_waits_inside(const cut_context& c) {
   if (c.head_item < 0) return false;
   head_cache& k = cache_for(c);
@@ -1937,18 +1950,7 @@ bool lone_name(const char* t, int from, int to) {
 
 // Whether nothing but blanks and comments stands from q to the end of its
 // line.
-bool ends_line(const cut_context& c, int q) {
-  while (q < c.length && line_end_len(c.text + q, c.code) == 0) {
-    if (ub(c.text[q]) <= 0x20) {
-      ++q;
-      continue;
-    }
-    const int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
-    if (n == 0) return false;
-    q += n;
-  }
-  return true;
-}
+bool ends_line(const cut_context& c, int q) { return !code_ahead(c, q, c.length, true); }
 
 // Whether [from, to) holds the text of a [CLSJDG] item of kind 0, which
 // names a member of a class ("A::~A"): a macro's name holds none.

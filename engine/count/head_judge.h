@@ -290,6 +290,10 @@ int headjdg_min_value(const lang_def* def);
 // but type-4 words.
 int head_start_find(cut_context& ctx, int item, int match);
 
+// Whether a byte above 0x20 outside comments stands in [q, to), or, with
+// line set, in the rest of q's line before to.
+bool code_ahead(const cut_context& ctx, int q, int to, bool line);
+
 // Whether a head waits inside a nesting that one of its wait conditions
 // waits out (a parameter list, a return type): a [CLRSTCMT] token met there
 // belongs to the head and keeps its header comment.

@@ -1452,20 +1452,6 @@ class cut_walk {
     return false;
   }
 
-  // Whether a byte above 0x20 outside comments stands in [q, to).
-  bool code_between(int q, int to) const {
-    while (q < to) {
-      if (ub(c_.text[q]) <= 0x20) {
-        ++q;
-        continue;
-      }
-      const int n = scan_delimited(*c_.tables, c_.text, q, c_.length, nullptr, c_.code, c_.nesting, 0, c_.encoding);
-      if (n == 0) return true;
-      q += n;
-    }
-    return false;
-  }
-
   // The offset of the first line end at or after q, or pos when none comes
   // before it.
   int skip_line(int q, int pos) const {
@@ -1666,7 +1652,7 @@ class cut_walk {
       // parameters or as its return type) belongs to that head, and so
       // does the comment directly above it.
       if (c_.comment_pending && (!p_->clear_after_code || (c_.head_item < 0 && code_after_comment(pos))) &&
-          !(head_waits_inside(c_) && !code_between(c_.comment_start, c_.head_start)))
+          !(head_waits_inside(c_) && !code_ahead(c_, c_.comment_start, c_.head_start, false)))
         c_.comment_pending = false;
     }
   }
