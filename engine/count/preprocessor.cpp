@@ -224,8 +224,35 @@ int last_group_start(const char* text, int length, const lang_def* d) {
   return last;
 }
 
-int block(const scan_tables& t, int side, char* text, int position, int length, int* lines, int code, int nesting,
-          int encoding, char fill) {
+// Inside a group a line end matters only to the rest of a directive's line
+// and to the line count: where neither is wanted, the walk searches without
+// the line end bytes that nothing else begins with. The sets are made from
+// the items' whole inside sets, so that one too large for the 16-byte search
+// with its line ends (C#: CR, LF, "#", "/", quotes and "@") may be small
+// enough without them; once per item for all the groups of a text.
+struct quiet_sets {
+  small_byte_set set[64];
+  std::uint64_t made = 0;
+  const small_byte_set& of(const scan_tables& t, int item) {
+    small_byte_set& q = set[item];
+    if (!((made >> item) & 1)) {
+      made |= std::uint64_t{1} << item;
+      const byte_set& in = t.prepro_inside[item];
+      std::uint8_t table[256];
+      for (int b = 0; b < 256; ++b) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        const bool line_end = c == '\r' || c == '\n';
+        table[b] = in.has(c) && (!line_end || t.prepro_next[item].has(c) || (t.prepro_start[c] & t.prepro_with_next) ||
+                                 (t.comment_start[c][0] | t.comment_start[c][1]) || t.string_start[c]);
+      }
+      q = small_set_of(table);
+    }
+    return q;
+  }
+};
+
+int block(const scan_tables& t, quiet_sets& quiet, int side, char* text, int position, int length, int* lines,
+          int code, int nesting, int encoding, char fill) {
   if (position >= length || !(t.kinds[ub(text[position])] & kScanPrepro)) return 0;
   int len = 0, skip = 0;
   const int first = start_find(t, side, 0, text + position, position, &len, &skip);
@@ -257,25 +284,7 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
   // Inside a group a line end matters only to the rest of a directive's
   // line and to the line count: where neither is wanted, the walk searches
   // without the line end bytes that nothing else begins with.
-  small_byte_set quiet[sizeof d->prepros / sizeof d->prepros[0]];
-  std::uint64_t quiet_made = 0;
-  auto quiet_set = [&](int item) -> const small_byte_set& {
-    small_byte_set& q = quiet[item];
-    if (!((quiet_made >> item) & 1)) {
-      quiet_made |= std::uint64_t{1} << item;
-      q = t.prepro_inside_small[item];
-      int kept = 0;
-      for (int k = 0; k < q.count; ++k) {
-        const unsigned char b = q.bytes[k];
-        const bool line_end = b == '\r' || b == '\n';
-        if (!line_end || t.prepro_next[item].has(b) || (t.prepro_start[b] & t.prepro_with_next) ||
-            (t.comment_start[b][0] | t.comment_start[b][1]) || t.string_start[b])
-          q.bytes[kept++] = b;
-      }
-      q.count = static_cast<std::uint8_t>(kept);
-    }
-    return q;
-  };
+  auto quiet_set = [&](int item) -> const small_byte_set& { return quiet.of(t, item); };
 
   inside_search search(encoding);
   while (i < length) {
@@ -285,7 +294,8 @@ int block(const scan_tables& t, int side, char* text, int position, int length, 
     // of the line rest and the inactive run: passed in one loop.
     int from = i;
     const small_byte_set& small = t.prepro_inside_small[cur.item];
-    const bool quiet_walk = lines == nullptr && !rest_pending && small.usable && further_directives(pr) > 0;
+    const bool quiet_walk =
+        lines == nullptr && !rest_pending && further_directives(pr) > 0 && quiet_set(cur.item).usable;
     i = search.next(text, i, length, t.prepro_inside[cur.item], quiet_walk ? quiet_set(cur.item) : small);
     if (i > length) i = length;
     if (i > from) {
@@ -518,7 +528,8 @@ int pp_next_find(int side, const char* p, int position, const lang_def* def, int
 
 int pp_block(int side, char* text, int position, int length, const lang_def* def, int* lines, int code,
              int nesting, int encoding, char fill) {
-  return block(scan_tables_of(def), side, text, position, length, lines, code, nesting, encoding, fill);
+  quiet_sets quiet;
+  return block(scan_tables_of(def), quiet, side, text, position, length, lines, code, nesting, encoding, fill);
 }
 
 int pp_strip(int side, char* text, int length, const lang_def* def, int code, int nesting, int encoding,
@@ -535,13 +546,14 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
               (encoding == 2 && is_sjis_lead(static_cast<unsigned char>(b))) || (encoding == 4 && b == 0x1B);
   stop[0] = 1;
   const byte_finder find(stop);
+  quiet_sets quiet;
   int total = 0;
   int i = 0;
   while (i <= last_start) {
     i = find.next(text, i, length);
     if (i > last_start) break;
     // No line count is wanted: the groups pass their line ends quietly.
-    int n = block(t, side, text, i, length, nullptr, code, nesting, encoding, fill);
+    int n = block(t, quiet, side, text, i, length, nullptr, code, nesting, encoding, fill);
     if (n) {
       total += n;
       i += n;

@@ -146,6 +146,33 @@ TEST(FastPaths, WalksAgreeWithByteByByteWalks) {
   }
 }
 
+// A group's stop set of seven bytes below 0x80 (CR, LF, "#", "/", the two
+// quotes and "@", as in C#) fits the 16-byte search only where the walk may
+// pass line ends: the group's walk then searches without them, and blanks
+// what the byte-by-byte walk blanks, in every encoding, with either fill.
+TEST(FastPaths, GroupWalkWithoutLineEndsAgreesWithByteByByteWalk) {
+  def_builder middle, wide;
+  narrow_rules(middle);
+  middle.string("@\"", "\"", "");
+  wide_rules(wide);
+  wide.string("@\"", "\"", "");
+  std::mt19937 rng(20261213);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = random_text(rng);
+    for (char& c : text)
+      if (c == '*' && rng() % 3 == 0) c = '@';
+    const int code = static_cast<int>(rng() % 4);
+    const int nesting = static_cast<int>(rng() % 2);
+    const int encoding = static_cast<int>(rng() % 5);
+    const char fill = rng() % 2 ? kPpFillCount : kPpFillCut;
+    SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " encoding " << encoding);
+    text_buf a(text), b(text);
+    EXPECT_EQ(pp_strip(round % 2, a.data(), a.length(), middle.get(), code, nesting, encoding, fill),
+              pp_strip(round % 2, b.data(), b.length(), wide.get(), code, nesting, encoding, fill));
+    EXPECT_EQ(a.str(), b.str());
+  }
+}
+
 // Line-by-line references of the counters.
 int line_end_at(const std::string& t, std::size_t i, int code) {
   if (code == 0) return (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ? 2 : 0;
