@@ -25,6 +25,16 @@ const char* const kOperators[] = {"!=", "==", "<=", ">=", "<", ">", "defined", "
 constexpr int kDefinedOp = 6;
 constexpr int kNotOp = 13;
 
+// Whether an operator of kOperators begins with the byte.
+bool operator_may_begin(unsigned char b) {
+  switch (b) {
+    case '!': case '=': case '<': case '>': case 'd': case '&': case '|': case '+': case '-':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The number of macro entries of the definition in g_macro_tbl, read on
 // demand; 0 when the table could not be made to hold them (it then still
 // holds another definition's entries, which must not decide this text). Over
@@ -473,10 +483,12 @@ int pp_eval_if(int side, const char* p, int position, const lang_def* def, int i
   int n = 0;
   while (p[i] != 0 && p[i] != '\r' && p[i] != '\n') {
     if ((t.kinds[ub(p[i])] & kScanComment) && comment_start_find(t, 0, p + i, position + i, &n) >= 0) break;
-    int k = 0;
+    // Operators are tried only at a byte one of them begins with.
+    int k = 14;
     int oplen = 0;
-    for (; k < 14; ++k)
-      if ((oplen = prefix_len(p + i, kOperators[k])) > 0) break;
+    if (operator_may_begin(ub(p[i])))
+      for (k = 0; k < 14; ++k)
+        if ((oplen = prefix_len(p + i, kOperators[k])) > 0) break;
     if (k < 14) {
       i += oplen;
       if (k == kDefinedOp) {
@@ -553,7 +565,9 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
     i = find.next(text, i, length);
     if (i > last_start) break;
     // No line count is wanted: the groups pass their line ends quietly.
-    int n = block(t, quiet, side, text, i, length, nullptr, code, nesting, encoding, fill);
+    int n = (t.kinds[ub(text[i])] & kScanPrepro) ? block(t, quiet, side, text, i, length, nullptr, code, nesting,
+                                                          encoding, fill)
+                                                  : 0;
     if (n) {
       total += n;
       i += n;
