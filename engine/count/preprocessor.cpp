@@ -291,9 +291,8 @@ int block(const scan_tables& t, quiet_sets& quiet, int side, char* text, int pos
     rest_pending = false;
   };
 
-  // Inside a group a line end matters only to the rest of a directive's
-  // line and to the line count: where neither is wanted, the walk searches
-  // without the line end bytes that nothing else begins with.
+  // Where no line count and no line rest is wanted, the walk searches
+  // without the line end bytes that nothing else begins with (quiet_sets).
   auto quiet_set = [&](int item) -> const small_byte_set& { return quiet.of(t, item); };
 
   inside_search search(encoding);
@@ -565,9 +564,9 @@ int pp_strip(int side, char* text, int length, const lang_def* def, int code, in
     i = find.next(text, i, length);
     if (i > last_start) break;
     // No line count is wanted: the groups pass their line ends quietly.
-    int n = (t.kinds[ub(text[i])] & kScanPrepro) ? block(t, quiet, side, text, i, length, nullptr, code, nesting,
-                                                          encoding, fill)
-                                                  : 0;
+    int n = 0;
+    if (t.kinds[ub(text[i])] & kScanPrepro)
+      n = block(t, quiet, side, text, i, length, nullptr, code, nesting, encoding, fill);
     if (n) {
       total += n;
       i += n;
