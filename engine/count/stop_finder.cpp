@@ -169,6 +169,9 @@ const word_tables g_word_tables;
 
 const word_tables& word_table() { return g_word_tables; }
 
+// A 16-entry table of no bucket bits, for a filter that is not set.
+alignas(16) const unsigned char g_no_table[16] = {};
+
 }  // namespace
 
 void stop_finder::classify(const char* p, bool at_start) {
@@ -179,85 +182,79 @@ void stop_finder::classify(const char* p, bool at_start) {
 }
 
 // classify() 32 bytes at a time, where the processor has AVX2: the same
-// tables in both 16-byte lanes.
+// tables in both 16-byte lanes. Every filter is taken without a branch
+// (the tables of a filter that is not set drop nothing): each byte gets a
+// lane that is not zero where a filter drops it, and a single mask is made
+// from it and the stop table's lane.
 __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, bool at_start) {
-  const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low_)));
-  const __m256i high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high_)));
+#define MIRTO_TABLE(t) _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)))
+  const __m256i low = MIRTO_TABLE(low_);
+  const __m256i high = MIRTO_TABLE(high_);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i passed = _mm256_set1_epi8(static_cast<char>(passed_byte_));
   const __m256i first_byte = _mm256_set1_epi8(static_cast<char>(filter_first_));
+  const __m256i next_byte = _mm256_set1_epi8(static_cast<char>(filter_next_));
+  // The first byte's filter: all ones where it drops the byte after a word
+  // byte, and where it drops the byte by the byte after it.
+  const __m256i whole_word = _mm256_set1_epi8(filter_ && filter_whole_word_ ? -1 : 0);
+  const __m256i by_next = _mm256_set1_epi8(filter_ && !filter_any_next_ ? -1 : 0);
   const word_tables& words = word_table();
-  const __m256i word_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words.low)));
-  const __m256i word_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words.high)));
+  const __m256i word_low = MIRTO_TABLE(words.low);
+  const __m256i word_high = MIRTO_TABLE(words.high);
+  const __m256i p_low = MIRTO_TABLE(pairs_ ? pair_low_ : g_no_table);
+  const __m256i p_high = MIRTO_TABLE(pair_high_);
+  const __m256i n_low = MIRTO_TABLE(next_low_);
+  const __m256i n_high = MIRTO_TABLE(next_high_);
+  const __m256i w_low = MIRTO_TABLE(words_ ? words_low_ : g_no_table);
+  const __m256i w_high = MIRTO_TABLE(words_high_);
   std::uint64_t stops = 0;
   std::uint64_t over = 0;
   for (int k = 0; k < 2; ++k) {
     const char* q = p + 32 * k;
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-    const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble));
-    const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
-    const auto none =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), zero)));
-    std::uint32_t hits = ~none;
-    const __m256i first = _mm256_cmpeq_epi8(x, first_byte);
-    const bool filter_first = filter_ && _mm256_movemask_epi8(first) != 0;
-    // Where a word byte stands before each byte (all ones), computed once
-    // for both filters.
-    __m256i after_word = zero;
-    if (words_ || (filter_first && filter_whole_word_)) {
-      __m256i before;
-      if (k == 0 && at_start) {
-        // No byte stands before the text: a NUL, which is no word byte.
-        alignas(32) char shifted[32];
-        shifted[0] = '\0';
-        std::memcpy(shifted + 1, q, 31);
-        before = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifted));
-      } else {
-        before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
-      }
-      const __m256i word_low_hits = _mm256_shuffle_epi8(word_low, _mm256_and_si256(before, nibble));
-      const __m256i word_high_hits =
-          _mm256_shuffle_epi8(word_high, _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble));
-      after_word = _mm256_xor_si256(_mm256_cmpeq_epi8(_mm256_and_si256(word_low_hits, word_high_hits), zero),
-                                    _mm256_set1_epi8(-1));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+    __m256i before;
+    if (k == 0 && at_start) {
+      // No byte stands before the text: a NUL, which is no word byte.
+      alignas(32) char shifted[32];
+      shifted[0] = '\0';
+      std::memcpy(shifted + 1, q, 31);
+      before = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifted));
+    } else {
+      before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
     }
-    if (filter_first) {
-      __m256i keep = _mm256_set1_epi8(-1);
-      if (!filter_any_next_)
-        keep = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1)),
-                                 _mm256_set1_epi8(static_cast<char>(filter_next_)));
-      if (filter_whole_word_) keep = _mm256_andnot_si256(after_word, keep);
-      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(keep, first)));
-    }
-    if (pairs_) {
-      const __m256i p_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_low_)));
-      const __m256i p_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_)));
-      const __m256i n_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_low_)));
-      const __m256i n_high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(next_high_)));
-      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
-      const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, _mm256_and_si256(x, nibble)),
-                                              _mm256_shuffle_epi8(p_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-      const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, _mm256_and_si256(y, nibble)),
-                                             _mm256_shuffle_epi8(n_high, _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble)));
-      // A first byte whose bit the byte after it lacks.
-      const __m256i drop = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_andnot_si256(nexts, firsts), zero),
-                                               _mm256_set1_epi8(-1));
-      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(drop));
-    }
-    if (words_) {
-      const __m256i w_low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words_low_)));
-      const __m256i w_high =
-          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(words_high_)));
-      const __m256i in_words = _mm256_and_si256(_mm256_shuffle_epi8(w_low, _mm256_and_si256(x, nibble)),
-                                                _mm256_shuffle_epi8(w_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-      const __m256i drop = _mm256_andnot_si256(_mm256_cmpeq_epi8(in_words, zero), after_word);
-      hits &= ~static_cast<std::uint32_t>(_mm256_movemask_epi8(drop));
-    }
-    stops |= static_cast<std::uint64_t>(hits) << (32 * k);
+    const __m256i x_low = _mm256_and_si256(x, nibble);
+    const __m256i x_high = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
+    const __m256i y_low = _mm256_and_si256(y, nibble);
+    const __m256i y_high = _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble);
+    const __m256i b_low = _mm256_and_si256(before, nibble);
+    const __m256i b_high = _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble);
+    const __m256i stop = _mm256_and_si256(_mm256_shuffle_epi8(low, x_low), _mm256_shuffle_epi8(high, x_high));
+    // All ones where a word byte stands before the byte.
+    const __m256i after_word = _mm256_xor_si256(
+        _mm256_cmpeq_epi8(
+            _mm256_and_si256(_mm256_shuffle_epi8(word_low, b_low), _mm256_shuffle_epi8(word_high, b_high)), zero),
+        _mm256_set1_epi8(-1));
+    // filter_next(): a first byte whose bit the byte after it lacks.
+    const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, x_low), _mm256_shuffle_epi8(p_high, x_high));
+    const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, y_low), _mm256_shuffle_epi8(n_high, y_high));
+    __m256i drop = _mm256_andnot_si256(nexts, firsts);
+    // filter_words(): a byte of words after a word byte.
+    const __m256i in_words = _mm256_and_si256(_mm256_shuffle_epi8(w_low, x_low), _mm256_shuffle_epi8(w_high, x_high));
+    drop = _mm256_or_si256(drop, _mm256_and_si256(in_words, after_word));
+    // filter(): the first byte after a word byte or before another byte
+    // than the next one.
+    const __m256i first_drops =
+        _mm256_or_si256(_mm256_and_si256(after_word, whole_word),
+                        _mm256_andnot_si256(_mm256_cmpeq_epi8(y, next_byte), by_next));
+    drop = _mm256_or_si256(drop, _mm256_and_si256(_mm256_cmpeq_epi8(x, first_byte), first_drops));
+    const __m256i hit = _mm256_andnot_si256(_mm256_cmpeq_epi8(stop, zero), _mm256_cmpeq_epi8(drop, zero));
+    stops |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hit))) << (32 * k);
     over |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, passed))))
             << (32 * k);
   }
+#undef MIRTO_TABLE
   block_ = stops;
   passed_ = passed_byte_ != 0 ? over : 0;
 }
