@@ -426,6 +426,12 @@ struct head_cache {
   // body-start token, whose openings a condition requires to be 0 after the
   // head token; once one of them has opened, the judge breaks the head.
   std::uint64_t kill_tokens[64];
+  // Per [HEADJDG] item: a head of kind 7 that moves on and that nothing but
+  // its parentheses and the body-start judge decides (no line-end
+  // condition, no move text, no wait condition), every body-start entry on
+  // a valid token: head_judge takes the tokens that begin no head and no
+  // body by a short path (plain_wait).
+  bool plain[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -435,6 +441,15 @@ struct head_cache {
   std::int8_t late_count[64];
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
+  // The openings that a head resets where it begins (or moves on): for a
+  // head that moves on without wait conditions only those that judge_inside
+  // compares, since nothing reads the others before its parentheses close,
+  // where it resets them all; else all of reset_openings.
+  std::int32_t* start_openings[64][16];
+  std::int8_t start_count[64];
+  // Both lists are filled up to 16 with this counter that nothing reads
+  // (see reset_list).
+  std::int32_t reset_sink = 0;
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   std::uint32_t head_texts[64];   // per [CNTSTR] item: the texts (bit k for text k) that are a head token
@@ -490,6 +505,11 @@ struct head_cache {
   // The bytes that one of those texts may begin with, under the item's case
   // option and with space and tab taken as one.
   byte_set passed_first{};
+  // The first bytes of the [CLSJDG] keywords that class_name_copy looks for
+  // (none when there are none), and their lengths (0 for the other items).
+  bool class_words = false;
+  int class_len[8] = {};
+  std::uint8_t class_first[256] = {};  // per byte: the keywords (bit i for item i) that begin with it
 
   void reset() {
     def = nullptr;
@@ -532,6 +552,13 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   for (int i = 0; i < token_items(c.def); ++i) {
     const char* open = c.def->cntstrs[i].texts[0];
     if (open[0] != '\0' && open[1] != '\0') add_first_byte(k.long_first, ub(open[0]), c.def->cntstrs[i].options);
+  }
+  std::memset(k.class_first, 0, sizeof k.class_first);
+  k.class_words = has_class_words(c.def);
+  for (int i = 0; i < clsjdg_items(c.def); ++i) {
+    const clsjdg_rec& r = c.def->clsjdgs[i];
+    k.class_len[i] = is_class_word(r) ? static_cast<int>(std::strlen(r.name)) : 0;
+    if (is_class_word(r)) k.class_first[ub(r.name[0])] |= static_cast<std::uint8_t>(1u << i);
   }
   k.passed_tokens = 0;
   k.passed_len = 0;
@@ -811,6 +838,10 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         k.kill_tokens[item] |= std::uint64_t{1} << token;
     }
   }
+  k.plain[item] = k.moves_on[item] && k.line_end_cond[item] < 0 && k.move_after[item] == 0 &&
+                  k.wait_item[item][0] < 0 && h.kind == 7 && h.body_count > 0;
+  for (int e = 0; e < clamp_count(h.body_count, 8); ++e)
+    if (!valid_token(d, h.body_item[e])) k.plain[item] = false;
   k.inside_blocks[item] = false;
   const head_gate& gate = k.gates[item];
   for (int b = 0; b < gate.bounds; ++b)
@@ -818,7 +849,26 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
+  int start = 0;
+  for (int r = 0; r < reset; ++r) {
+    bool needed = !k.moves_on[item] || k.wait_item[item][0] >= 0;
+    for (int j = 0; j < inside && !needed; ++j) needed = k.inside_counter[item][j] == k.reset_openings[item][r];
+    if (needed) k.start_openings[item][start++] = k.reset_openings[item][r];
+  }
+  k.start_count[item] = static_cast<std::int8_t>(start);
+  for (int r = reset; r < 16; ++r) k.reset_openings[item][r] = &k.reset_sink;
+  for (int r = start; r < 16; ++r) k.start_openings[item][r] = &k.reset_sink;
   k.item_built[item] = true;
+}
+
+// Sets the openings of a reset list (padded to 16 with the cache's sink) to
+// 0: up to eight in one run of stores, without a loop's count.
+inline void reset_list(std::int32_t* const* list, int n) {
+  if (n <= 8) {
+    for (int r = 0; r < 8; ++r) *list[r] = 0;
+    return;
+  }
+  for (int r = 0; r < 16; ++r) *list[r] = 0;
 }
 
 // The bytes at which the body-end walk over token's texts must look: the
@@ -1090,7 +1140,7 @@ int start_head(cut_context& c, head_cache& k, int item, int position, bool open_
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (!k.item_built[item]) build_item(k, d, item);
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   // The walk back is put off (see head_settle) for heads that stand only
   // inside a block, most of which are statements inside a body that end
   // at their statement's end; a head at the outermost level mostly becomes
@@ -1365,7 +1415,9 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   int nest_known = 0;  // 0 not looked for yet, 1 found, -1 none
   int nest_open = 0, nest_close = 0;
   auto in_nesting = [&](int i) -> bool {
-    if (nest_known == 0) nest_known = head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
+    // Without wait conditions there is no such nesting to look for.
+    if (nest_known == 0)
+      nest_known = k.wait_item[item][0] >= 0 && head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
     return nest_known > 0 && i > nest_open && i < nest_close;
   };
   for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
@@ -1432,6 +1484,21 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
+// Whether every condition that the body-start judge compares holds now.
+inline bool judged_hold(const head_cache& k, int item) {
+  const int judged = k.judged_count[item];
+  std::int32_t* const* counter = k.judged_counter[item];
+  const std::int32_t* value = k.judged_value[item];
+  if (k.judged_equal[item]) {
+    std::uint32_t differ = 0;
+    for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
+    return differ == 0;
+  }
+  for (int j = 0; j < judged; ++j)
+    if (!cond_compare(*counter[j], value[j], k.judged_op[item][j])) return false;
+  return true;
+}
+
 inline int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
                             bool body_allowed) {
   lang_def* d = c.def;
@@ -1457,21 +1524,7 @@ inline int judge_body_start(cut_context& c, head_cache& cache, int item, int tok
   }
   if (result != -1) {
     if (!cache.item_built[item]) build_item(cache, d, item);
-    const int judged = cache.judged_count[item];
-    std::int32_t* const* counter = cache.judged_counter[item];
-    const std::int32_t* value = cache.judged_value[item];
-    if (cache.judged_equal[item]) {
-      std::uint32_t differ = 0;
-      for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
-      if (differ != 0) result = -1;
-    } else {
-      for (int j = 0; j < judged; ++j) {
-        if (!cond_compare(*counter[j], value[j], cache.judged_op[item][j])) {
-          result = -1;
-          break;
-        }
-      }
-    }
+    if (!judged_hold(cache, item)) result = -1;
   }
   if (result == 1) {
     for (int j = 0; j < cache.late_count[item]; ++j) {
@@ -1611,6 +1664,25 @@ int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end
   return result;
 }
 
+namespace {
+
+// Whether a [CLSJDG] keyword that class_name_copy looks for stands anywhere
+// in the name, at any byte: where none does, cp932_find finds none either
+// and class_name_copy copies the name as it is.
+bool holds_class_word(const lang_def* d, const head_cache& k, const char* name) {
+  for (const char* q = name; *q != '\0'; ++q) {
+    for (unsigned m = k.class_first[ub(*q)]; m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      const char* word = d->clsjdgs[i].name;
+      if (k.class_len[i] == 1 || (word[1] == q[1] && std::strncmp(q, word, static_cast<std::size_t>(k.class_len[i])) == 0))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int module_name_get(const cut_context& c, int item, int head_start, int match, int body, char* out) {
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
@@ -1697,19 +1769,20 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   }
-  // Without class keywords class_name_copy would copy the cut name as it
-  // is: it is cut into out at once.
-  char cut[256];
-  const bool class_words = has_class_words(d);
-  char* const to_cut = class_words ? cut : out;
-  copy_name_cut(to_cut, name);
+  // The name is cut into out at once: class_name_copy would copy it as it
+  // is where it holds no class keyword, and so no keyword's first byte.
+  copy_name_cut(out, name);
   if (h.kind == 5) {
-    const std::size_t len = std::strlen(to_cut);
-    std::memmove(to_cut, to_cut + std::min(drop, len), len - std::min(drop, len) + 1);
+    const std::size_t len = std::strlen(out);
+    std::memmove(out, out + std::min(drop, len), len - std::min(drop, len) + 1);
   }
   // A last word taken as it stands has no blank to trim.
-  if (word_end < 0 || name != raw) trim_blank(to_cut);
-  return class_words ? class_name_copy(out, cut, d) : 0;
+  if (word_end < 0 || name != raw) trim_blank(out);
+  const head_cache& k = cache_for(c);
+  if (!k.class_words || !holds_class_word(d, k, out)) return 0;
+  char cut[256];
+  std::memcpy(cut, out, std::strlen(out) + 1);
+  return class_name_copy(out, cut, d);
 }
 
 int module_head_open(cut_context& c, const found_head& head) {
@@ -1839,7 +1912,7 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   }
   if (!c.head_line_ended) return 1;
   if (head_item_find(k, d, token_item, token_text) != item || find_head_start(c, k, item, position) < 0) return -1;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
@@ -1897,7 +1970,7 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   // before the head was looked at when it began.
   const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
   if (start < 0) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   c.head_start = start;
   c.head_match = position;
   c.head_line = c.line;
@@ -1998,7 +2071,7 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
     const int waiting = line_start_of(c.text, c.head_match, 0);
     if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
   }
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
@@ -2022,7 +2095,7 @@ bool macro_moves(cut_context& c, head_cache& k, int item, int position, int toke
   const int word = first_nonblank(c.text, c.head_close + 1, position);
   if (!k.item_built[item]) build_item(k, d, item);
   if (k.words[item].longest(d, c.text + word, word) > 0) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_depth = d->cntstrs[d->headjdgs[item].head_item].depth;
   c.move_close = -1;
@@ -2060,7 +2133,7 @@ bool defer_move(cut_context& c, head_cache& k, int position, int token_item, int
       k.wait_item[item][0] >= 0 || ((k.kill_tokens[item] >> token_item) & 1))
     return false;
   if (wall_between(c, k, item, c.head_close + 1, position)) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   c.settle_from[c.settle_count++] = c.head_match;
   c.last_item = item;
   c.head_match = position;
@@ -2147,7 +2220,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
         return judge_inside(c, k, item) ? 0 : restart_head(c, k, position, token_item, token_text);
       c.head_closed = true;
       c.head_close = position;
-      for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+      reset_list(k.reset_openings[item], k.reset_count[item]);
       just_closed = true;
     }
     // The block that holds the head has closed: the head was an expression
@@ -2218,6 +2291,35 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   return result;
 }
 
+// head_wait for a token (token_item below 64) that is no head token,
+// while a head of a plain item waits (see head_cache::plain): what head_wait
+// does for it, where it is no body-start token or stands inside the head's
+// parentheses. Nothing moves the head, and every way that breaks it drops
+// it (the token begins no head). False when head_wait must judge the token.
+inline bool plain_wait(cut_context& c, head_cache& k, int item, int position, int token_item) {
+  const lang_def* d = c.def;
+  if (!c.head_closed && d->cntstrs[d->headjdgs[item].head_item].depth >= c.head_depth) {
+    c.last_item = item;
+    if (!judge_inside(c, k, item)) drop_head(c);
+    return true;
+  }
+  if ((k.body_tokens[item] >> token_item) & 1) return false;
+  c.last_item = item;
+  bool holds;
+  if (!c.head_closed) {
+    // The head's parentheses close at this token.
+    c.head_closed = true;
+    c.head_close = position;
+    reset_list(k.reset_openings[item], k.reset_count[item]);
+    holds = block_depth(k, item) >= c.head_block && (k.waits_after_reset[item] || judged_hold(k, item));
+  } else {
+    holds = !(((k.kill_tokens[item] >> token_item) & 1) && d->cntstrs[token_item].openings != 0) &&
+            block_depth(k, item) >= c.head_block && judged_hold(k, item);
+  }
+  if (!holds) drop_head(c);
+  return true;
+}
+
 }  // namespace
 
 bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
@@ -2228,7 +2330,14 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   c.start_hint = -2;
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
-  if (c.head_item >= 0) return head_wait(c, k, position, token_item, token_text);
+  if (c.head_item >= 0) {
+    const int item = c.head_item;
+    if (k.item_built[item] && k.plain[item] && static_cast<unsigned>(token_item) < 64u &&
+        static_cast<unsigned>(token_text) < 32u && !((k.head_texts[token_item] >> token_text) & 1) &&
+        plain_wait(c, k, item, position, token_item))
+      return 0;
+    return head_wait(c, k, position, token_item, token_text);
+  }
   // The caller's gates are this cache's; only its text test is wider.
   if (start_item == -2 || static_cast<unsigned>(token_text) >= 32u) return head_begin(c, k, position, token_item, token_text);
   if (start_item < 0 || start_item >= k.items) return 0;
