@@ -28,12 +28,15 @@ using namespace count_detail;
 // HEAD_JUDGE_COLD: set-up work that runs once per definition or item, kept
 // out of the judges' own code. HEAD_JUDGE_APART: head_judge's two cases stay
 // functions of their own, so that each call pays for the registers of one.
+// HEAD_JUDGE_INLINE: a small test that both paths of head_judge make.
 #if defined(__GNUC__)
 #define HEAD_JUDGE_COLD __attribute__((noinline, cold))
 #define HEAD_JUDGE_APART __attribute__((noinline))
+#define HEAD_JUDGE_INLINE inline __attribute__((always_inline))
 #else
 #define HEAD_JUDGE_COLD
 #define HEAD_JUDGE_APART
+#define HEAD_JUDGE_INLINE inline
 #endif
 
 namespace {
@@ -431,7 +434,7 @@ struct head_cache {
   // condition, no move text, no wait condition), every body-start entry on
   // a valid token: head_judge takes the tokens that begin no head and no
   // body by a short path (plain_wait).
-  bool plain[64];
+  bool plain[64];  // set only for built items, cleared by reset
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -516,6 +519,7 @@ struct head_cache {
     std::memset(item_built, 0, sizeof item_built);
     std::memset(stop_built, 0, sizeof stop_built);
     std::memset(move_stop_built, 0, sizeof move_stop_built);
+    std::memset(plain, 0, sizeof plain);
   }
 };
 
@@ -1114,7 +1118,7 @@ int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, in
 // ("outer: for (int i = 0; i < n; i++) {"), while what a type-2 condition
 // counts there belongs to an argument ("@Named(key = "a") String a").
 // False when a condition fails.
-bool judge_inside(cut_context& c, head_cache& k, int item) {
+HEAD_JUDGE_INLINE bool judge_inside(cut_context& c, head_cache& k, int item) {
   (void)c;
   const int n = k.inside_count[item];
   if (k.inside_equal[item]) {
@@ -1669,15 +1673,49 @@ namespace {
 // Whether a [CLSJDG] keyword that class_name_copy looks for stands anywhere
 // in the name, at any byte: where none does, cp932_find finds none either
 // and class_name_copy copies the name as it is.
+// name is a 256-byte buffer.
 bool holds_class_word(const lang_def* d, const head_cache& k, const char* name) {
-  for (const char* q = name; *q != '\0'; ++q) {
+  const auto at = [&](const char* q) {
     for (unsigned m = k.class_first[ub(*q)]; m != 0; m &= m - 1) {
       const int i = std::countr_zero(m);
       const char* word = d->clsjdgs[i].name;
       if (k.class_len[i] == 1 || (word[1] == q[1] && std::strncmp(q, word, static_cast<std::size_t>(k.class_len[i])) == 0))
         return true;
     }
+    return false;
+  };
+  const char* q = name;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, by the first two bytes of each keyword, as far
+  // as the buffer holds the seventeen bytes that a block reads.
+  __m128i first[8], second[8];
+  bool single[8];
+  int words = 0;
+  for (int i = 0; i < clsjdg_items(d); ++i) {
+    if (k.class_len[i] == 0) continue;
+    first[words] = _mm_set1_epi8(d->clsjdgs[i].name[0]);
+    second[words] = _mm_set1_epi8(d->clsjdgs[i].name[1]);
+    single[words++] = k.class_len[i] == 1;
   }
+  const __m128i zero = _mm_setzero_si128();
+  for (; q + 17 <= name + 256; q += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
+    unsigned hits = 0;
+    for (int w = 0; w < words; ++w) {
+      __m128i eq = _mm_cmpeq_epi8(a, first[w]);
+      if (!single[w]) eq = _mm_and_si128(eq, _mm_cmpeq_epi8(b, second[w]));
+      hits |= static_cast<unsigned>(_mm_movemask_epi8(eq));
+    }
+    if (nul != 0) hits &= (nul & (0u - nul)) - 1u;
+    for (; hits != 0; hits &= hits - 1)
+      if (at(q + std::countr_zero(hits))) return true;
+    if (nul != 0) return false;
+  }
+#endif
+  for (; *q != '\0'; ++q)
+    if (at(q)) return true;
   return false;
 }
 
@@ -1934,15 +1972,20 @@ bool wall_between(const cut_context& c, head_cache& k, int item, int from, int t
   const cond_texts& walls = k.walls[item];
   std::uint8_t* stop = k.move_stop[item];
   if (!k.move_stop_built[item]) {
+    // 2 where a comment, a string or an operand may begin; 1 where only
+    // whole-word rejecting texts may (an ASCII byte, one character), which
+    // none does after a word byte.
     for (int b = 0; b < 256; ++b) {
       const auto u = static_cast<unsigned char>(b);
-      stop[b] = walls.first.has(u) || (c.tables->kinds[u] & (kScanComment | kScanString)) || c.tables->operand_start[u];
+      const bool scanned = (c.tables->kinds[u] & (kScanComment | kScanString)) || c.tables->operand_start[u];
+      const bool word_wall = walls.word_only.has(u) && u >= 0x20 && u < 0x80 && !scanned && !c.tables->string_start[u];
+      stop[b] = !scanned && !walls.first.has(u) ? 0 : word_wall ? 1 : 2;
     }
     k.move_stop_built[item] = true;
   }
   for (int q = from; q < to;) {
     const unsigned char b = ub(c.text[q]);
-    if (!stop[b]) {
+    if (stop[b] == 0 || (stop[b] == 1 && q > 0 && bytes::is_word(ub(c.text[q - 1])))) {
       ++q;
       continue;
     }
@@ -2291,19 +2334,22 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   return result;
 }
 
-// head_wait for a token (token_item below 64) that is no head token,
-// while a head of a plain item waits (see head_cache::plain): what head_wait
-// does for it, where it is no body-start token or stands inside the head's
-// parentheses. Nothing moves the head, and every way that breaks it drops
-// it (the token begins no head). False when head_wait must judge the token.
-inline bool plain_wait(cut_context& c, head_cache& k, int item, int position, int token_item) {
+// head_wait while a head of a plain item waits (see head_cache::plain),
+// with a short path for a token (token_item below 64, token_text below 32)
+// that is no head token: what head_wait does for it, where it is no
+// body-start token or stands inside the head's parentheses. Nothing moves
+// the head then, and every way that breaks it drops it (the token begins no
+// head). The other tokens go to head_wait.
+HEAD_JUDGE_APART int plain_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  const int item = c.head_item;
+  if ((k.head_texts[token_item] >> token_text) & 1) return head_wait(c, k, position, token_item, token_text);
   const lang_def* d = c.def;
   if (!c.head_closed && d->cntstrs[d->headjdgs[item].head_item].depth >= c.head_depth) {
     c.last_item = item;
     if (!judge_inside(c, k, item)) drop_head(c);
-    return true;
+    return 0;
   }
-  if ((k.body_tokens[item] >> token_item) & 1) return false;
+  if ((k.body_tokens[item] >> token_item) & 1) return head_wait(c, k, position, token_item, token_text);
   c.last_item = item;
   bool holds;
   if (!c.head_closed) {
@@ -2317,7 +2363,7 @@ inline bool plain_wait(cut_context& c, head_cache& k, int item, int position, in
             block_depth(k, item) >= c.head_block && judged_hold(k, item);
   }
   if (!holds) drop_head(c);
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -2331,11 +2377,8 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
   if (c.head_item >= 0) {
-    const int item = c.head_item;
-    if (k.item_built[item] && k.plain[item] && static_cast<unsigned>(token_item) < 64u &&
-        static_cast<unsigned>(token_text) < 32u && !((k.head_texts[token_item] >> token_text) & 1) &&
-        plain_wait(c, k, item, position, token_item))
-      return 0;
+    if (k.plain[c.head_item] && static_cast<unsigned>(token_item) < 64u && static_cast<unsigned>(token_text) < 32u)
+      return plain_wait(c, k, position, token_item, token_text);
     return head_wait(c, k, position, token_item, token_text);
   }
   // The caller's gates are this cache's; only its text test is wider.
