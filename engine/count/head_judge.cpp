@@ -468,7 +468,9 @@ struct head_cache {
   // which count only outside those conditions' nesting.
   std::int8_t wait_item[64][4];
   std::int8_t wait_count[64];         // the items in wait_item
-  std::int32_t* wait_depth[64][4];    // their depths
+  // Their depths; after the last, this floor that no depth stays above.
+  const std::int32_t* wait_depth[64][4];
+  std::int32_t depth_floor = INT32_MIN;
   std::int32_t* outside_counter[64][16];
   std::int8_t outside_count[64];
   // Per kind-7 [HEADJDG] item: its head token moves while the head waits
@@ -763,6 +765,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     }
   }
   k.wait_count[item] = static_cast<std::int8_t>(waits);
+  for (int w = waits; w < 4; ++w) k.wait_depth[item][w] = &k.depth_floor;
   k.nest_last[item] = byte_set{};
   for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
     const int x = k.wait_item[item][w];
@@ -866,13 +869,18 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
 }
 
 // Sets the openings of a reset list (padded to 16 with the cache's sink) to
-// 0: up to eight in one run of stores, without a loop's count.
+// 0: up to four or eight in one run of stores, without a loop's count; more
+// by a loop.
 inline void reset_list(std::int32_t* const* list, int n) {
+  if (n <= 4) {
+    for (int r = 0; r < 4; ++r) *list[r] = 0;
+    return;
+  }
   if (n <= 8) {
     for (int r = 0; r < 8; ++r) *list[r] = 0;
     return;
   }
-  for (int r = 0; r < 16; ++r) *list[r] = 0;
+  for (int r = 0; r < n; ++r) *list[r] = 0;
 }
 
 // The bytes at which the body-end walk over token's texts must look: the
@@ -1055,7 +1063,7 @@ int header_start(const cut_context& c, int start) {
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
 
-void wait_outside_counts(cut_context& c, const head_cache& k, int item);
+HEAD_JUDGE_INLINE void wait_outside_counts(cut_context& c, const head_cache& k, int item);
 
 // The depths that a waiting head of item compares with: its wait
 // conditions' items before the head token (the head token itself may be
@@ -1086,7 +1094,7 @@ bool late_bounds_hold(const head_cache& k, int item) {
 
 // Whether a waiting head of item is inside a nesting that one of its wait
 // conditions waits out.
-bool waits_inside(const cut_context& c, const head_cache& k, int item) {
+HEAD_JUDGE_INLINE bool waits_inside(const cut_context& c, const head_cache& k, int item) {
   for (int w = 0; w < k.wait_count[item]; ++w)
     if (*k.wait_depth[item][w] > c.wait_base[w]) return true;
   return false;
@@ -1097,7 +1105,7 @@ bool waits_inside(const cut_context& c, const head_cache& k, int item) {
 // they are set back to the noted values after every token (a semicolon of
 // an object type among the parameters, "o: { a: string; }", is no
 // statement's end).
-void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
+HEAD_JUDGE_INLINE void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
   if (k.wait_item[item][0] < 0) return;
   const bool inside = waits_inside(c, k, item);
   if (inside) {
