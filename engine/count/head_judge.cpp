@@ -435,6 +435,10 @@ struct head_cache {
   // a valid token: head_judge takes the tokens that begin no head and no
   // body by a short path (plain_wait).
   bool plain[64];  // set only for built items, cleared by reset
+  // Per [HEADJDG] item: start_head puts its heads off while no header
+  // comment is pending, by a short path; set only for built items, cleared
+  // by reset.
+  bool quick_start[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -522,6 +526,7 @@ struct head_cache {
     std::memset(stop_built, 0, sizeof stop_built);
     std::memset(move_stop_built, 0, sizeof move_stop_built);
     std::memset(plain, 0, sizeof plain);
+    std::memset(quick_start, 0, sizeof quick_start);
   }
 };
 
@@ -853,6 +858,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const head_gate& gate = k.gates[item];
   for (int b = 0; b < gate.bounds; ++b)
     if (!cond_compare(0, gate.bound[b], gate.bound_op[b])) k.inside_blocks[item] = true;
+  k.quick_start[item] = k.inside_blocks[item] && h.kind != 3 && h.kind != 4 && valid_token(d, h.head_item);
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
@@ -1145,10 +1151,41 @@ std::int32_t block_depth(const head_cache& k, int item) {
   return block != nullptr ? *block : 0;
 }
 
+HEAD_JUDGE_APART int start_head_full(cut_context& c, head_cache& k, int item, int position, bool open_at_once);
+
+// set_wait_base for start_head, which returns its 0.
+HEAD_JUDGE_APART int note_wait_base(cut_context& c, const head_cache& k, int item) {
+  set_wait_base(c, k, item);
+  return 0;
+}
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
 int start_head(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
+  // What start_head_full does for a head that it puts off.
+  if (k.quick_start[item] && !c.comment_pending) {
+    reset_list(k.start_openings[item], k.start_count[item]);
+    c.head_unsure = true;
+    c.settle_count = 0;
+    c.head_start = -1;
+    c.head_match = position;
+    c.head_item = item;
+    c.head_line = c.line;
+    c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
+    c.head_line_ended = false;
+    c.head_closed = false;
+    c.head_block = block_depth(k, item);
+    c.move_close = -1;
+    // The depths of the wait conditions last: they read only the match.
+    if (k.wait_item[item][0] >= 0) return note_wait_base(c, k, item);
+    c.wait_inside = false;
+    return 0;
+  }
+  return start_head_full(c, k, item, position, open_at_once);
+}
+
+int start_head_full(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (!k.item_built[item]) build_item(k, d, item);
@@ -2344,21 +2381,20 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
 
 // head_wait while a head of a plain item waits (see head_cache::plain),
 // with a short path for a token (token_item below 64, token_text below 32)
-// that is no head token: what head_wait does for it, where it is no
-// body-start token or stands inside the head's parentheses. Nothing moves
+// that is neither a head token nor a body-start token: what head_wait does
+// for it. Nothing moves
 // the head then, and every way that breaks it drops it (the token begins no
 // head). The other tokens go to head_wait.
 HEAD_JUDGE_APART int plain_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   const int item = c.head_item;
-  if ((k.head_texts[token_item] >> token_text) & 1) return head_wait(c, k, position, token_item, token_text);
+  if ((((k.head_texts[token_item] >> token_text) | (k.body_tokens[item] >> token_item)) & 1) != 0)
+    return head_wait(c, k, position, token_item, token_text);
   const lang_def* d = c.def;
+  c.last_item = item;
   if (!c.head_closed && d->cntstrs[d->headjdgs[item].head_item].depth >= c.head_depth) {
-    c.last_item = item;
     if (!judge_inside(c, k, item)) drop_head(c);
     return 0;
   }
-  if ((k.body_tokens[item] >> token_item) & 1) return head_wait(c, k, position, token_item, token_text);
-  c.last_item = item;
   bool holds;
   if (!c.head_closed) {
     // The head's parentheses close at this token.
