@@ -1830,6 +1830,9 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   const char* name = raw;
   std::size_t drop = h.kind == 5 ? std::strlen(token_text(d, h.head_item, h.head_text)) : 0;
   int n = 0;
+  // Whether no conversion to CP932 follows (besides the UTF-16 units').
+  const bool as_is = c.encoding != 1 && !((c.encoding == 3 || c.encoding == 4) && c.conv != nullptr);
+  bool cut_done = false;  // the name is in out already
   if (const unit_name_source* units = c.encoding == kUnitImageEncoding ? unit_name_source::of(c.text) : nullptr) {
     // A UTF-16 text: the name comes from its units, and the head token that
     // kind 5 leaves off is as long as its units are in the internal encoding.
@@ -1837,12 +1840,26 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     name = converted.c_str();
   } else if (word_end >= 0) {
     n = std::min(std::max(std::min(word_end, to) - from, 0), static_cast<int>(sizeof raw) - 1);
-    std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
-    raw[n] = '\0';
+    if (n <= 255 && as_is) {
+      // A last word that fits goes straight into out, as copy_name_cut
+      // would copy it: up to its first NUL.
+      const char* word = c.text + from;
+      const void* nul = std::memchr(word, 0, static_cast<std::size_t>(n));
+      const std::size_t whole = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - word)
+                                               : static_cast<std::size_t>(n);
+      std::memcpy(out, word, whole);
+      out[whole] = '\0';
+      cut_done = true;
+    } else {
+      std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
+      raw[n] = '\0';
+    }
   } else {
     n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
   }
-  if (c.encoding == 1) {
+  if (cut_done) {
+    // Neither converted nor cut again.
+  } else if (c.encoding == 1) {
     converted = platform::utf8_to_cp932(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   } else if (c.encoding == 3 && c.conv != nullptr) {
@@ -1853,8 +1870,8 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     name = converted.c_str();
   }
   // The name is cut into out at once: class_name_copy would copy it as it
-  // is where it holds no class keyword, and so no keyword's first byte.
-  copy_name_cut(out, name);
+  // is where it holds no class keyword.
+  if (!cut_done) copy_name_cut(out, name);
   if (h.kind == 5) {
     const std::size_t len = std::strlen(out);
     std::memmove(out, out + std::min(drop, len), len - std::min(drop, len) + 1);
