@@ -293,7 +293,7 @@ struct back_stops {
 
   // last() for a walk that goes on backwards from its previous stop, with
   // the bytes at or after `from` unchanged since that call.
-  int last(const char* t, int from, int floor, cursor& at) const {
+  HEAD_JUDGE_INLINE int last(const char* t, int from, int floor, cursor& at) const {
     int i = from;
 #if defined(__SSE2__)
     if (at.base >= 0 && i >= at.base && i - at.base < 16) {
