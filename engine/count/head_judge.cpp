@@ -28,12 +28,15 @@ using namespace count_detail;
 // HEAD_JUDGE_COLD: set-up work that runs once per definition or item, kept
 // out of the judges' own code. HEAD_JUDGE_APART: head_judge's two cases stay
 // functions of their own, so that each call pays for the registers of one.
+// HEAD_JUDGE_INLINE: a small test that both paths of head_judge make.
 #if defined(__GNUC__)
 #define HEAD_JUDGE_COLD __attribute__((noinline, cold))
 #define HEAD_JUDGE_APART __attribute__((noinline))
+#define HEAD_JUDGE_INLINE inline __attribute__((always_inline))
 #else
 #define HEAD_JUDGE_COLD
 #define HEAD_JUDGE_APART
+#define HEAD_JUDGE_INLINE inline
 #endif
 
 namespace {
@@ -290,7 +293,7 @@ struct back_stops {
 
   // last() for a walk that goes on backwards from its previous stop, with
   // the bytes at or after `from` unchanged since that call.
-  int last(const char* t, int from, int floor, cursor& at) const {
+  HEAD_JUDGE_INLINE int last(const char* t, int from, int floor, cursor& at) const {
     int i = from;
 #if defined(__SSE2__)
     if (at.base >= 0 && i >= at.base && i - at.base < 16) {
@@ -426,6 +429,16 @@ struct head_cache {
   // body-start token, whose openings a condition requires to be 0 after the
   // head token; once one of them has opened, the judge breaks the head.
   std::uint64_t kill_tokens[64];
+  // Per [HEADJDG] item: a head of kind 7 that moves on and that nothing but
+  // its parentheses and the body-start judge decides (no line-end
+  // condition, no move text, no wait condition), every body-start entry on
+  // a valid token: head_judge takes the tokens that begin no head and no
+  // body by a short path (plain_wait).
+  bool plain[64];  // set only for built items, cleared by reset
+  // Per [HEADJDG] item: start_head puts its heads off while no header
+  // comment is pending, by a short path; set only for built items, cleared
+  // by reset.
+  bool quick_start[64];
   // The lower bounds on openings counts (types 0 and 2, "greater" or
   // "greater or equal"), tested only when the body starts: a count rises
   // while the head waits, so one that is still too low may come to hold.
@@ -435,6 +448,15 @@ struct head_cache {
   std::int8_t late_count[64];
   std::int32_t* reset_openings[64][16];
   std::int8_t reset_count[64];
+  // The openings that a head resets where it begins (or moves on): for a
+  // head that moves on without wait conditions only those that judge_inside
+  // compares, since nothing reads the others before its parentheses close,
+  // where it resets them all; else all of reset_openings.
+  std::int32_t* start_openings[64][16];
+  std::int8_t start_count[64];
+  // Both lists are filled up to 16 with this counter that nothing reads
+  // (see reset_list).
+  std::int32_t reset_sink = 0;
   std::uint64_t head_tokens = 0;  // the [CNTSTR] items that are some item's head token
   std::uint64_t gates_of[64];     // per [CNTSTR] item: the [HEADJDG] items whose head token it is
   std::uint32_t head_texts[64];   // per [CNTSTR] item: the texts (bit k for text k) that are a head token
@@ -450,7 +472,9 @@ struct head_cache {
   // which count only outside those conditions' nesting.
   std::int8_t wait_item[64][4];
   std::int8_t wait_count[64];         // the items in wait_item
-  std::int32_t* wait_depth[64][4];    // their depths
+  // Their depths; after the last, this floor that no depth stays above.
+  const std::int32_t* wait_depth[64][4];
+  std::int32_t depth_floor = INT32_MIN;
   std::int32_t* outside_counter[64][16];
   std::int8_t outside_count[64];
   // Per kind-7 [HEADJDG] item: its head token moves while the head waits
@@ -490,12 +514,19 @@ struct head_cache {
   // The bytes that one of those texts may begin with, under the item's case
   // option and with space and tab taken as one.
   byte_set passed_first{};
+  // The first bytes of the [CLSJDG] keywords that class_name_copy looks for
+  // (none when there are none), and their lengths (0 for the other items).
+  bool class_words = false;
+  int class_len[8] = {};
+  std::uint8_t class_first[256] = {};  // per byte: the keywords (bit i for item i) that begin with it
 
   void reset() {
     def = nullptr;
     std::memset(item_built, 0, sizeof item_built);
     std::memset(stop_built, 0, sizeof stop_built);
     std::memset(move_stop_built, 0, sizeof move_stop_built);
+    std::memset(plain, 0, sizeof plain);
+    std::memset(quick_start, 0, sizeof quick_start);
   }
 };
 
@@ -532,6 +563,13 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   for (int i = 0; i < token_items(c.def); ++i) {
     const char* open = c.def->cntstrs[i].texts[0];
     if (open[0] != '\0' && open[1] != '\0') add_first_byte(k.long_first, ub(open[0]), c.def->cntstrs[i].options);
+  }
+  std::memset(k.class_first, 0, sizeof k.class_first);
+  k.class_words = has_class_words(c.def);
+  for (int i = 0; i < clsjdg_items(c.def); ++i) {
+    const clsjdg_rec& r = c.def->clsjdgs[i];
+    k.class_len[i] = is_class_word(r) ? static_cast<int>(std::strlen(r.name)) : 0;
+    if (is_class_word(r)) k.class_first[ub(r.name[0])] |= static_cast<std::uint8_t>(1u << i);
   }
   k.passed_tokens = 0;
   k.passed_len = 0;
@@ -732,6 +770,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
     }
   }
   k.wait_count[item] = static_cast<std::int8_t>(waits);
+  for (int w = waits; w < 4; ++w) k.wait_depth[item][w] = &k.depth_floor;
   k.nest_last[item] = byte_set{};
   for (int w = 0; w < 4 && k.wait_item[item][w] >= 0; ++w) {
     const int x = k.wait_item[item][w];
@@ -811,14 +850,43 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
         k.kill_tokens[item] |= std::uint64_t{1} << token;
     }
   }
+  k.plain[item] = k.moves_on[item] && k.line_end_cond[item] < 0 && k.move_after[item] == 0 &&
+                  k.wait_item[item][0] < 0 && h.kind == 7 && h.body_count > 0;
+  for (int e = 0; e < clamp_count(h.body_count, 8); ++e)
+    if (!valid_token(d, h.body_item[e])) k.plain[item] = false;
   k.inside_blocks[item] = false;
   const head_gate& gate = k.gates[item];
   for (int b = 0; b < gate.bounds; ++b)
     if (!cond_compare(0, gate.bound[b], gate.bound_op[b])) k.inside_blocks[item] = true;
+  k.quick_start[item] = k.inside_blocks[item] && h.kind != 3 && h.kind != 4 && valid_token(d, h.head_item);
   k.late_count[item] = static_cast<std::int8_t>(late);
   k.judged_equal[item] = equal;
   k.reset_count[item] = static_cast<std::int8_t>(reset);
+  int start = 0;
+  for (int r = 0; r < reset; ++r) {
+    bool needed = !k.moves_on[item] || k.wait_item[item][0] >= 0;
+    for (int j = 0; j < inside && !needed; ++j) needed = k.inside_counter[item][j] == k.reset_openings[item][r];
+    if (needed) k.start_openings[item][start++] = k.reset_openings[item][r];
+  }
+  k.start_count[item] = static_cast<std::int8_t>(start);
+  for (int r = reset; r < 16; ++r) k.reset_openings[item][r] = &k.reset_sink;
+  for (int r = start; r < 16; ++r) k.start_openings[item][r] = &k.reset_sink;
   k.item_built[item] = true;
+}
+
+// Sets the openings of a reset list (padded to 16 with the cache's sink) to
+// 0: up to four or eight in one run of stores, without a loop's count; more
+// by a loop.
+inline void reset_list(std::int32_t* const* list, int n) {
+  if (n <= 4) {
+    for (int r = 0; r < 4; ++r) *list[r] = 0;
+    return;
+  }
+  if (n <= 8) {
+    for (int r = 0; r < 8; ++r) *list[r] = 0;
+    return;
+  }
+  for (int r = 0; r < n; ++r) *list[r] = 0;
 }
 
 // The bytes at which the body-end walk over token's texts must look: the
@@ -1001,7 +1069,7 @@ int header_start(const cut_context& c, int start) {
 
 int find_head_start(cut_context& c, head_cache& k, int item, int match);
 
-void wait_outside_counts(cut_context& c, const head_cache& k, int item);
+HEAD_JUDGE_INLINE void wait_outside_counts(cut_context& c, const head_cache& k, int item);
 
 // The depths that a waiting head of item compares with: its wait
 // conditions' items before the head token (the head token itself may be
@@ -1032,7 +1100,7 @@ bool late_bounds_hold(const head_cache& k, int item) {
 
 // Whether a waiting head of item is inside a nesting that one of its wait
 // conditions waits out.
-bool waits_inside(const cut_context& c, const head_cache& k, int item) {
+HEAD_JUDGE_INLINE bool waits_inside(const cut_context& c, const head_cache& k, int item) {
   for (int w = 0; w < k.wait_count[item]; ++w)
     if (*k.wait_depth[item][w] > c.wait_base[w]) return true;
   return false;
@@ -1043,7 +1111,7 @@ bool waits_inside(const cut_context& c, const head_cache& k, int item) {
 // they are set back to the noted values after every token (a semicolon of
 // an object type among the parameters, "o: { a: string; }", is no
 // statement's end).
-void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
+HEAD_JUDGE_INLINE void wait_outside_counts(cut_context& c, const head_cache& k, int item) {
   if (k.wait_item[item][0] < 0) return;
   const bool inside = waits_inside(c, k, item);
   if (inside) {
@@ -1064,7 +1132,7 @@ int judge_body_start(cut_context& c, head_cache& k, int item, int token_item, in
 // ("outer: for (int i = 0; i < n; i++) {"), while what a type-2 condition
 // counts there belongs to an argument ("@Named(key = "a") String a").
 // False when a condition fails.
-bool judge_inside(cut_context& c, head_cache& k, int item) {
+HEAD_JUDGE_INLINE bool judge_inside(cut_context& c, head_cache& k, int item) {
   (void)c;
   const int n = k.inside_count[item];
   if (k.inside_equal[item]) {
@@ -1083,14 +1151,45 @@ std::int32_t block_depth(const head_cache& k, int item) {
   return block != nullptr ? *block : 0;
 }
 
+HEAD_JUDGE_APART int start_head_full(cut_context& c, head_cache& k, int item, int position, bool open_at_once);
+
+// set_wait_base for start_head, which returns its 0.
+HEAD_JUDGE_APART int note_wait_base(cut_context& c, const head_cache& k, int item) {
+  set_wait_base(c, k, item);
+  return 0;
+}
+
 // Puts a head into the open state, or, for a kind-3 item met while no head
 // was open, opens its record at once. Returns module_head_open's result
 // (0 while the head waits or when it is no head).
 int start_head(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
+  // What start_head_full does for a head that it puts off.
+  if (k.quick_start[item] && !c.comment_pending) {
+    reset_list(k.start_openings[item], k.start_count[item]);
+    c.head_unsure = true;
+    c.settle_count = 0;
+    c.head_start = -1;
+    c.head_match = position;
+    c.head_item = item;
+    c.head_line = c.line;
+    c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
+    c.head_line_ended = false;
+    c.head_closed = false;
+    c.head_block = block_depth(k, item);
+    c.move_close = -1;
+    // The depths of the wait conditions last: they read only the match.
+    if (k.wait_item[item][0] >= 0) return note_wait_base(c, k, item);
+    c.wait_inside = false;
+    return 0;
+  }
+  return start_head_full(c, k, item, position, open_at_once);
+}
+
+int start_head_full(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
   lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
   if (!k.item_built[item]) build_item(k, d, item);
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   // The walk back is put off (see head_settle) for heads that stand only
   // inside a block, most of which are statements inside a body that end
   // at their statement's end; a head at the outermost level mostly becomes
@@ -1365,7 +1464,9 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   int nest_known = 0;  // 0 not looked for yet, 1 found, -1 none
   int nest_open = 0, nest_close = 0;
   auto in_nesting = [&](int i) -> bool {
-    if (nest_known == 0) nest_known = head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
+    // Without wait conditions there is no such nesting to look for.
+    if (nest_known == 0)
+      nest_known = k.wait_item[item][0] >= 0 && head_nesting(c, k, item, match, &nest_open, &nest_close) ? 1 : -1;
     return nest_known > 0 && i > nest_open && i < nest_close;
   };
   for (int i = stops.last(t, match - 1, c.floor, at); i >= c.floor; i = stops.last(t, i - 1, c.floor, at)) {
@@ -1432,6 +1533,21 @@ int find_head_start(cut_context& c, head_cache& k, int item, int match) {
   return result;
 }
 
+// Whether every condition that the body-start judge compares holds now.
+inline bool judged_hold(const head_cache& k, int item) {
+  const int judged = k.judged_count[item];
+  std::int32_t* const* counter = k.judged_counter[item];
+  const std::int32_t* value = k.judged_value[item];
+  if (k.judged_equal[item]) {
+    std::uint32_t differ = 0;
+    for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
+    return differ == 0;
+  }
+  for (int j = 0; j < judged; ++j)
+    if (!cond_compare(*counter[j], value[j], k.judged_op[item][j])) return false;
+  return true;
+}
+
 inline int judge_body_start(cut_context& c, head_cache& cache, int item, int token_item, int token_text, int* entry,
                             bool body_allowed) {
   lang_def* d = c.def;
@@ -1457,21 +1573,7 @@ inline int judge_body_start(cut_context& c, head_cache& cache, int item, int tok
   }
   if (result != -1) {
     if (!cache.item_built[item]) build_item(cache, d, item);
-    const int judged = cache.judged_count[item];
-    std::int32_t* const* counter = cache.judged_counter[item];
-    const std::int32_t* value = cache.judged_value[item];
-    if (cache.judged_equal[item]) {
-      std::uint32_t differ = 0;
-      for (int j = 0; j < judged; ++j) differ |= static_cast<std::uint32_t>(*counter[j] ^ value[j]);
-      if (differ != 0) result = -1;
-    } else {
-      for (int j = 0; j < judged; ++j) {
-        if (!cond_compare(*counter[j], value[j], cache.judged_op[item][j])) {
-          result = -1;
-          break;
-        }
-      }
-    }
+    if (!judged_hold(cache, item)) result = -1;
   }
   if (result == 1) {
     for (int j = 0; j < cache.late_count[item]; ++j) {
@@ -1611,6 +1713,59 @@ int body_end_judge(cut_context& c, int item, int entry, int body, int* judge_end
   return result;
 }
 
+namespace {
+
+// Whether a [CLSJDG] keyword that class_name_copy looks for stands anywhere
+// in the name, at any byte: where none does, cp932_find finds none either
+// and class_name_copy copies the name as it is.
+// name is a 256-byte buffer.
+bool holds_class_word(const lang_def* d, const head_cache& k, const char* name) {
+  const auto at = [&](const char* q) {
+    for (unsigned m = k.class_first[ub(*q)]; m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      const char* word = d->clsjdgs[i].name;
+      if (k.class_len[i] == 1 || (word[1] == q[1] && std::strncmp(q, word, static_cast<std::size_t>(k.class_len[i])) == 0))
+        return true;
+    }
+    return false;
+  };
+  const char* q = name;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, by the first two bytes of each keyword, as far
+  // as the buffer holds the seventeen bytes that a block reads.
+  __m128i first[8], second[8];
+  bool single[8];
+  int words = 0;
+  for (int i = 0; i < clsjdg_items(d); ++i) {
+    if (k.class_len[i] == 0) continue;
+    first[words] = _mm_set1_epi8(d->clsjdgs[i].name[0]);
+    second[words] = _mm_set1_epi8(d->clsjdgs[i].name[1]);
+    single[words++] = k.class_len[i] == 1;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  for (; q + 17 <= name + 256; q += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
+    unsigned hits = 0;
+    for (int w = 0; w < words; ++w) {
+      __m128i eq = _mm_cmpeq_epi8(a, first[w]);
+      if (!single[w]) eq = _mm_and_si128(eq, _mm_cmpeq_epi8(b, second[w]));
+      hits |= static_cast<unsigned>(_mm_movemask_epi8(eq));
+    }
+    if (nul != 0) hits &= (nul & (0u - nul)) - 1u;
+    for (; hits != 0; hits &= hits - 1)
+      if (at(q + std::countr_zero(hits))) return true;
+    if (nul != 0) return false;
+  }
+#endif
+  for (; *q != '\0'; ++q)
+    if (at(q)) return true;
+  return false;
+}
+
+}  // namespace
+
 int module_name_get(const cut_context& c, int item, int head_start, int match, int body, char* out) {
   const lang_def* d = c.def;
   const headjdg_rec& h = d->headjdgs[item];
@@ -1675,6 +1830,9 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
   const char* name = raw;
   std::size_t drop = h.kind == 5 ? std::strlen(token_text(d, h.head_item, h.head_text)) : 0;
   int n = 0;
+  // Whether no conversion to CP932 follows (besides the UTF-16 units').
+  const bool as_is = c.encoding != 1 && !((c.encoding == 3 || c.encoding == 4) && c.conv != nullptr);
+  bool cut_done = false;  // the name is in out already
   if (const unit_name_source* units = c.encoding == kUnitImageEncoding ? unit_name_source::of(c.text) : nullptr) {
     // A UTF-16 text: the name comes from its units, and the head token that
     // kind 5 leaves off is as long as its units are in the internal encoding.
@@ -1682,12 +1840,26 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     name = converted.c_str();
   } else if (word_end >= 0) {
     n = std::min(std::max(std::min(word_end, to) - from, 0), static_cast<int>(sizeof raw) - 1);
-    std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
-    raw[n] = '\0';
+    if (n <= 255 && as_is) {
+      // A last word that fits goes straight into out, as copy_name_cut
+      // would copy it: up to its first NUL.
+      const char* word = c.text + from;
+      const void* nul = std::memchr(word, 0, static_cast<std::size_t>(n));
+      const std::size_t whole = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - word)
+                                               : static_cast<std::size_t>(n);
+      std::memcpy(out, word, whole);
+      out[whole] = '\0';
+      cut_done = true;
+    } else {
+      std::memcpy(raw, c.text + from, static_cast<std::size_t>(n));
+      raw[n] = '\0';
+    }
   } else {
     n = normalise_name(c.text + from, c.text + to, raw, sizeof raw, c.encoding == 4);
   }
-  if (c.encoding == 1) {
+  if (cut_done) {
+    // Neither converted nor cut again.
+  } else if (c.encoding == 1) {
     converted = platform::utf8_to_cp932(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   } else if (c.encoding == 3 && c.conv != nullptr) {
@@ -1697,19 +1869,20 @@ int module_name_get(const cut_context& c, int item, int head_start, int match, i
     converted = c.conv->JisToSJis(std::string_view(raw, static_cast<std::size_t>(n)));
     name = converted.c_str();
   }
-  // Without class keywords class_name_copy would copy the cut name as it
-  // is: it is cut into out at once.
-  char cut[256];
-  const bool class_words = has_class_words(d);
-  char* const to_cut = class_words ? cut : out;
-  copy_name_cut(to_cut, name);
+  // The name is cut into out at once: class_name_copy would copy it as it
+  // is where it holds no class keyword.
+  if (!cut_done) copy_name_cut(out, name);
   if (h.kind == 5) {
-    const std::size_t len = std::strlen(to_cut);
-    std::memmove(to_cut, to_cut + std::min(drop, len), len - std::min(drop, len) + 1);
+    const std::size_t len = std::strlen(out);
+    std::memmove(out, out + std::min(drop, len), len - std::min(drop, len) + 1);
   }
   // A last word taken as it stands has no blank to trim.
-  if (word_end < 0 || name != raw) trim_blank(to_cut);
-  return class_words ? class_name_copy(out, cut, d) : 0;
+  if (word_end < 0 || name != raw) trim_blank(out);
+  const head_cache& k = cache_for(c);
+  if (!k.class_words || !holds_class_word(d, k, out)) return 0;
+  char cut[256];
+  std::memcpy(cut, out, std::strlen(out) + 1);
+  return class_name_copy(out, cut, d);
 }
 
 int module_head_open(cut_context& c, const found_head& head) {
@@ -1839,7 +2012,7 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
   }
   if (!c.head_line_ended) return 1;
   if (head_item_find(k, d, token_item, token_text) != item || find_head_start(c, k, item, position) < 0) return -1;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
@@ -1861,15 +2034,20 @@ bool wall_between(const cut_context& c, head_cache& k, int item, int from, int t
   const cond_texts& walls = k.walls[item];
   std::uint8_t* stop = k.move_stop[item];
   if (!k.move_stop_built[item]) {
+    // 2 where a comment, a string or an operand may begin; 1 where only
+    // whole-word rejecting texts may (an ASCII byte, one character), which
+    // none does after a word byte.
     for (int b = 0; b < 256; ++b) {
       const auto u = static_cast<unsigned char>(b);
-      stop[b] = walls.first.has(u) || (c.tables->kinds[u] & (kScanComment | kScanString)) || c.tables->operand_start[u];
+      const bool scanned = (c.tables->kinds[u] & (kScanComment | kScanString)) || c.tables->operand_start[u];
+      const bool word_wall = walls.word_only.has(u) && u >= 0x20 && u < 0x80 && !scanned && !c.tables->string_start[u];
+      stop[b] = !scanned && !walls.first.has(u) ? 0 : word_wall ? 1 : 2;
     }
     k.move_stop_built[item] = true;
   }
   for (int q = from; q < to;) {
     const unsigned char b = ub(c.text[q]);
-    if (!stop[b]) {
+    if (stop[b] == 0 || (stop[b] == 1 && q > 0 && bytes::is_word(ub(c.text[q - 1])))) {
       ++q;
       continue;
     }
@@ -1897,7 +2075,7 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   // before the head was looked at when it began.
   const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
   if (start < 0) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   c.head_start = start;
   c.head_match = position;
   c.head_line = c.line;
@@ -1998,7 +2176,7 @@ bool head_moves(cut_context& c, head_cache& k, int item, int position, int token
     const int waiting = line_start_of(c.text, c.head_match, 0);
     if (!lone_word(c.text, waiting, c.head_match) || holds_member_mark(d, c.text, waiting, c.head_match)) return false;
   }
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_line = c.line;
   c.head_depth = d->cntstrs[h.head_item].depth;
@@ -2022,7 +2200,7 @@ bool macro_moves(cut_context& c, head_cache& k, int item, int position, int toke
   const int word = first_nonblank(c.text, c.head_close + 1, position);
   if (!k.item_built[item]) build_item(k, d, item);
   if (k.words[item].longest(d, c.text + word, word) > 0) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.reset_openings[item], k.reset_count[item]);
   c.head_match = position;
   c.head_depth = d->cntstrs[d->headjdgs[item].head_item].depth;
   c.move_close = -1;
@@ -2060,7 +2238,7 @@ bool defer_move(cut_context& c, head_cache& k, int position, int token_item, int
       k.wait_item[item][0] >= 0 || ((k.kill_tokens[item] >> token_item) & 1))
     return false;
   if (wall_between(c, k, item, c.head_close + 1, position)) return false;
-  for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+  reset_list(k.start_openings[item], k.start_count[item]);
   c.settle_from[c.settle_count++] = c.head_match;
   c.last_item = item;
   c.head_match = position;
@@ -2147,7 +2325,7 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
         return judge_inside(c, k, item) ? 0 : restart_head(c, k, position, token_item, token_text);
       c.head_closed = true;
       c.head_close = position;
-      for (int r = 0; r < k.reset_count[item]; ++r) *k.reset_openings[item][r] = 0;
+      reset_list(k.reset_openings[item], k.reset_count[item]);
       just_closed = true;
     }
     // The block that holds the head has closed: the head was an expression
@@ -2218,6 +2396,37 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
   return result;
 }
 
+// head_wait while a head of a plain item waits (see head_cache::plain),
+// with a short path for a token (token_item below 64, token_text below 32)
+// that is neither a head token nor a body-start token: what head_wait does
+// for it. Nothing moves
+// the head then, and every way that breaks it drops it (the token begins no
+// head). The other tokens go to head_wait.
+HEAD_JUDGE_APART int plain_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
+  const int item = c.head_item;
+  if ((((k.head_texts[token_item] >> token_text) | (k.body_tokens[item] >> token_item)) & 1) != 0)
+    return head_wait(c, k, position, token_item, token_text);
+  const lang_def* d = c.def;
+  c.last_item = item;
+  if (!c.head_closed && d->cntstrs[d->headjdgs[item].head_item].depth >= c.head_depth) {
+    if (!judge_inside(c, k, item)) drop_head(c);
+    return 0;
+  }
+  bool holds;
+  if (!c.head_closed) {
+    // The head's parentheses close at this token.
+    c.head_closed = true;
+    c.head_close = position;
+    reset_list(k.reset_openings[item], k.reset_count[item]);
+    holds = block_depth(k, item) >= c.head_block && (k.waits_after_reset[item] || judged_hold(k, item));
+  } else {
+    holds = !(((k.kill_tokens[item] >> token_item) & 1) && d->cntstrs[token_item].openings != 0) &&
+            block_depth(k, item) >= c.head_block && judged_hold(k, item);
+  }
+  if (!holds) drop_head(c);
+  return 0;
+}
+
 }  // namespace
 
 bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
@@ -2228,7 +2437,11 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   c.start_hint = -2;
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
-  if (c.head_item >= 0) return head_wait(c, k, position, token_item, token_text);
+  if (c.head_item >= 0) {
+    if (k.plain[c.head_item] && static_cast<unsigned>(token_item) < 64u && static_cast<unsigned>(token_text) < 32u)
+      return plain_wait(c, k, position, token_item, token_text);
+    return head_wait(c, k, position, token_item, token_text);
+  }
   // The caller's gates are this cache's; only its text test is wider.
   if (start_item == -2 || static_cast<unsigned>(token_text) >= 32u) return head_begin(c, k, position, token_item, token_text);
   if (start_item < 0 || start_item >= k.items) return 0;

@@ -951,4 +951,31 @@ TEST_F(ModuleCut, NamesAreNormalisedConvertedAndCut) {
   EXPECT_EQ(254u, std::strlen(rec(0).module_name));
 }
 
+// A class keyword cuts a name wherever it stands in it, also past the
+// sixteen bytes that the quick test for one looks at first; a name that
+// holds none, or holds it only inside a word or a character, stays whole.
+TEST_F(ModuleCut, ClassKeywordsCutNamesWhereverTheyStand) {
+  def_builder b;
+  b.name("tk").c_like().token("{", {"}"}).token("(", {")"});
+  add_body(add_head(b.get(), 0, 2, 1), 0);
+  add_class_keyword(b.get(), "class", 1);
+  const struct {
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {"static class Foo bar (int a) {\n}\n", "static class Foo"},
+      {"static long long int class Foo bar (int a) {\n}\n", "static long long int class Foo"},
+      {"static unsigned long long int volatile class Foo bar (a) {\n}\n",
+       "static unsigned long long int volatile class Foo"},
+      {"static unsigned long long int volatile Foo bar (a) {\n}\n", "static unsigned long long int volatile Foo bar"},
+      {"static unsigned long long int classic_foo (a) {\n}\n", "static unsigned long long int classic_foo"},
+      {"static unsigned long long int \x83\x63lass Foo (a) {\n}\n", "static unsigned long long int \x83\x63lass Foo"},
+  };
+  for (const auto& k : cases) {
+    after_list_clear();
+    cut(b.get(), k.text, 2);
+    EXPECT_STREQ(k.name, rec(0).module_name) << k.text;
+  }
+}
+
 }  // namespace
