@@ -514,6 +514,14 @@ struct head_cache {
   // The bytes that one of those texts may begin with, under the item's case
   // option and with space and tab taken as one.
   byte_set passed_first{};
+  // The bytes that may stand inside one of those texts after its first
+  // byte, where the text matches (its later bytes in either case, space and
+  // tab): a byte outside this set lies inside none of them.
+  byte_set passed_inner{};
+  // Per [HEADJDG] item of a kind other than 4 and without wait conditions:
+  // the items (bit x for item x) whose head token is one of its rejecting
+  // texts (see other_head_fails).
+  std::uint64_t wall_heads[64];
   // The first bytes of the [CLSJDG] keywords that class_name_copy looks for
   // (none when there are none), and their lengths (0 for the other items).
   bool class_words = false;
@@ -574,6 +582,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
   k.passed_tokens = 0;
   k.passed_len = 0;
   k.passed_first = byte_set{};
+  k.passed_inner = byte_set{};
   for (int i = 0; i < token_items(c.def); ++i) {
     if ((named >> i) & 1) continue;
     const int len = static_cast<int>(std::strlen(c.def->cntstrs[i].texts[0]));
@@ -591,6 +600,9 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
       k.passed_first.add(' ');
       k.passed_first.add('\t');
     }
+    for (const char* q = c.def->cntstrs[i].texts[0] + 1; *q != '\0'; ++q) add_first_byte(k.passed_inner, ub(*q), 4);
+    k.passed_inner.add(' ');
+    k.passed_inner.add('\t');
   }
 }
 
@@ -598,7 +610,7 @@ HEAD_JUDGE_COLD void cache_start(head_cache& k, const cut_context& c) {
 // names and that begins before i: the walk passes such a token whole
 // ("operator = (", "operator == ("), so a rejecting text inside it is none.
 bool inside_passed_token(const cut_context& c, const head_cache& k, int i) {
-  if (k.passed_tokens == 0) return false;
+  if (k.passed_tokens == 0 || !k.passed_inner.has(ub(c.text[i]))) return false;
   for (int j = i - 1; j >= 0 && i - j < k.passed_len; --j) {
     if (!k.passed_first.has(ub(c.text[j]))) continue;
     for (std::uint64_t items = k.passed_tokens; items != 0; items &= items - 1) {
@@ -871,6 +883,14 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   k.start_count[item] = static_cast<std::int8_t>(start);
   for (int r = reset; r < 16; ++r) k.reset_openings[item][r] = &k.reset_sink;
   for (int r = start; r < 16; ++r) k.start_openings[item][r] = &k.reset_sink;
+  k.wall_heads[item] = 0;
+  const cond_texts& walls = k.walls[item];
+  if (h.kind != 4 && k.wait_item[item][0] < 0) {
+    for (int x = 0; x < k.items; ++x)
+      for (int w = 0; w < walls.n; ++w)
+        if (walls.item[w] == d->headjdgs[x].head_item && walls.text_no[w] == d->headjdgs[x].head_text)
+          k.wall_heads[item] |= std::uint64_t{1} << x;
+  }
   k.item_built[item] = true;
 }
 
@@ -2251,6 +2271,43 @@ bool defer_move(cut_context& c, head_cache& k, int position, int token_item, int
   return true;
 }
 
+// Whether a head of another item (other) beginning at position, while the
+// head whose walk was put off waits, would be dropped by its own walk back:
+// the waiting head's token stands on the same line before it (no line-end
+// byte between, so the walk meets no line end on its way there) and is a
+// rejecting text of that item ("foo(bar(x));": the parenthesis of foo
+// rejects a head of an anonymous class's method at bar's). The walk back
+// then fails there (or at a rejecting text before it) whatever it finds
+// later, as nothing it reads changes while a head waits. A head whose walk
+// fails is no head: the waiting head may then keep its walk put off, as
+// the token would leave either that head with the start it finds, or no
+// head (had it none). Not for an item of kind 4, whose failing walk clears
+// the counters, nor one with wait conditions (whose walk passes a nesting
+// before its token), nor while a header comment is pending (the token's
+// head would make its walk at once and drop the comment with it).
+bool other_head_fails(const cut_context& c, head_cache& k, int other, int position) {
+  const int m = c.head_match;
+  if (other == c.head_item || c.comment_pending || m < c.floor || m >= position) return false;
+  lang_def* d = c.def;
+  if (!k.item_built[other]) build_item(k, d, other);
+  if (!((k.wall_heads[other] >> c.head_item) & 1)) return false;
+  const char* t = c.text;
+  const char end_byte = line_end_first(c.code);
+  if (std::memchr(t + m, end_byte, static_cast<std::size_t>(position - m)) != nullptr) return false;
+  // The head token's text matched at m by the rules of the walk's test
+  // (cond_texts::longest finds it there, as its pre-checks pass wherever
+  // the text matches).
+  // A text of one byte without case or word options matches where that
+  // byte stands.
+  const headjdg_rec& h = d->headjdgs[c.head_item];
+  const char* text = token_text(d, h.head_item, h.head_text);
+  const bool matched = text[0] != '\0' && text[1] == '\0' && (d->cntstrs[h.head_item].options & 6) == 0
+                           ? t[m] == text[0]
+                           : token_text_len(d, h.head_item, h.head_text, t + m, m) > 0;
+  return matched && k.stops[other].stops_at(t, m) && begins_char(t, m, c.encoding) &&
+         !(k.passed_tokens != 0 && k.passed_inner.has(ub(t[m])) && inside_passed_token(c, k, m));
+}
+
 // head_judge while a head waits for its body.
 HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   // A head token asks where the waiting head began; had it none, the token
@@ -2262,9 +2319,10 @@ HEAD_JUDGE_APART int head_wait(cut_context& c, head_cache& k, int position, int 
     if (found == -2) found = head_item_find(k, c.def, token_item, token_text);
     return found;
   };
-  if (c.head_unsure && found_item() >= 0 && !defer_move(c, k, position, token_item, token_text, found) && !settle(c, k))
+  if (c.head_unsure && found_item() >= 0 && !defer_move(c, k, position, token_item, token_text, found) &&
+      !other_head_fails(c, k, found, position) && !settle(c, k))
     return head_begin(c, k, position, token_item, token_text);
-  if (c.head_unsure && found >= 0) return 0;  // moved, its walk still put off
+  if (c.head_unsure && found == c.head_item) return 0;  // moved, its walk still put off
   lang_def* d = c.def;
   const int item = c.head_item;
   const headjdg_rec& h = d->headjdgs[item];
