@@ -1120,10 +1120,12 @@ bool late_bounds_hold(const head_cache& k, int item) {
 
 // Whether a waiting head of item is inside a nesting that one of its wait
 // conditions waits out.
+// All four places at once: after the last wait condition, the depth floor
+// stays above no base.
 HEAD_JUDGE_INLINE bool waits_inside(const cut_context& c, const head_cache& k, int item) {
-  for (int w = 0; w < k.wait_count[item]; ++w)
-    if (*k.wait_depth[item][w] > c.wait_base[w]) return true;
-  return false;
+  const std::int32_t* const* depth = k.wait_depth[item];
+  return ((*depth[0] > c.wait_base[0]) | (*depth[1] > c.wait_base[1]) | (*depth[2] > c.wait_base[2]) |
+          (*depth[3] > c.wait_base[3])) != 0;
 }
 
 // Keeps the counts of the item's type-2 conditions to what was met outside
@@ -2496,8 +2498,26 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
   if (body_sealed(c)) return 0;
   head_cache& k = cache_for(c);
   if (c.head_item >= 0) {
-    if (k.plain[c.head_item] && static_cast<unsigned>(token_item) < 64u && static_cast<unsigned>(token_text) < 32u)
-      return plain_wait(c, k, position, token_item, token_text);
+    const int item = c.head_item;
+    if (static_cast<unsigned>(token_item) < 64u && static_cast<unsigned>(token_text) < 32u) {
+      if (k.plain[item]) return plain_wait(c, k, position, token_item, token_text);
+      // The line-end token of a head's line-end condition, when it is no
+      // head token: what head_wait does for it (no head to ask for, no
+      // token whose openings break the head where a line-end condition
+      // decides, and head_line_end's answer is final).
+      if (token_item == k.line_end_cond[item] && !((k.head_texts[token_item] >> token_text) & 1)) {
+        c.last_item = item;
+        wait_outside_counts(c, k, item);
+        // (wait_outside_counts has noted whether the head waits inside.)
+        if (k.wait_item[item][0] >= 0 && c.wait_inside) return 0;
+        if (!k.head_closes[item]) {
+          drop_head(c);
+          return 0;
+        }
+        if (c.def->cntstrs[c.def->headjdgs[item].head_item].depth < c.head_depth) c.head_line_ended = true;
+        return 0;
+      }
+    }
     return head_wait(c, k, position, token_item, token_text);
   }
   // The caller's gates are this cache's; only its text test is wider.
