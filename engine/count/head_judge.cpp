@@ -435,6 +435,12 @@ struct head_cache {
   // a valid token: head_judge takes the tokens that begin no head and no
   // body by a short path (plain_wait).
   bool plain[64];  // set only for built items, cleared by reset
+  // Per [HEADJDG] item with a line-end condition, no move text, a kind
+  // other than 4 and body-start entries all on valid tokens: head_judge
+  // takes the tokens that begin no head and no body and are no line-end
+  // token by a short path (line_wait). Set only for built items, cleared
+  // by reset.
+  bool line_plain[64];
   // Per [HEADJDG] item: start_head puts its heads off while no header
   // comment is pending, by a short path; set only for built items, cleared
   // by reset.
@@ -534,6 +540,7 @@ struct head_cache {
     std::memset(stop_built, 0, sizeof stop_built);
     std::memset(move_stop_built, 0, sizeof move_stop_built);
     std::memset(plain, 0, sizeof plain);
+    std::memset(line_plain, 0, sizeof line_plain);
     std::memset(quick_start, 0, sizeof quick_start);
   }
 };
@@ -864,8 +871,11 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   }
   k.plain[item] = k.moves_on[item] && k.line_end_cond[item] < 0 && k.move_after[item] == 0 &&
                   k.wait_item[item][0] < 0 && h.kind == 7 && h.body_count > 0;
-  for (int e = 0; e < clamp_count(h.body_count, 8); ++e)
+  k.line_plain[item] = k.line_end_cond[item] >= 0 && k.move_after[item] == 0 && h.kind != 4 && h.body_count > 0;
+  for (int e = 0; e < clamp_count(h.body_count, 8); ++e) {
     if (!valid_token(d, h.body_item[e])) k.plain[item] = false;
+    if (!valid_token(d, h.body_item[e])) k.line_plain[item] = false;
+  }
   k.inside_blocks[item] = false;
   const head_gate& gate = k.gates[item];
   for (int b = 0; b < gate.bounds; ++b)
@@ -2487,6 +2497,44 @@ HEAD_JUDGE_APART int plain_wait(cut_context& c, head_cache& k, int position, int
   return 0;
 }
 
+// head_wait while a head of a line_plain item waits, for a token (token_item
+// below 64, token_text below 32) that is no head token, no body-start token
+// of the item and not its line-end token: what head_wait does for it. No
+// head is asked for, no token breaks the head by its openings (an item
+// with a line-end condition has none), and nothing moves the head; the
+// body-start judge finds no body, only whether the conditions still hold.
+// Every way that breaks the head drops it (the token begins no head).
+HEAD_JUDGE_APART int line_wait(cut_context& c, head_cache& k, int position) {
+  const int item = c.head_item;
+  c.last_item = item;
+  wait_outside_counts(c, k, item);
+  // After the statement's line end only a head token carries the head on.
+  if (c.head_line_ended) {
+    drop_head(c);
+    return 0;
+  }
+  bool just_closed = false;
+  if (k.moves_on[item]) {
+    const lang_def* d = c.def;
+    if (!c.head_closed) {
+      if (d->cntstrs[d->headjdgs[item].head_item].depth >= c.head_depth) {
+        if (!judge_inside(c, k, item)) drop_head(c);
+        return 0;
+      }
+      c.head_closed = true;
+      c.head_close = position;
+      reset_list(k.reset_openings[item], k.reset_count[item]);
+      just_closed = true;
+    }
+    if (block_depth(k, item) < c.head_block) {
+      drop_head(c);
+      return 0;
+    }
+  }
+  if (!(just_closed && k.waits_after_reset[item]) && !judged_hold(k, item)) drop_head(c);
+  return 0;
+}
+
 }  // namespace
 
 bool head_settle(cut_context& c) { return settle(c, cache_for(c)); }
@@ -2517,6 +2565,9 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
         if (c.def->cntstrs[c.def->headjdgs[item].head_item].depth < c.head_depth) c.head_line_ended = true;
         return 0;
       }
+      if (k.line_plain[item] && token_item != k.line_end_cond[item] &&
+          ((((k.head_texts[token_item] >> token_text) | (k.body_tokens[item] >> token_item)) & 1) == 0))
+        return line_wait(c, k, position);
     }
     return head_wait(c, k, position, token_item, token_text);
   }
