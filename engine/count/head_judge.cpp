@@ -2497,15 +2497,38 @@ HEAD_JUDGE_APART int plain_wait(cut_context& c, head_cache& k, int position, int
   return 0;
 }
 
+// The line-end token of a waiting head's line-end condition, when it is no
+// head token: what head_wait does for it (no head to ask for, no token
+// whose openings break the head where a line-end condition decides, and
+// head_line_end's answer is final).
+HEAD_JUDGE_APART int line_end_wait(cut_context& c, head_cache& k) {
+  const int item = c.head_item;
+  c.last_item = item;
+  wait_outside_counts(c, k, item);
+  // (wait_outside_counts has noted whether the head waits inside.)
+  if (k.wait_item[item][0] >= 0 && c.wait_inside) return 0;
+  if (!k.head_closes[item]) {
+    drop_head(c);
+    return 0;
+  }
+  if (c.def->cntstrs[c.def->headjdgs[item].head_item].depth < c.head_depth) c.head_line_ended = true;
+  return 0;
+}
+
 // head_wait while a head of a line_plain item waits, for a token (token_item
-// below 64, token_text below 32) that is no head token, no body-start token
-// of the item and not its line-end token: what head_wait does for it. No
+// below 64, token_text below 32) that is no body-start token of the item
+// and not its line-end token, with a short path where it begins no head
+// (no head token, or one whose item's conditions fail): what head_wait
+// does for it. No
 // head is asked for, no token breaks the head by its openings (an item
 // with a line-end condition has none), and nothing moves the head; the
 // body-start judge finds no body, only whether the conditions still hold.
 // Every way that breaks the head drops it (the token begins no head).
-HEAD_JUDGE_APART int line_wait(cut_context& c, head_cache& k, int position) {
+HEAD_JUDGE_APART int line_wait(cut_context& c, head_cache& k, int position, int token_item, int token_text) {
   const int item = c.head_item;
+  // A head token whose item's conditions fail begins no head either.
+  if (((k.head_texts[token_item] >> token_text) & 1) != 0 && head_item_find(k, c.def, token_item, token_text) >= 0)
+    return head_wait(c, k, position, token_item, token_text);
   c.last_item = item;
   wait_outside_counts(c, k, item);
   // After the statement's line end only a head token carries the head on.
@@ -2549,25 +2572,10 @@ int head_judge(cut_context& c, int position, int token_item, int token_kind, int
     const int item = c.head_item;
     if (static_cast<unsigned>(token_item) < 64u && static_cast<unsigned>(token_text) < 32u) {
       if (k.plain[item]) return plain_wait(c, k, position, token_item, token_text);
-      // The line-end token of a head's line-end condition, when it is no
-      // head token: what head_wait does for it (no head to ask for, no
-      // token whose openings break the head where a line-end condition
-      // decides, and head_line_end's answer is final).
-      if (token_item == k.line_end_cond[item] && !((k.head_texts[token_item] >> token_text) & 1)) {
-        c.last_item = item;
-        wait_outside_counts(c, k, item);
-        // (wait_outside_counts has noted whether the head waits inside.)
-        if (k.wait_item[item][0] >= 0 && c.wait_inside) return 0;
-        if (!k.head_closes[item]) {
-          drop_head(c);
-          return 0;
-        }
-        if (c.def->cntstrs[c.def->headjdgs[item].head_item].depth < c.head_depth) c.head_line_ended = true;
-        return 0;
-      }
-      if (k.line_plain[item] && token_item != k.line_end_cond[item] &&
-          ((((k.head_texts[token_item] >> token_text) | (k.body_tokens[item] >> token_item)) & 1) == 0))
-        return line_wait(c, k, position);
+      if (k.line_plain[item] && token_item != k.line_end_cond[item] && ((k.body_tokens[item] >> token_item) & 1) == 0)
+        return line_wait(c, k, position, token_item, token_text);
+      if (token_item == k.line_end_cond[item] && !((k.head_texts[token_item] >> token_text) & 1))
+        return line_end_wait(c, k);
     }
     return head_wait(c, k, position, token_item, token_text);
   }
