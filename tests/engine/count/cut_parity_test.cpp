@@ -430,6 +430,27 @@ TEST_F(CutParity, FaultCasesInEveryVariant) {
        "            while ((line = r.readLine()) != null) {\n                use(line);\n            }\n"
        "            if (a\n                    && b(c)) {\n                d();\n            }\n        });\n    }\n}\n",
        {"class C", "go", "onResponse"}, "23/22/0", false, "class C|1|1/1/0\ngo|2|3/3/0\nonResponse|5|19/18/0\n"},
+      // Calls inside calls: a waiting call's head keeps its walk put off
+      // where an inner call could begin no head of its own, and the heads
+      // that wait for a statement's line end.
+      {"inner calls, on one line and on the next, before anonymous classes' methods", "in.java",
+       "class D {\n    void f() {\n        a(b(c));\n        run(x(1), new Y() {\n"
+       "            public void n() {\n                y(z(1));\n            }\n        });\n"
+       "        return w(v(2), new Y() {\n            public void o() {\n            }\n"
+       "        });\n    }\n    int k(int v) {\n        call(\n            inner(v), w(u(v)));\n"
+       "        s.t(q(1)).r(p(2));\n        v++; call(a,\n            m(int x) {\n"
+       "                y();\n            });\n        return v;\n    }\n}\n",
+       {"class D", "f", "n", "o", "k", "m"}, nullptr, false,
+       "class D|1|1/1/0\nf|2|3/3/0\nn|5|5/5/0\no|10|4/4/0\nk|14|5/5/0\nm|19|7/6/0\n"},
+      {"calls inside calls and line ends while heads wait", "ln.ts",
+       "class P {\n  a: number = f(g(1));\n  m(x: number): number {\n    const y = h(\n"
+       "      x, [1, 2]);\n    foo(bar(x)); baz(1)\n    return y;\n  }\n}\n"
+       "function q(a: string) {\n  return a;\n}\nconst r = (b: number) => {\n  use(b)\n"
+       "  return b;\n};\nfunction t() {\n  foo(x)\n  [a].b = function() {\n    z();\n  }\n  g(y)\n"
+       "  [k](m) {\n    w();\n  }\n}\n",
+       {"class P", "m", "function q(a: string)", "r", "function t()", "[a].b = function()", "[k]"}, nullptr, false,
+       "class P|1|2/2/0\nm|3|7/7/0\nfunction q(a: string)|10|3/3/0\nr|13|4/4/0\nfunction t()|17|2/2/0\n"
+       "[a].b = function()|19|4/4/0\n[k]|23|5/4/0\n"},
       // C# directives, filters and objects created in place are no heads;
       // heads after a tuple or with type parameters; primary constructors.
       {"a region name, an object initializer among arguments and a catch filter", "r.cs",
