@@ -494,10 +494,15 @@ class cut_walk {
     own_.finder.filter_words(words);
     // Up to eight other bytes by the byte after them: those that begin only
     // longer texts, the likeliest in source text first (blanks, a member
-    // access's ".", the first letters of words).
+    // access's ".", the first letters of words). Where nothing but a token
+    // begins at such a byte, by the third byte too: where it is none that a
+    // token holds there, step() would find nothing (the words "class",
+    // "interface", "enum", "new " of Java against "clone", "int", "else",
+    // "next").
     static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
     unsigned char firsts[8];
     byte_set_words nexts[8];
+    byte_set_words thirds[8];
     int pairs = 0;
     const auto add_pair = [&](unsigned char b) {
       if (pairs == 8 || b == first || !may_filter_by_next(b)) return;
@@ -507,11 +512,15 @@ class cut_walk {
         if (firsts[k] == b) return;
       firsts[pairs] = b;
       std::memcpy(nexts[pairs].w, next.w, sizeof next.w);
+      if (own_.token_only[b])
+        std::memcpy(thirds[pairs].w, own_.third[b].w, sizeof thirds[pairs].w);
+      else
+        std::memset(thirds[pairs].w, 0xFF, sizeof thirds[pairs].w);
       ++pairs;
     };
     for (const char* q = kLikely; *q != '\0'; ++q) add_pair(static_cast<unsigned char>(*q));
     for (int b = 1; b < 256; ++b) add_pair(static_cast<unsigned char>(b));
-    own_.finder.filter_next(firsts, nexts, pairs);
+    own_.finder.filter_next(firsts, nexts, pairs, thirds);
   }
 
 
