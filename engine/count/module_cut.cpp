@@ -824,7 +824,7 @@ class cut_walk {
     std::memset(own_.small_slot, -1, sizeof own_.small_slot);
     const scan_tables& t = *c_.tables;
     int slots = 0;
-    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz";
+    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz.";
     const auto try_byte = [&](unsigned char b) {
       if (slots == walk_prep::kSmallBytes || own_.small_slot[b] >= 0) return;
       if (b == 0 || b == '\r' || b == '\n' || b == ' ' || b == '\t' || !(t.kinds[b] & kScanToken) ||
@@ -1137,7 +1137,7 @@ class cut_walk {
     const bool found = one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens_at(b, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
@@ -1190,7 +1190,7 @@ class cut_walk {
         one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens(c_.def, s.open1, s.close1, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
@@ -1209,8 +1209,8 @@ class cut_walk {
     int item = -1, kind = 0;
     int advance;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], 0, &item, &kind) > 0) {
+      // Openings alone: no body ends here (see may_end_body).
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
       advance = 1;
     } else {
       advance = char_step(c_.text + pos, c_.encoding);
@@ -1235,7 +1235,7 @@ class cut_walk {
       // One item and no class popped here.
       if (one_token_moves(one, &item, &kind)) {
         token_met(pos, item, kind);
-        if (body_end_due()) body_end_follow(c_, pos + 1);
+        if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
       }
       ++column_;
       return pos + 1;
@@ -1278,6 +1278,15 @@ class cut_walk {
     std::int32_t saved = 0;
     if (classes_->top_saved_depth(&saved) && c.depth - saved == d->clsend.value) classes_->pop();
   }
+
+  // Whether a token that moved one_token's item one (-1: any items) may
+  // have ended a followed body. After every token the followed bodies whose
+  // depth fell below their start's are settled, and a body is followed from
+  // its token's depth then, so none is due until a depth falls: an opening
+  // only raises its item's depth (the judges change no depth for good where
+  // bodies are followed: no kind-4 item or type-3 condition clears the
+  // counters there).
+  static bool may_end_body(int one) { return one < 0 || one >= 64; }
 
   // Whether a followed body has ended (its token's depth has fallen below
   // the depth at its start): the test of body_end_follow, inline, as most
@@ -1536,6 +1545,7 @@ class cut_walk {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
+    int one = -1;  // the one item opened, where a pair decides it
     if (p_->second[ub(*p)].has(ub(p[1]))) {
       const int slot = p_->pair_slot[ub(*p)];
       const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
@@ -1546,6 +1556,7 @@ class cut_walk {
         ++c.openings;
         item = pair;
         kind = 1;
+        one = pair;
         advance = p_->pair_len[slot][ub(p[1])];
       } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         const int small = p_->small_slot[ub(*p)];
@@ -1561,7 +1572,7 @@ class cut_walk {
       if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
       if (c_.tables->token_open[ub(*p)] & p_->rare_closers) rare_may_be_open_ = true;
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + advance);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
     }
     return char_step(p, c_.encoding);
