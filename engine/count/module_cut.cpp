@@ -68,9 +68,14 @@ struct walk_prep {
   std::uint8_t dismiss_at[256];
   byte_set second[256];
   // Per byte: the bytes that may stand third in a token there, all where a
-  // text of fewer than three bytes or a blank among its first two begins
-  // there (a blank may take several bytes of the text).
+  // text of fewer than three bytes, one that begins with a blank or one with
+  // two blanks after its first byte begins there (a blank may take several
+  // bytes of the text); where a text's second byte is its one blank, the
+  // byte after that blank and the blanks.
   byte_set third[256];
+  // A dismiss_at byte below 0x80 whose third is not every byte: dismissed
+  // too where the third byte is none of it.
+  std::uint8_t third_at[256];
   // Per byte: the bytes that may follow it in any text that the walk looks
   // for there (tokens, comment and string starts); all where it cannot tell.
   byte_set begin_next[256];
@@ -247,7 +252,8 @@ class cut_walk {
           }
           const unsigned char b = ub(text[pos]);
           if (w.dismiss_at[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !w.second[b].has(ub(text[pos + 1])))) {
+                                  !w.second[b].has(ub(text[pos + 1])) ||
+                                  (w.third_at[b] && !w.third[b].has(ub(text[pos + 2]))))) {
             ++pos;
             continue;
           }
@@ -411,6 +417,9 @@ class cut_walk {
       const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
       own_.dismiss_at[b] = own_.token_only[b] && (own_.inside_word[b] || !any_next) ? 1 : 0;
+      const byte_set& third = own_.third[b];
+      const bool any_third = (third.w[0] & third.w[1] & third.w[2] & third.w[3]) == ~std::uint64_t{0};
+      own_.third_at[b] = own_.dismiss_at[b] && b < 0x80 && !any_third ? 1 : 0;
       own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
       const std::uint64_t opens = c_.tables->token_open[b], closes = c_.tables->token_close[b] & ~dead;
       own_.one_token[b] = -1;
@@ -494,12 +503,12 @@ class cut_walk {
     own_.finder.filter_words(words);
     // Up to eight other bytes by the byte after them: those that begin only
     // longer texts, the likeliest in source text first (blanks, a member
-    // access's ".", the first letters of words). Where nothing but a token
+    // access's ".", a list's ",", the first letters of words). Where nothing but a token
     // begins at such a byte, by the third byte too: where it is none that a
     // token holds there, step() would find nothing (the words "class",
     // "interface", "enum", "new " of Java against "clone", "int", "else",
     // "next").
-    static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
+    static const char kLikely[] = " \t.,etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?";
     unsigned char firsts[8];
     byte_set_words nexts[8];
     byte_set_words thirds[8];
@@ -1315,8 +1324,18 @@ class cut_walk {
         for (int f = 0; f < nf; ++f) {
           byte_set& next = own_.second[firsts[f]];
           byte_set& third = own_.third[firsts[f]];
-          if (t[1] == 0 || t[2] == 0 || t[0] == ' ' || t[0] == '\t' || t[1] == ' ' || t[1] == '\t') {
+          const bool blank1 = t[1] == ' ' || t[1] == '\t';
+          if (t[1] == 0 || t[2] == 0 || t[0] == ' ' || t[0] == '\t' || (blank1 && (t[2] == ' ' || t[2] == '\t'))) {
             third.add_all();
+          } else if (blank1) {
+            // One blank, then another byte (", new()"): the text's blank
+            // takes the blanks there, after which that byte must stand (as
+            // the early test of the loose match tells).
+            unsigned char thirds[4];
+            const int nt = loose_variants(t[2], c.options, thirds);
+            for (int k = 0; k < nt; ++k) third.add(thirds[k]);
+            third.add(' ');
+            third.add('\t');
           } else {
             unsigned char thirds[4];
             const int nt = loose_variants(t[2], c.options, thirds);

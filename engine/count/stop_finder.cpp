@@ -78,6 +78,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed, boo
   filter_ = false;
   words_ = false;
   pairs_ = false;
+  thirds_ = false;
   base_ = kNoBlock;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
@@ -129,6 +130,7 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
   std::memset(next_high_, 0, sizeof next_high_);
   std::memset(third_low_, 0, sizeof third_low_);
   std::memset(third_high_, 0, sizeof third_high_);
+  thirds_ = false;
   if (n > 8) n = 8;
   int bits = 0;
   for (int k = 0; k < n; ++k) {
@@ -144,7 +146,10 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
     }
     // The third bytes the same way; every byte where none are given.
     for (int c = 0; c < 256; ++c) {
-      if (thirds != nullptr && !thirds[k].has(static_cast<unsigned char>(c))) continue;
+      if (thirds != nullptr && !thirds[k].has(static_cast<unsigned char>(c))) {
+        thirds_ = true;
+        continue;
+      }
       third_low_[c & 15] |= bit;
       third_high_[c >> 4] |= bit;
     }
@@ -225,7 +230,6 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
     const char* q = p + 32 * k;
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
-    const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
     __m256i before;
     if (k == 0 && at_start) {
       // No byte stands before the text: a NUL, which is no word byte.
@@ -240,8 +244,6 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
     const __m256i x_high = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
     const __m256i y_low = _mm256_and_si256(y, nibble);
     const __m256i y_high = _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble);
-    const __m256i z_low = _mm256_and_si256(z, nibble);
-    const __m256i z_high = _mm256_and_si256(_mm256_srli_epi16(z, 4), nibble);
     const __m256i b_low = _mm256_and_si256(before, nibble);
     const __m256i b_high = _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble);
     const __m256i stop = _mm256_and_si256(_mm256_shuffle_epi8(low, x_low), _mm256_shuffle_epi8(high, x_high));
@@ -254,8 +256,16 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
     // after that, lacks.
     const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, x_low), _mm256_shuffle_epi8(p_high, x_high));
     const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, y_low), _mm256_shuffle_epi8(n_high, y_high));
-    const __m256i thirds = _mm256_and_si256(_mm256_shuffle_epi8(t_low, z_low), _mm256_shuffle_epi8(t_high, z_high));
-    __m256i drop = _mm256_andnot_si256(_mm256_and_si256(nexts, thirds), firsts);
+    __m256i keep = nexts;
+    if (thirds_) {
+      const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
+      const __m256i z_low = _mm256_and_si256(z, nibble);
+      const __m256i z_high = _mm256_and_si256(_mm256_srli_epi16(z, 4), nibble);
+      const __m256i thirds =
+          _mm256_and_si256(_mm256_shuffle_epi8(t_low, z_low), _mm256_shuffle_epi8(t_high, z_high));
+      keep = _mm256_and_si256(keep, thirds);
+    }
+    __m256i drop = _mm256_andnot_si256(keep, firsts);
     // filter_words(): a byte of words after a word byte.
     const __m256i in_words = _mm256_and_si256(_mm256_shuffle_epi8(w_low, x_low), _mm256_shuffle_epi8(w_high, x_high));
     drop = _mm256_or_si256(drop, _mm256_and_si256(in_words, after_word));

@@ -152,6 +152,7 @@ class stop_finder {
   alignas(16) unsigned char third_low_[16] = {};  // the bytes that may stand third, by those bits
   alignas(16) unsigned char third_high_[16] = {};
   bool pairs_ = false;  // filter_next() has bytes
+  bool thirds_ = false;  // and some of them are filtered by their third bytes
   alignas(16) unsigned char words_low_[16] = {};
   alignas(16) unsigned char words_high_[16] = {};
   bool words_ = false;  // filter_words() has bytes
