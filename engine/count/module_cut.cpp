@@ -68,9 +68,14 @@ struct walk_prep {
   std::uint8_t dismiss_at[256];
   byte_set second[256];
   // Per byte: the bytes that may stand third in a token there, all where a
-  // text of fewer than three bytes or a blank among its first two begins
-  // there (a blank may take several bytes of the text).
+  // text of fewer than three bytes, one that begins with a blank or one with
+  // two blanks after its first byte begins there (a blank may take several
+  // bytes of the text); where a text's second byte is its one blank, the
+  // byte after that blank and the blanks.
   byte_set third[256];
+  // A dismiss_at byte below 0x80 whose third is not every byte: dismissed
+  // too where the third byte is none of it.
+  std::uint8_t third_at[256];
   // Per byte: the bytes that may follow it in any text that the walk looks
   // for there (tokens, comment and string starts); all where it cannot tell.
   byte_set begin_next[256];
@@ -247,7 +252,8 @@ class cut_walk {
           }
           const unsigned char b = ub(text[pos]);
           if (w.dismiss_at[b] && ((w.inside_word[b] && pos > 0 && bytes::is_word(ub(text[pos - 1]))) ||
-                                  !w.second[b].has(ub(text[pos + 1])))) {
+                                  !w.second[b].has(ub(text[pos + 1])) ||
+                                  (w.third_at[b] && !w.third[b].has(ub(text[pos + 2]))))) {
             ++pos;
             continue;
           }
@@ -411,6 +417,9 @@ class cut_walk {
       const byte_set& next = own_.second[b];
       const bool any_next = (next.w[0] & next.w[1] & next.w[2] & next.w[3]) == ~std::uint64_t{0};
       own_.dismiss_at[b] = own_.token_only[b] && (own_.inside_word[b] || !any_next) ? 1 : 0;
+      const byte_set& third = own_.third[b];
+      const bool any_third = (third.w[0] & third.w[1] & third.w[2] & third.w[3]) == ~std::uint64_t{0};
+      own_.third_at[b] = own_.dismiss_at[b] && b < 0x80 && !any_third ? 1 : 0;
       own_.opens_closer[b] = (c_.tables->token_open[b] & own_.line_end_closers) != 0 ? 1 : 0;
       const std::uint64_t opens = c_.tables->token_open[b], closes = c_.tables->token_close[b] & ~dead;
       own_.one_token[b] = -1;
@@ -494,10 +503,15 @@ class cut_walk {
     own_.finder.filter_words(words);
     // Up to eight other bytes by the byte after them: those that begin only
     // longer texts, the likeliest in source text first (blanks, a member
-    // access's ".", the first letters of words).
-    static const char kLikely[] = " \t.etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?,";
+    // access's ".", a list's ",", the first letters of words). Where nothing but a token
+    // begins at such a byte, by the third byte too: where it is none that a
+    // token holds there, step() would find nothing (the words "class",
+    // "interface", "enum", "new " of Java against "clone", "int", "else",
+    // "next").
+    static const char kLikely[] = " \t.,etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_#$@-=:<>!&|+*/%^~?";
     unsigned char firsts[8];
     byte_set_words nexts[8];
+    byte_set_words thirds[8];
     int pairs = 0;
     const auto add_pair = [&](unsigned char b) {
       if (pairs == 8 || b == first || !may_filter_by_next(b)) return;
@@ -507,11 +521,15 @@ class cut_walk {
         if (firsts[k] == b) return;
       firsts[pairs] = b;
       std::memcpy(nexts[pairs].w, next.w, sizeof next.w);
+      if (own_.token_only[b])
+        std::memcpy(thirds[pairs].w, own_.third[b].w, sizeof thirds[pairs].w);
+      else
+        std::memset(thirds[pairs].w, 0xFF, sizeof thirds[pairs].w);
       ++pairs;
     };
     for (const char* q = kLikely; *q != '\0'; ++q) add_pair(static_cast<unsigned char>(*q));
     for (int b = 1; b < 256; ++b) add_pair(static_cast<unsigned char>(b));
-    own_.finder.filter_next(firsts, nexts, pairs);
+    own_.finder.filter_next(firsts, nexts, pairs, thirds);
   }
 
 
@@ -815,7 +833,7 @@ class cut_walk {
     std::memset(own_.small_slot, -1, sizeof own_.small_slot);
     const scan_tables& t = *c_.tables;
     int slots = 0;
-    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz";
+    static const char kLikely[] = ")]},:=etaoinsrhldcumfpgwybvkxjqz.";
     const auto try_byte = [&](unsigned char b) {
       if (slots == walk_prep::kSmallBytes || own_.small_slot[b] >= 0) return;
       if (b == 0 || b == '\r' || b == '\n' || b == ' ' || b == '\t' || !(t.kinds[b] & kScanToken) ||
@@ -1128,7 +1146,7 @@ class cut_walk {
     const bool found = one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens_at(b, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
@@ -1181,7 +1199,7 @@ class cut_walk {
         one >= 0 ? one_token_moves(one, &item, &kind) : single_byte_tokens(c_.def, s.open1, s.close1, &item, &kind) > 0;
     if (found) {
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
     }
     ++column_;
     return pos + 1;
@@ -1200,8 +1218,8 @@ class cut_walk {
     int item = -1, kind = 0;
     int advance;
     if (single_byte_tokens(c_.def, c_.tables->token_open[b], 0, &item, &kind) > 0) {
+      // Openings alone: no body ends here (see may_end_body).
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + 1);
       advance = 1;
     } else {
       advance = char_step(c_.text + pos, c_.encoding);
@@ -1226,7 +1244,7 @@ class cut_walk {
       // One item and no class popped here.
       if (one_token_moves(one, &item, &kind)) {
         token_met(pos, item, kind);
-        if (body_end_due()) body_end_follow(c_, pos + 1);
+        if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + 1);
       }
       ++column_;
       return pos + 1;
@@ -1270,6 +1288,15 @@ class cut_walk {
     if (classes_->top_saved_depth(&saved) && c.depth - saved == d->clsend.value) classes_->pop();
   }
 
+  // Whether a token that moved one_token's item one (-1: any items) may
+  // have ended a followed body. After every token the followed bodies whose
+  // depth fell below their start's are settled, and a body is followed from
+  // its token's depth then, so none is due until a depth falls: an opening
+  // only raises its item's depth (the judges change no depth for good where
+  // bodies are followed: no kind-4 item or type-3 condition clears the
+  // counters there).
+  static bool may_end_body(int one) { return one < 0 || one >= 64; }
+
   // Whether a followed body has ended (its token's depth has fallen below
   // the depth at its start): the test of body_end_follow, inline, as most
   // tokens end none.
@@ -1297,8 +1324,18 @@ class cut_walk {
         for (int f = 0; f < nf; ++f) {
           byte_set& next = own_.second[firsts[f]];
           byte_set& third = own_.third[firsts[f]];
-          if (t[1] == 0 || t[2] == 0 || t[0] == ' ' || t[0] == '\t' || t[1] == ' ' || t[1] == '\t') {
+          const bool blank1 = t[1] == ' ' || t[1] == '\t';
+          if (t[1] == 0 || t[2] == 0 || t[0] == ' ' || t[0] == '\t' || (blank1 && (t[2] == ' ' || t[2] == '\t'))) {
             third.add_all();
+          } else if (blank1) {
+            // One blank, then another byte (", new()"): the text's blank
+            // takes the blanks there, after which that byte must stand (as
+            // the early test of the loose match tells).
+            unsigned char thirds[4];
+            const int nt = loose_variants(t[2], c.options, thirds);
+            for (int k = 0; k < nt; ++k) third.add(thirds[k]);
+            third.add(' ');
+            third.add('\t');
           } else {
             unsigned char thirds[4];
             const int nt = loose_variants(t[2], c.options, thirds);
@@ -1527,6 +1564,7 @@ class cut_walk {
     const char* p = c_.text + pos;
     int item = -1, kind = 0;
     int advance = 0;
+    int one = -1;  // the one item opened, where a pair decides it
     if (p_->second[ub(*p)].has(ub(p[1]))) {
       const int slot = p_->pair_slot[ub(*p)];
       const int pair = slot >= 0 ? p_->pair_token[slot][ub(p[1])] : -1;
@@ -1537,6 +1575,7 @@ class cut_walk {
         ++c.openings;
         item = pair;
         kind = 1;
+        one = pair;
         advance = p_->pair_len[slot][ub(p[1])];
       } else if (pair == -1 && p_->third[ub(*p)].has(ub(p[2]))) {
         const int small = p_->small_slot[ub(*p)];
@@ -1552,7 +1591,7 @@ class cut_walk {
       if (p_->opens_closer[ub(*p)]) closers_may_be_open_ = true;
       if (c_.tables->token_open[ub(*p)] & p_->rare_closers) rare_may_be_open_ = true;
       token_met(pos, item, kind);
-      if (body_end_due()) body_end_follow(c_, pos + advance);
+      if (may_end_body(one) && body_end_due()) body_end_follow(c_, pos + advance);
       return advance;
     }
     return char_step(p, c_.encoding);

@@ -78,6 +78,7 @@ void stop_finder::reset(const std::uint8_t table[256], unsigned char passed, boo
   filter_ = false;
   words_ = false;
   pairs_ = false;
+  thirds_ = false;
   base_ = kNoBlock;
 #if defined(MIRTO_STOP_FINDER_SSSE3)
   vector_ = processor_has_ssse3();
@@ -116,7 +117,8 @@ void stop_finder::filter_words(const std::uint8_t words[256]) {
   base_ = kNoBlock;
 }
 
-void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n) {
+void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n,
+                              const byte_set_words* thirds) {
   // A bit stands for each first byte: by its two halves exactly, as each
   // bit is set for the halves of one byte only. The bytes that may follow it are looked up by their
   // halves too, which may take in more bytes than nexts[k] holds (a byte
@@ -126,6 +128,9 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
   std::memset(pair_high_, 0, sizeof pair_high_);
   std::memset(next_low_, 0, sizeof next_low_);
   std::memset(next_high_, 0, sizeof next_high_);
+  std::memset(third_low_, 0, sizeof third_low_);
+  std::memset(third_high_, 0, sizeof third_high_);
+  thirds_ = false;
   if (n > 8) n = 8;
   int bits = 0;
   for (int k = 0; k < n; ++k) {
@@ -138,6 +143,15 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
       if (!nexts[k].has(static_cast<unsigned char>(c))) continue;
       next_low_[c & 15] |= bit;
       next_high_[c >> 4] |= bit;
+    }
+    // The third bytes the same way; every byte where none are given.
+    for (int c = 0; c < 256; ++c) {
+      if (thirds != nullptr && !thirds[k].has(static_cast<unsigned char>(c))) {
+        thirds_ = true;
+        continue;
+      }
+      third_low_[c & 15] |= bit;
+      third_high_[c >> 4] |= bit;
     }
     ++bits;
   }
@@ -206,6 +220,8 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
   const __m256i p_high = MIRTO_TABLE(pair_high_);
   const __m256i n_low = MIRTO_TABLE(next_low_);
   const __m256i n_high = MIRTO_TABLE(next_high_);
+  const __m256i t_low = MIRTO_TABLE(third_low_);
+  const __m256i t_high = MIRTO_TABLE(third_high_);
   const __m256i w_low = MIRTO_TABLE(words_ ? words_low_ : g_no_table);
   const __m256i w_high = MIRTO_TABLE(words_high_);
   std::uint64_t stops = 0;
@@ -236,10 +252,20 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
         _mm256_cmpeq_epi8(
             _mm256_and_si256(_mm256_shuffle_epi8(word_low, b_low), _mm256_shuffle_epi8(word_high, b_high)), zero),
         _mm256_set1_epi8(-1));
-    // filter_next(): a first byte whose bit the byte after it lacks.
+    // filter_next(): a first byte whose bit the byte after it, or the one
+    // after that, lacks.
     const __m256i firsts = _mm256_and_si256(_mm256_shuffle_epi8(p_low, x_low), _mm256_shuffle_epi8(p_high, x_high));
     const __m256i nexts = _mm256_and_si256(_mm256_shuffle_epi8(n_low, y_low), _mm256_shuffle_epi8(n_high, y_high));
-    __m256i drop = _mm256_andnot_si256(nexts, firsts);
+    __m256i keep = nexts;
+    if (thirds_) {
+      const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
+      const __m256i z_low = _mm256_and_si256(z, nibble);
+      const __m256i z_high = _mm256_and_si256(_mm256_srli_epi16(z, 4), nibble);
+      const __m256i thirds =
+          _mm256_and_si256(_mm256_shuffle_epi8(t_low, z_low), _mm256_shuffle_epi8(t_high, z_high));
+      keep = _mm256_and_si256(keep, thirds);
+    }
+    __m256i drop = _mm256_andnot_si256(keep, firsts);
     // filter_words(): a byte of words after a word byte.
     const __m256i in_words = _mm256_and_si256(_mm256_shuffle_epi8(w_low, x_low), _mm256_shuffle_epi8(w_high, x_high));
     drop = _mm256_or_si256(drop, _mm256_and_si256(in_words, after_word));
@@ -300,13 +326,18 @@ __attribute__((target("ssse3"))) void stop_finder::classify_narrow(const char* p
       const __m128i p_high = _mm_load_si128(reinterpret_cast<const __m128i*>(pair_high_));
       const __m128i n_low = _mm_load_si128(reinterpret_cast<const __m128i*>(next_low_));
       const __m128i n_high = _mm_load_si128(reinterpret_cast<const __m128i*>(next_high_));
+      const __m128i t_low = _mm_load_si128(reinterpret_cast<const __m128i*>(third_low_));
+      const __m128i t_high = _mm_load_si128(reinterpret_cast<const __m128i*>(third_high_));
       const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2));
       const __m128i firsts = _mm_and_si128(_mm_shuffle_epi8(p_low, _mm_and_si128(x, nibble)),
                                            _mm_shuffle_epi8(p_high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble)));
       const __m128i nexts = _mm_and_si128(_mm_shuffle_epi8(n_low, _mm_and_si128(y, nibble)),
                                           _mm_shuffle_epi8(n_high, _mm_and_si128(_mm_srli_epi16(y, 4), nibble)));
-      const __m128i drop =
-          _mm_xor_si128(_mm_cmpeq_epi8(_mm_andnot_si128(nexts, firsts), zero), _mm_set1_epi8(-1));
+      const __m128i thirds = _mm_and_si128(_mm_shuffle_epi8(t_low, _mm_and_si128(z, nibble)),
+                                           _mm_shuffle_epi8(t_high, _mm_and_si128(_mm_srli_epi16(z, 4), nibble)));
+      const __m128i drop = _mm_xor_si128(_mm_cmpeq_epi8(_mm_andnot_si128(_mm_and_si128(nexts, thirds), firsts), zero),
+                                         _mm_set1_epi8(-1));
       hits &= ~static_cast<unsigned>(_mm_movemask_epi8(drop));
     }
     if (words_) {

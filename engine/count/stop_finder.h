@@ -51,10 +51,12 @@ class stop_finder {
 
   // After reset(): the search takes each of up to eight bytes firsts[k]
   // (stops of the table) as a stop only where the byte after it is in
-  // nexts[k]: bytes at which only tokens of two or more bytes begin, which
-  // the walk dismisses by the byte after them. Bytes past the eighth stay
-  // stops.
-  void filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n);
+  // nexts[k] and, with thirds, the byte after that in thirds[k]: bytes at
+  // which only tokens of two or more bytes begin, which the walk dismisses
+  // by the byte after them, or at which nothing begins unless the third
+  // byte is one that a token holds there. Bytes past the eighth stay stops.
+  void filter_next(const unsigned char* firsts, const byte_set_words* nexts, int n,
+                   const byte_set_words* thirds = nullptr);
 
   // After reset(): classifies 16 bytes at a time even where the processor
   // could take 32 (the way older processors go; both give the same masks).
@@ -108,8 +110,9 @@ class stop_finder {
         count += bit_count(over);
         from = base_ + 64;
       }
-      // The filter reads the byte after the 64, which must lie in the text.
-      if (length - from < 65 || !vector_) {
+      // The filters read the two bytes after the 64, which must lie in the
+      // text.
+      if (length - from < 66 || !vector_) {
         *passed = count;
         return from;
       }
@@ -146,7 +149,10 @@ class stop_finder {
   alignas(16) unsigned char pair_high_[16] = {};
   alignas(16) unsigned char next_low_[16] = {};   // the bytes that may follow them, by those bits
   alignas(16) unsigned char next_high_[16] = {};
+  alignas(16) unsigned char third_low_[16] = {};  // the bytes that may stand third, by those bits
+  alignas(16) unsigned char third_high_[16] = {};
   bool pairs_ = false;  // filter_next() has bytes
+  bool thirds_ = false;  // and some of them are filtered by their third bytes
   alignas(16) unsigned char words_low_[16] = {};
   alignas(16) unsigned char words_high_[16] = {};
   bool words_ = false;  // filter_words() has bytes

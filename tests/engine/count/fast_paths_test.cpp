@@ -318,10 +318,12 @@ struct stop_filter {
   unsigned char next = 0;
   bool whole_word = false;
   std::uint8_t words[256] = {};  // bytes dismissed after a word byte
-  // Bytes dismissed where the byte after them is not among their nexts.
+  // Bytes dismissed where the byte after them is not among their nexts, or
+  // the byte after that not among their thirds.
   int pairs = 0;
   unsigned char pair_first[12] = {};
   count_detail::byte_set_words pair_next[12] = {};
+  count_detail::byte_set_words pair_third[12] = {};
   // Whether the walk dismisses the stop at pos, as module cutting dismisses
   // a byte that only whole-word tokens begin with, or whose tokens all go on
   // with one byte.
@@ -330,7 +332,9 @@ struct stop_filter {
     const bool after_word = pos > 0 && bytes::is_word(static_cast<unsigned char>(p[pos - 1]));
     if (words[b] && after_word) return true;
     for (int k = 0; k < pairs; ++k)
-      if (pair_first[k] == b && !pair_next[k].has(static_cast<unsigned char>(p[pos + 1]))) return true;
+      if (pair_first[k] == b && (!pair_next[k].has(static_cast<unsigned char>(p[pos + 1])) ||
+                                 !pair_third[k].has(static_cast<unsigned char>(p[pos + 2]))))
+        return true;
     if (b != first) return false;
     return (whole_word && after_word) || (!any_next && static_cast<unsigned char>(p[pos + 1]) != next);
   }
@@ -416,6 +420,15 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
           const auto c = static_cast<unsigned char>(n == 0 ? "_b\n a"[rng() % 5] : rng() % 256);
           filter.pair_next[k].w[c >> 6] |= std::uint64_t{1} << (c & 63);
         }
+        // Any third byte at times, else a few.
+        if (rng() % 3 == 0) {
+          for (std::uint64_t& w : filter.pair_third[k].w) w = ~std::uint64_t{0};
+        } else {
+          for (int n = 0; n < 1 + static_cast<int>(rng() % 4); ++n) {
+            const auto c = static_cast<unsigned char>(n == 0 ? "_b\n a"[rng() % 5] : rng() % 256);
+            filter.pair_third[k].w[c >> 6] |= std::uint64_t{1} << (c & 63);
+          }
+        }
       }
     }
 
@@ -430,7 +443,7 @@ TEST(FastPaths, StopFinderMeetsEveryStopAndCountsWhatItPasses) {
         finder.filter(static_cast<unsigned char>(filter.first), filter.any_next, filter.next, filter.whole_word);
       if (round % 4 >= 2) {
         finder.filter_words(filter.words);
-        finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs);
+        finder.filter_next(filter.pair_first, filter.pair_next, filter.pairs, filter.pair_third);
       }
       if (narrow) finder.narrow();
     };

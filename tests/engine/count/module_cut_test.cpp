@@ -474,11 +474,12 @@ TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
   auto rules = [](bool general) {
     auto b = c_rules();
     // The general variant: ");" ignores case, and closing texts that never
-    // occur here leave more texts at "s" and ",".
+    // occur here leave more texts at "s" and ",", one of them of two bytes
+    // (no third byte rules a token out there).
     b.token(");", {}, general ? 4 : 0).token(") ;", {}).token(")]", {});
     if (general)
-      b.token("struct x", {"szq1", "szq2", "szq3", "szq4", "szq5", "szq6"}, 2)
-          .token(", new()", {",zq1", ",zq2", ",zq3", ",zq4", ",zq5", ",zq6"});
+      b.token("struct x", {"szq1", "szq2", "szq3", "szq4", "szq5", "sz"}, 2)
+          .token(", new()", {",zq1", ",zq2", ",zq3", ",zq4", ",zq5", ",z"});
     else
       b.token("struct x", {}, 2).token(", new()", {});
     headjdg_rec& fn = b->headjdgs[1];
@@ -489,7 +490,7 @@ TEST_F(ModuleCut, TokensOfFewTextsAtAByteCountAsTheGeneralScan) {
   auto general = rules(true);
   static const char* const pieces[] = {"f(", "(",  ")",  ");", ") ;", ")	 ;", ") x", ")]", ") ]", "))",
                                        "struct x", "struct	 x", "structx", "struc", "xstruct x", ", new()",
-                                       ",  new()", ", ne", ",", "{", "}", ";", "\n", " ", "x"};
+                                       ",  new()", ", ne", ",", ", x", ",\tn", "stx", "{", "}", ";", "\n", " ", "x"};
   expect_same_cuts(general, fast, pieces, 11);
 }
 
