@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MIRTO_HEAD_JUDGE_SSSE3 1
+#include <immintrin.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -504,6 +508,11 @@ struct head_cache {
   // first bytes of its rejecting texts, comments, strings, operands).
   bool move_stop_built[64] = {};
   std::uint8_t move_stop[64][256];
+  // The same bytes of 0x00 to 0x7F as nibble tables, for a look at 16 bytes
+  // at once: a byte b is a stop of class 2 (1) when move_low2[b & 15]
+  // (move_low1[b & 15]) has bit b >> 4.
+  alignas(16) std::uint8_t move_low2[64][16];
+  alignas(16) std::uint8_t move_low1[64][16];
   // The [CNTSTR] items that no [HEADJDG] entry names but that have an
   // opening text (texts the walk passes whole, such as "operator =", so that
   // a rejecting text inside them is none), and the longest of those texts.
@@ -2062,6 +2071,91 @@ int head_line_end(cut_context& c, head_cache& k, int item, int position, int tok
 // Whether a rejecting text of the item stands in [from, to), also across a
 // line end, which stands for a blank that ends the text there ("Foo(int a)
 // :" / "base(a)"). Comments and strings there are stepped over.
+// One step of wall_between's walk at q: the next position to look at, or
+// -1 where a rejecting text begins.
+HEAD_JUDGE_INLINE int wall_step(const cut_context& c, const cond_texts& walls, const std::uint8_t* stop, int q) {
+  const unsigned char b = ub(c.text[q]);
+  if (stop[b] == 0 || (stop[b] == 1 && q > 0 && bytes::is_word(ub(c.text[q - 1])))) return q + 1;
+  int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
+  if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
+  if (n == 0) n = scan_operand_literal(*c.tables, c.text, q, c.length, c.code, c.nesting, c.encoding);
+  if (n > 0) return q + n;
+  if (walls.first.has(b) &&
+      (walls.longest(c.def, c.text + q, q) > 0 || walls.ends_at_line_end(c.def, c.text + q, q)) &&
+      begins_char(c.text, q, c.encoding))
+    return -1;
+  return q + char_step(c.text + q, c.encoding);
+}
+
+#if defined(MIRTO_HEAD_JUDGE_SSSE3)
+// The ASCII word bytes from 0x30 up as nibble tables (bit h - 3 for a high
+// nibble h).
+struct wall_word_tables {
+  alignas(16) unsigned char low[16] = {};
+  alignas(16) unsigned char high[16] = {};
+  wall_word_tables() {
+    for (int b = 0x30; b < 0x80; ++b) {
+      if (!bytes::is_word(static_cast<unsigned char>(b))) continue;
+      low[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 3));
+      high[b >> 4] = static_cast<unsigned char>(1u << ((b >> 4) - 3));
+    }
+  }
+};
+const wall_word_tables g_wall_words;
+
+bool wall_wide_ready() {
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+
+// wall_between's walk 16 bytes at a time (to > 16): in each window of 16
+// bytes, the bytes at which wall_step might do more than step on by one
+// (a stop of class 2 below 0x80, a stop of class 1 after a byte that is no
+// ASCII word byte, any byte from 0x80 up) are marked, and wall_step runs
+// at the marked positions that the walk reaches; the others it would pass
+// one by one. The last window ends at to.
+__attribute__((target("ssse3"))) bool wall_wide(const cut_context& c, const cond_texts& walls, const std::uint8_t* stop,
+                                               const std::uint8_t* low2, const std::uint8_t* low1, int from, int to) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i l2 = _mm_load_si128(reinterpret_cast<const __m128i*>(low2));
+  const __m128i l1 = _mm_load_si128(reinterpret_cast<const __m128i*>(low1));
+  // Bit h for a high nibble h below 8, none from 0x80 up.
+  const __m128i high = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i word_low = _mm_load_si128(reinterpret_cast<const __m128i*>(g_wall_words.low));
+  const __m128i word_high = _mm_load_si128(reinterpret_cast<const __m128i*>(g_wall_words.high));
+  const char* t = c.text;
+  int q = from;
+  while (q < to) {
+    const int base = to - q >= 16 ? q : to - 16;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
+    const __m128i hi = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(x, 4), nibble));
+    const __m128i lo = _mm_and_si128(x, nibble);
+    const __m128i no2 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(l2, lo), hi), zero);
+    const __m128i no1 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(l1, lo), hi), zero);
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base - 1));
+    const __m128i bw = _mm_and_si128(_mm_shuffle_epi8(word_low, _mm_and_si128(before, nibble)),
+                                     _mm_shuffle_epi8(word_high, _mm_and_si128(_mm_srli_epi16(before, 4), nibble)));
+    const __m128i after_word = _mm_xor_si128(_mm_cmpeq_epi8(bw, zero), ones);
+    const __m128i passed = _mm_and_si128(no2, _mm_or_si128(no1, after_word));
+    unsigned look = (~static_cast<unsigned>(_mm_movemask_epi8(passed)) | static_cast<unsigned>(_mm_movemask_epi8(x))) &
+                    (0xFFFFu << (q - base)) & 0xFFFFu;
+    const int end = base + 16;
+    while (look != 0) {
+      const int p = base + std::countr_zero(look);
+      look &= look - 1;
+      if (p < q) continue;
+      q = wall_step(c, walls, stop, p);
+      if (q < 0) return true;
+      if (q >= end) break;
+    }
+    if (q < end) q = end;
+  }
+  return false;
+}
+#endif
+
 bool wall_between(const cut_context& c, head_cache& k, int item, int from, int to) {
   const cond_texts& walls = k.walls[item];
   std::uint8_t* stop = k.move_stop[item];
@@ -2075,26 +2169,21 @@ bool wall_between(const cut_context& c, head_cache& k, int item, int from, int t
       const bool word_wall = walls.word_only.has(u) && u >= 0x20 && u < 0x80 && !scanned && !c.tables->string_start[u];
       stop[b] = !scanned && !walls.first.has(u) ? 0 : word_wall ? 1 : 2;
     }
+    std::memset(k.move_low2[item], 0, 16);
+    std::memset(k.move_low1[item], 0, 16);
+    for (int b = 0; b < 0x80; ++b) {
+      if (stop[b] == 2) k.move_low2[item][b & 15] |= static_cast<std::uint8_t>(1u << (b >> 4));
+      if (stop[b] == 1) k.move_low1[item][b & 15] |= static_cast<std::uint8_t>(1u << (b >> 4));
+    }
     k.move_stop_built[item] = true;
   }
+#if defined(MIRTO_HEAD_JUDGE_SSSE3)
+  if (from > 0 && to > 16 && wall_wide_ready())
+    return wall_wide(c, walls, stop, k.move_low2[item], k.move_low1[item], from, to);
+#endif
   for (int q = from; q < to;) {
-    const unsigned char b = ub(c.text[q]);
-    if (stop[b] == 0 || (stop[b] == 1 && q > 0 && bytes::is_word(ub(c.text[q - 1])))) {
-      ++q;
-      continue;
-    }
-    int n = scan_delimited(*c.tables, c.text, q, c.length, nullptr, c.code, c.nesting, 0, c.encoding);
-    if (n == 0) n = scan_string_literal(*c.tables, c.text, q, c.length, nullptr, c.code, c.encoding);
-    if (n == 0) n = scan_operand_literal(*c.tables, c.text, q, c.length, c.code, c.nesting, c.encoding);
-    if (n > 0) {
-      q += n;
-      continue;
-    }
-    if (walls.first.has(b) &&
-        (walls.longest(c.def, c.text + q, q) > 0 || walls.ends_at_line_end(c.def, c.text + q, q)) &&
-        begins_char(c.text, q, c.encoding))
-      return true;
-    q += char_step(c.text + q, c.encoding);
+    q = wall_step(c, walls, stop, q);
+    if (q < 0) return true;
   }
   return false;
 }
