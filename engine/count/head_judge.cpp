@@ -242,24 +242,61 @@ struct back_stops {
   int words = 0;    // values in word_bytes[]
   unsigned char bytes[kMax] = {};
   unsigned char word_bytes[kWordMax] = {};
+  // The values of bytes[] (word_bytes[]) whose texts all hold a second byte
+  // that is one of at most two (pair_count[k] > 0; the texts' may_follow):
+  // found sixteen bytes at a time only where that byte follows, as the walk
+  // would pass the others (no text matches there).
+  static constexpr int kPairMax = 4;
+  int pairs = 0;  // values in pair_bytes[]
+  unsigned char pair_bytes[kPairMax] = {};
+  bool word_pair[kWordMax] = {};
 #if defined(__SSE2__)
   __m128i v[kMax];       // bytes[k], unused ones repeating bytes[0]
   __m128i wv[kWordMax];  // word_bytes[k]
+  __m128i pv[kPairMax];  // pair_bytes[k]
+  __m128i ps[kPairMax][2];       // the bytes that may follow pair_bytes[k]
+  __m128i ws[kWordMax][2];       // the bytes that may follow word_bytes[k] (word_pair[k])
 #endif
 
-  void build(const byte_set& walls, const byte_set& word_only) {
+  // The one or two bytes that may follow b in a text of walls (by
+  // may_follow), written to second[]; false when any byte may or more
+  // than two may.
+  static bool seconds_of(const cond_texts* walls, unsigned char b, unsigned char second[2]) {
+    if (walls == nullptr || b == '\r' || b == '\n' || walls->second_of[b] == 0) return false;
+    const byte_set& next = walls->seconds[walls->second_of[b] - 1];
+    int n = 0;
+    for (int w = 0; w < 4; ++w) {
+      for (std::uint64_t bits = next.w[w]; bits != 0; bits &= bits - 1) {
+        if (n == 2) return false;
+        second[n++] = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
+      }
+    }
+    if (n == 0) return false;
+    if (n == 1) second[1] = second[0];
+    return true;
+  }
+
+  void build(const byte_set& walls, const byte_set& word_only, const cond_texts* texts = nullptr) {
     set = walls;
     set.add('\r');
     set.add('\n');
     word = byte_set{};
     count = 0;
     words = 0;
+    pairs = 0;
+    unsigned char pair_second[kPairMax][2] = {};
+    unsigned char word_second[kWordMax][2] = {};
     for (int w = 0; w < 4; ++w) {
       for (std::uint64_t bits = set.w[w]; bits != 0; bits &= bits - 1) {
         const auto b = static_cast<unsigned char>(w * 64 + std::countr_zero(bits));
         if (word_only.has(b) && b > 0x20 && words < kWordMax) {
           word.add(b);
+          word_pair[words] = seconds_of(texts, b, word_second[words]);
           word_bytes[words++] = b;
+          continue;
+        }
+        if (pairs < kPairMax && seconds_of(texts, b, pair_second[pairs])) {
+          pair_bytes[pairs++] = b;
           continue;
         }
         if (count == kMax) {
@@ -271,7 +308,16 @@ struct back_stops {
     }
 #if defined(__SSE2__)
     for (int k = 0; k < kMax; ++k) v[k] = _mm_set1_epi8(static_cast<char>(bytes[k < count ? k : 0]));
-    for (int k = 0; k < words; ++k) wv[k] = _mm_set1_epi8(static_cast<char>(word_bytes[k]));
+    for (int k = 0; k < words; ++k) {
+      wv[k] = _mm_set1_epi8(static_cast<char>(word_bytes[k]));
+      ws[k][0] = _mm_set1_epi8(static_cast<char>(word_second[k][0]));
+      ws[k][1] = _mm_set1_epi8(static_cast<char>(word_second[k][1]));
+    }
+    for (int k = 0; k < pairs; ++k) {
+      pv[k] = _mm_set1_epi8(static_cast<char>(pair_bytes[k]));
+      ps[k][0] = _mm_set1_epi8(static_cast<char>(pair_second[k][0]));
+      ps[k][1] = _mm_set1_epi8(static_cast<char>(pair_second[k][1]));
+    }
 #endif
   }
 
@@ -336,9 +382,20 @@ struct back_stops {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 15));
       __m128i eq = _mm_cmpeq_epi8(x, v[0]);
       for (int k = 1; k < n; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(x, v[k]));
+      // The byte after each lane (the walk starts before its match, so that
+      // one stands in the text).
+      __m128i y = _mm_setzero_si128();
+      if (pairs > 0 || words > 0) y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 14));
+      for (int k = 0; k < pairs; ++k)
+        eq = _mm_or_si128(eq, _mm_and_si128(_mm_cmpeq_epi8(x, pv[k]), _mm_or_si128(_mm_cmpeq_epi8(y, ps[k][0]),
+                                                                                   _mm_cmpeq_epi8(y, ps[k][1]))));
       if (words > 0) {
-        __m128i weq = _mm_cmpeq_epi8(x, wv[0]);
-        for (int k = 1; k < words; ++k) weq = _mm_or_si128(weq, _mm_cmpeq_epi8(x, wv[k]));
+        __m128i weq = _mm_setzero_si128();
+        for (int k = 0; k < words; ++k) {
+          __m128i hit = _mm_cmpeq_epi8(x, wv[k]);
+          if (word_pair[k]) hit = _mm_and_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(y, ws[k][0]), _mm_cmpeq_epi8(y, ws[k][1])));
+          weq = _mm_or_si128(weq, hit);
+        }
         // The byte before each lane; at the text's start a word byte may
         // begin a word whatever stands there. Looked at only where a word
         // byte is met.
@@ -737,7 +794,7 @@ HEAD_JUDGE_COLD void build_item(head_cache& k, lang_def* d, int item) {
   const bool rejects = h.kind == 0 || h.kind == 2 || h.kind == 4 || h.kind == 6 || h.kind == 7;
   k.walls[item].build(d, h, rejects, false);
   k.words[item].build(d, h, false, true);
-  k.stops[item].build(k.walls[item].first, k.walls[item].word_only);
+  k.stops[item].build(k.walls[item].first, k.walls[item].word_only, &k.walls[item]);
   int judged = 0, reset = 0, late = 0;
   bool equal = true;
   std::uint64_t reset_seen = 0;
