@@ -22,6 +22,7 @@
 #include "engine/count/class_stack.h"
 #include "engine/count/comment_scan.h"
 #include "engine/count/scan_common.h"
+#include "engine/count/stop_finder.h"
 #include "engine/count/string_scan.h"
 #include "engine/count/token_scan.h"
 #include "engine/count/unit_image.h"
@@ -1249,6 +1250,20 @@ std::int32_t block_depth(const head_cache& k, int item) {
   return block != nullptr ? *block : 0;
 }
 
+// Puts the waiting head of item at the head token at position, with its
+// start: the openings that its conditions read before its parentheses close
+// begin at 0, and the head's parentheses and line are those of this token.
+inline void place_head(cut_context& c, head_cache& k, int item, int start, int position) {
+  reset_list(k.start_openings[item], k.start_count[item]);
+  c.head_start = start;
+  c.head_match = position;
+  c.head_line = c.line;
+  c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
+  c.head_line_ended = false;
+  c.head_closed = false;
+  c.head_block = block_depth(k, item);
+}
+
 HEAD_JUDGE_APART int start_head_full(cut_context& c, head_cache& k, int item, int position, bool open_at_once);
 
 // set_wait_base for start_head, which returns its 0.
@@ -1263,17 +1278,10 @@ HEAD_JUDGE_APART int note_wait_base(cut_context& c, const head_cache& k, int ite
 int start_head(cut_context& c, head_cache& k, int item, int position, bool open_at_once) {
   // What start_head_full does for a head that it puts off.
   if (k.quick_start[item] && !c.comment_pending) {
-    reset_list(k.start_openings[item], k.start_count[item]);
+    place_head(c, k, item, -1, position);
     c.head_unsure = true;
     c.settle_count = 0;
-    c.head_start = -1;
-    c.head_match = position;
     c.head_item = item;
-    c.head_line = c.line;
-    c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
-    c.head_line_ended = false;
-    c.head_closed = false;
-    c.head_block = block_depth(k, item);
     c.move_close = -1;
     // The depths of the wait conditions last: they read only the match.
     if (k.wait_item[item][0] >= 0) return note_wait_base(c, k, item);
@@ -2145,26 +2153,6 @@ HEAD_JUDGE_INLINE int wall_step(const cut_context& c, const cond_texts& walls, c
 }
 
 #if defined(MIRTO_HEAD_JUDGE_SSSE3)
-// The ASCII word bytes from 0x30 up as nibble tables (bit h - 3 for a high
-// nibble h).
-struct wall_word_tables {
-  alignas(16) unsigned char low[16] = {};
-  alignas(16) unsigned char high[16] = {};
-  wall_word_tables() {
-    for (int b = 0x30; b < 0x80; ++b) {
-      if (!bytes::is_word(static_cast<unsigned char>(b))) continue;
-      low[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 3));
-      high[b >> 4] = static_cast<unsigned char>(1u << ((b >> 4) - 3));
-    }
-  }
-};
-const wall_word_tables g_wall_words;
-
-bool wall_wide_ready() {
-  static const bool has = __builtin_cpu_supports("ssse3") != 0;
-  return has;
-}
-
 // wall_between's walk 16 bytes at a time (to > 16): in each window of 16
 // bytes, the bytes at which wall_step might do more than step on by one
 // (a stop of class 2 below 0x80, a stop of class 1 after a byte that is no
@@ -2180,8 +2168,9 @@ __attribute__((target("ssse3"))) bool wall_wide(const cut_context& c, const cond
   const __m128i l1 = _mm_load_si128(reinterpret_cast<const __m128i*>(low1));
   // Bit h for a high nibble h below 8, none from 0x80 up.
   const __m128i high = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m128i word_low = _mm_load_si128(reinterpret_cast<const __m128i*>(g_wall_words.low));
-  const __m128i word_high = _mm_load_si128(reinterpret_cast<const __m128i*>(g_wall_words.high));
+  const word_nibble_tables& words = word_nibbles();
+  const __m128i word_low = _mm_load_si128(reinterpret_cast<const __m128i*>(words.low));
+  const __m128i word_high = _mm_load_si128(reinterpret_cast<const __m128i*>(words.high));
   const char* t = c.text;
   int q = from;
   while (q < to) {
@@ -2235,7 +2224,7 @@ bool wall_between(const cut_context& c, head_cache& k, int item, int from, int t
     k.move_stop_built[item] = true;
   }
 #if defined(MIRTO_HEAD_JUDGE_SSSE3)
-  if (from > 0 && to > 16 && wall_wide_ready())
+  if (from > 0 && to > 16 && processor_has_ssse3())
     return wall_wide(c, walls, stop, k.move_low2[item], k.move_low1[item], from, to);
 #endif
   for (int q = from; q < to;) {
@@ -2253,14 +2242,7 @@ bool move_head(cut_context& c, head_cache& k, int item, int position) {
   // before the head was looked at when it began.
   const int start = c.line == c.head_line ? c.head_start : find_head_start(c, k, item, position);
   if (start < 0) return false;
-  reset_list(k.start_openings[item], k.start_count[item]);
-  c.head_start = start;
-  c.head_match = position;
-  c.head_line = c.line;
-  c.head_depth = c.def->cntstrs[c.def->headjdgs[item].head_item].depth;
-  c.head_line_ended = false;
-  c.head_closed = false;
-  c.head_block = block_depth(k, item);
+  place_head(c, k, item, start, position);
   return true;
 }
 

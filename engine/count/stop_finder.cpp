@@ -14,10 +14,6 @@ namespace count_detail {
 namespace {
 
 #if defined(MIRTO_STOP_FINDER_SSSE3)
-bool processor_has_ssse3() {
-  static const bool has = __builtin_cpu_supports("ssse3") != 0;
-  return has;
-}
 
 bool processor_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
@@ -26,6 +22,35 @@ bool processor_has_avx2() {
 #endif
 
 }  // namespace
+
+namespace {
+
+word_nibble_tables make_word_nibbles() {
+  word_nibble_tables t;
+  for (int b = 0x30; b < 0x80; ++b) {
+    if (!bytes::is_word(static_cast<unsigned char>(b))) continue;
+    t.low[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 3));
+    t.high[b >> 4] = static_cast<unsigned char>(1u << ((b >> 4) - 3));
+  }
+  return t;
+}
+
+// Made before main(): classify() reads them at every 64 bytes, where a
+// guarded local would be looked at each time.
+const word_nibble_tables g_word_nibbles = make_word_nibbles();
+
+}  // namespace
+
+const word_nibble_tables& word_nibbles() { return g_word_nibbles; }
+
+bool processor_has_ssse3() {
+#if defined(MIRTO_STOP_FINDER_SSSE3)
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
 
 void stop_finder::reset(const std::uint8_t table[256], unsigned char passed, bool optional) {
   // For each high half, the low halves that stop with it. NUL, which a
@@ -162,26 +187,7 @@ void stop_finder::filter_next(const unsigned char* firsts, const byte_set_words*
 #if defined(MIRTO_STOP_FINDER_SSSE3)
 namespace {
 
-// The word bytes of bytes::is_word ("0".."9", "A".."Z" and 0x5F..0x7A) as
-// two 16-entry tables by the byte's low and high half: a bucket bit for each
-// high half from 3 to 7, none for the other halves.
-struct word_tables {
-  alignas(16) unsigned char low[16] = {};
-  alignas(16) unsigned char high[16] = {};
-  word_tables() {
-    for (int b = 0x30; b < 0x80; ++b) {
-      if (!bytes::is_word(static_cast<unsigned char>(b))) continue;
-      low[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 3));
-      high[b >> 4] = static_cast<unsigned char>(1u << ((b >> 4) - 3));
-    }
-  }
-};
-
-// Made before main(): classify() reads them at every 64 bytes, where a
-// guarded local would be looked at each time.
-const word_tables g_word_tables;
-
-const word_tables& word_table() { return g_word_tables; }
+const word_nibble_tables& word_table() { return word_nibbles(); }
 
 // A 16-entry table of no bucket bits, for a filter that is not set.
 alignas(16) const unsigned char g_no_table[16] = {};
@@ -213,7 +219,7 @@ __attribute__((target("avx2"))) void stop_finder::classify_wide(const char* p, b
   // byte, and where it drops the byte by the byte after it.
   const __m256i whole_word = _mm256_set1_epi8(filter_ && filter_whole_word_ ? -1 : 0);
   const __m256i by_next = _mm256_set1_epi8(filter_ && !filter_any_next_ ? -1 : 0);
-  const word_tables& words = word_table();
+  const word_nibble_tables& words = word_table();
   const __m256i word_low = MIRTO_TABLE(words.low);
   const __m256i word_high = MIRTO_TABLE(words.high);
   const __m256i p_low = MIRTO_TABLE(pairs_ ? pair_low_ : g_no_table);
@@ -291,7 +297,7 @@ __attribute__((target("ssse3"))) void stop_finder::classify_narrow(const char* p
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i zero = _mm_setzero_si128();
   const __m128i passed = _mm_set1_epi8(static_cast<char>(passed_byte_));
-  const word_tables& words = word_table();
+  const word_nibble_tables& words = word_table();
   const __m128i word_low = _mm_load_si128(reinterpret_cast<const __m128i*>(words.low));
   const __m128i word_high = _mm_load_si128(reinterpret_cast<const __m128i*>(words.high));
   std::uint64_t stops = 0;

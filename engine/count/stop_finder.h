@@ -174,4 +174,18 @@ class stop_finder {
   std::uint64_t passed_ = 0;
 };
 
+// The ASCII word bytes of bytes::is_word from 0x30 up ("0".."9", "A".."Z"
+// and 0x5F..0x7A) as two 16-entry tables by a byte's low and high half: a
+// bucket bit for each high half from 3 to 7, none for the other halves. A
+// byte is such a word byte where low[b & 15] & high[b >> 4] is not 0 (the
+// 16-byte walks look it up with a byte shuffle).
+struct word_nibble_tables {
+  alignas(16) unsigned char low[16] = {};
+  alignas(16) unsigned char high[16] = {};
+};
+const word_nibble_tables& word_nibbles();
+
+// Whether the processor runs SSSE3 (x86 with GCC or Clang; false elsewhere).
+bool processor_has_ssse3();
+
 }  // namespace count_detail
